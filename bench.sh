@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in release mode and runs them.
+# Each side-by-side comparison ends with a line "RATIO <name> <value>" (ours over the reference).
+#   ./bench.sh [benchmark-executable-name-filter]
+set -euo pipefail
+source "$(dirname "$0")/scripts/common.sh"
+cd "$ROOT"
+install_dependencies
+export LP_NUM_THREADS="${LP_NUM_THREADS:-4}"
+export TZ=UTC
+configure_and_build build-bench -DCMAKE_BUILD_TYPE=Release -DSALON_BENCH=ON -DSALON_TESTS=OFF
+filter="${1:-}"
+status=0
+for exe in build-bench/bench/bench_*; do
+    [ -x "$exe" ] || continue
+    case "$(basename "$exe")" in *"$filter"*) ;; *) continue ;; esac
+    echo "== $(basename "$exe")"
+    (cd "$ROOT" && "$exe" --benchmark_min_time=0.2) || status=1
+done
+exit $status

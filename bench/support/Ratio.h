@@ -1,0 +1,27 @@
+#pragma once
+// Side-by-side comparisons for ./bench.sh.
+//
+//   SALON_RATIO(json_tree, "BM_JsonTree", "BM_RapidJsonOnly");
+//
+// declares that the benchmark run named "BM_JsonTree" is ours and "BM_RapidJsonOnly" the
+// reference. After every benchmark ran, the bench main prints one line per ratio:
+//   RATIO json_tree <ours real time / reference real time>
+// Lower is better. A ratio whose runs were filtered out is not printed.
+#include <string>
+
+namespace salon_bench {
+
+void registerRatio(const std::string& name, const std::string& ours, const std::string& reference);
+
+struct RatioRegistrar {
+    RatioRegistrar(const char* name, const char* ours, const char* reference) {
+        registerRatio(name, ours, reference);
+    }
+};
+
+}  // namespace salon_bench
+
+#define SALON_RATIO_CONCAT2(a, b) a##b
+#define SALON_RATIO_CONCAT(a, b) SALON_RATIO_CONCAT2(a, b)
+#define SALON_RATIO(name, ours, reference) \
+    static ::salon_bench::RatioRegistrar SALON_RATIO_CONCAT(salonRatio_, __LINE__)(#name, ours, reference)

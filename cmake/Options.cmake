@@ -1,0 +1,21 @@
+# Compiler options for our own targets (salon_apply_options) and sanitizer builds.
+
+if(SALON_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  set(SALON_WERROR OFF)
+elseif(SALON_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+  set(SALON_WERROR OFF)
+elseif(NOT SALON_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "SALON_SANITIZE must be empty, 'address' or 'thread'")
+endif()
+
+function(salon_apply_options target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(SALON_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  target_compile_definitions(${target} PRIVATE SALON_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,266 @@
+#include "engine/platform/FileUtils.h"
+
+#include "engine/platform/Log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+std::mutex& instanceMutex() {
+    static std::mutex m;
+    return m;
+}
+std::unique_ptr<FileUtils>& instanceSlot() {
+    static std::unique_ptr<FileUtils> slot;
+    return slot;
+}
+
+std::string withSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+bool statPath(const std::string& path, struct stat* st) { return !path.empty() && ::stat(path.c_str(), st) == 0; }
+
+std::string defaultWritablePath() {
+    if (const char* env = std::getenv("SALON_WRITABLE_PATH")) return withSlash(env);
+    const char* home = std::getenv("HOME");
+    return withSlash(std::string(home ? home : "/tmp") + "/.local/share/nailsalon");
+}
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    std::lock_guard<std::mutex> lock(instanceMutex());
+    auto& slot = instanceSlot();
+    if (!slot) slot.reset(new FileUtils());
+    return slot.get();
+}
+
+void FileUtils::setDelegate(FileUtils* delegate) {
+    std::lock_guard<std::mutex> lock(instanceMutex());
+    auto& slot = instanceSlot();
+    std::unique_ptr<FileUtils> next(delegate ? delegate : new FileUtils());
+    if (slot && slot.get() != next.get()) next->copyConfigurationFrom(*slot);
+    slot = std::move(next);
+}
+
+FileUtils::FileUtils() : _writablePath(defaultWritablePath()) {}
+FileUtils::~FileUtils() = default;
+
+void FileUtils::copyConfigurationFrom(const FileUtils& other) {
+    std::scoped_lock lock(_mutex, other._mutex);
+    _searchPaths = other._searchPaths;
+    _resourceRoot = other._resourceRoot;
+    _writablePath = other._writablePath;
+    _fullPathCache.clear();
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _searchPaths.clear();
+    for (const auto& p : paths) _searchPaths.push_back(withSlash(p));
+    _fullPathCache.clear();
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    std::string p = withSlash(path);
+    if (front) _searchPaths.insert(_searchPaths.begin(), p);
+    else _searchPaths.push_back(p);
+    _fullPathCache.clear();
+}
+
+std::vector<std::string> FileUtils::getSearchPaths() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _searchPaths;
+}
+
+void FileUtils::setResourceRoot(const std::string& root) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _resourceRoot = withSlash(root);
+    _fullPathCache.clear();
+}
+
+std::string FileUtils::getResourceRoot() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _resourceRoot;
+}
+
+void FileUtils::purgeCachedEntries() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _fullPathCache.clear();
+}
+
+std::string FileUtils::resolve(const std::string& filename) const {
+    struct stat st;
+    if (filename.empty()) return std::string();
+    if (isAbsolutePath(filename)) return statPath(filename, &st) ? filename : std::string();
+
+    std::lock_guard<std::mutex> lock(_mutex);
+    auto cached = _fullPathCache.find(filename);
+    if (cached != _fullPathCache.end()) return cached->second;
+
+    std::vector<std::string> roots;
+    if (_searchPaths.empty()) roots.push_back(_resourceRoot);
+    for (const auto& sp : _searchPaths) roots.push_back(isAbsolutePath(sp) ? sp : _resourceRoot + sp);
+    for (const auto& root : roots) {
+        std::string candidate = root + filename;
+        if (statPath(candidate, &st)) {
+            _fullPathCache.emplace(filename, candidate);
+            return candidate;
+        }
+    }
+    return std::string();
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const { return resolve(filename); }
+
+bool FileUtils::isFileExist(const std::string& filename) const {
+    std::string full = resolve(filename);
+    struct stat st;
+    return statPath(full, &st) && S_ISREG(st.st_mode);
+}
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+    std::string full = resolve(path);
+    struct stat st;
+    return statPath(full, &st) && S_ISDIR(st.st_mode);
+}
+
+Data FileUtils::readStoredBytes(const std::string& fullPath) const {
+    Data data;
+    if (fullPath.empty()) return data;
+    FILE* f = std::fopen(fullPath.c_str(), "rb");
+    if (!f) return data;
+    struct stat st;
+    if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        return data;
+    }
+    size_t size = static_cast<size_t>(st.st_size);
+    if (size > 0) {
+        auto* buffer = static_cast<uint8_t*>(std::malloc(size));
+        if (buffer) {
+            size_t got = std::fread(buffer, 1, size, f);
+            if (got == size) data.fastSet(buffer, size);
+            else std::free(buffer);
+        }
+    }
+    std::fclose(f);
+    return data;
+}
+
+Data FileUtils::getDataFromFile(const std::string& filename) const { return readStoredBytes(resolve(filename)); }
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    return readStoredBytes(resolve(filename)).toString();
+}
+
+unsigned char* FileUtils::getFileData(const std::string& filename, const char* /*mode*/, size_t* size) const {
+    Data data = readStoredBytes(resolve(filename));
+    if (size) *size = data.getSize();
+    return data.takeBuffer();
+}
+
+std::string FileUtils::getWritablePath() const {
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        path = _writablePath;
+    }
+    createDirectory(path);
+    return path;
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _writablePath = withSlash(path);
+}
+
+bool FileUtils::createDirectory(const std::string& path) const {
+    if (path.empty()) return false;
+    std::string partial;
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = path.find('/', pos + 1);
+        partial = path.substr(0, pos);
+        if (partial.empty()) continue;
+        if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st;
+    return statPath(path, &st) && S_ISDIR(st.st_mode);
+}
+
+bool FileUtils::removeFile(const std::string& path) const { return ::unlink(path.c_str()) == 0; }
+
+bool FileUtils::removeDirectory(const std::string& path) const {
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir) return false;
+    bool ok = true;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        std::string child = withSlash(path) + name;
+        struct stat st;
+        if (::lstat(child.c_str(), &st) != 0) { ok = false; continue; }
+        if (S_ISDIR(st.st_mode)) ok = removeDirectory(child) && ok;
+        else ok = (::unlink(child.c_str()) == 0) && ok;
+    }
+    ::closedir(dir);
+    return ::rmdir(path.c_str()) == 0 && ok;
+}
+
+bool FileUtils::renameFile(const std::string& from, const std::string& to) const {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool FileUtils::writeDataToFile(const void* bytes, size_t size, const std::string& fullPath) const {
+    std::string temp = fullPath + ".tmp" + std::to_string(::getpid());
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) {
+        log::warn("cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = size == 0 || std::fwrite(bytes, 1, size, f) == size;
+    ok = (std::fflush(f) == 0) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+    if (ok) ok = std::rename(temp.c_str(), fullPath.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        log::warn("cannot write %s", fullPath.c_str());
+    }
+    return ok;
+}
+
+bool FileUtils::writeStringToFile(const std::string& text, const std::string& fullPath) const {
+    return writeDataToFile(text.data(), text.size(), fullPath);
+}
+
+long FileUtils::getFileSize(const std::string& filename) const {
+    struct stat st;
+    std::string full = resolve(filename);
+    return statPath(full, &st) ? static_cast<long>(st.st_size) : -1;
+}
+
+std::vector<std::string> FileUtils::listFiles(const std::string& dirPath) const {
+    std::vector<std::string> out;
+    std::string full = isAbsolutePath(dirPath) ? dirPath : resolve(dirPath);
+    DIR* dir = full.empty() ? nullptr : ::opendir(full.c_str());
+    if (!dir) return out;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        out.push_back(withSlash(full) + name);
+    }
+    ::closedir(dir);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+// The headless host: plays the Android shell's role on Linux.
+#include "engine/platform/Log.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv) {
+    std::string resources = "Resources";
+    std::string out = "out";
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--resources") == 0) resources = argv[++i];
+        else if (std::strcmp(argv[i], "--out") == 0) out = argv[++i];
+    }
+    engine::log::info("salon host: resources %s, output %s", resources.c_str(), out.c_str());
+    std::printf("Nothing to run yet.\n");
+    return 0;
+}
