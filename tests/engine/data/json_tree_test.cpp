@@ -1,0 +1,187 @@
+#include "engine/data/JsonTree.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+std::unique_ptr<JsonTree> mustParse(const std::string& text) {
+    auto tree = JsonTree::parse(text);
+    EXPECT_TRUE(tree) << text;
+    return tree;
+}
+
+std::vector<std::string> namesOf(const JsonNode& node) {
+    std::vector<std::string> names;
+    for (JsonNode child : node) names.push_back(child.name());
+    return names;
+}
+}  // namespace
+
+TEST(JsonTreeTest, ItemsMatchWithoutCaseAndTheFirstOfDuplicatesWins) {
+    auto tree = mustParse(R"({"Name":"first","name":"second","NAME":"third","other":1})");
+    JsonNode root = tree->root();
+    EXPECT_EQ(root.getString("name"), "first");
+    EXPECT_EQ(root.getString("nAmE"), "first");
+    EXPECT_STREQ(root.item("name").name(), "Name");
+    EXPECT_FALSE(root.item("nam").isPresent());
+    EXPECT_FALSE(root.item("names").isPresent());
+    // Every duplicate stays, in document order, with its own name.
+    EXPECT_EQ(namesOf(root), (std::vector<std::string>{"Name", "name", "NAME", "other"}));
+    EXPECT_EQ(root.at(2).asString(), "third");
+}
+
+TEST(JsonTreeTest, ChildrenKeepDocumentOrderWithNamesAndIndexes) {
+    auto tree = mustParse(R"({"z":{"b":1,"a":2},"list":[10,"x",null,true,false,{"k":[]}],"e":{}})");
+    JsonNode root = tree->root();
+    EXPECT_TRUE(root.isObject());
+    EXPECT_EQ(namesOf(root), (std::vector<std::string>{"z", "list", "e"}));
+    EXPECT_EQ(namesOf(root.item("z")), (std::vector<std::string>{"b", "a"}));
+
+    JsonNode list = root.item("list");
+    ASSERT_TRUE(list.isArray());
+    ASSERT_EQ(list.size(), 6u);
+    const JsonType kinds[] = {JsonType::Number, JsonType::String, JsonType::Null,
+                              JsonType::True,   JsonType::False,  JsonType::Object};
+    for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list.at(i).type(), kinds[i]) << i;
+        EXPECT_STREQ(list.at(i).name(), "") << i;
+    }
+    EXPECT_TRUE(list.at(2).isNull());
+    EXPECT_TRUE(list.at(3).isBool() && list.at(3).isTrue());
+    EXPECT_TRUE(list.at(4).isBool() && !list.at(4).isTrue());
+    EXPECT_EQ(list.at(5).item("k").size(), 0u);
+    EXPECT_TRUE(list.at(5).item("k").isArray());
+
+    // Past the end, and indexes into scalars, are absent; absent nodes chain safely.
+    EXPECT_FALSE(list.at(6).isPresent());
+    EXPECT_FALSE(list.at(0).at(0).isPresent());
+    EXPECT_FALSE(root.item("missing").item("deeper").at(3).isPresent());
+    EXPECT_EQ(root.item("missing").size(), 0u);
+    EXPECT_EQ(root.item("missing").type(), JsonType::Null);
+    EXPECT_FALSE(root.item("missing").isNull());
+    EXPECT_EQ(root.item("e").size(), 0u);
+    EXPECT_EQ(root.item("list").at(0), list.at(0));
+}
+
+TEST(JsonTreeTest, TypedGettersGiveTheDefaultForOtherKinds) {
+    auto tree = mustParse(R"({"i":42,"neg":-7,"f":2.9,"nf":-2.9,"s":"text","esc":"a\u0000b\u00e9",
+        "t":true,"n":null,"o":{"x":1},"a":[1],"big":1e20,"nbig":-1e20,"u":3000000000,
+        "i64":-3000000000,"u64":18446744073709551615})");
+    JsonNode root = tree->root();
+    struct Case {
+        const char* key;
+        int asInt;
+        float asFloat;
+        const char* asString;
+    };
+    const Case cases[] = {
+        {"i", 42, 42.0f, "dflt"},
+        {"neg", -7, -7.0f, "dflt"},
+        {"f", 2, 2.9f, "dflt"},  // truncated toward zero
+        {"nf", -2, -2.9f, "dflt"},
+        {"s", -1, -1.0f, "text"},
+        {"t", -1, -1.0f, "dflt"},
+        {"n", -1, -1.0f, "dflt"},
+        {"o", -1, -1.0f, "dflt"},
+        {"a", -1, -1.0f, "dflt"},
+        {"missing", -1, -1.0f, "dflt"},
+        {"big", INT_MAX, 1e20f, "dflt"},  // saturated
+        {"nbig", INT_MIN, -1e20f, "dflt"},
+        {"u", INT_MAX, 3e9f, "dflt"},
+        {"i64", INT_MIN, -3e9f, "dflt"},
+        {"u64", INT_MAX, 1.8446744e19f, "dflt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(root.getInt(c.key, -1), c.asInt);
+        EXPECT_FLOAT_EQ(root.getFloat(c.key, -1.0f), c.asFloat);
+        EXPECT_EQ(root.getString(c.key, "dflt"), c.asString);
+    }
+    EXPECT_DOUBLE_EQ(root.getDouble("f"), 2.9);
+    EXPECT_EQ(root.getString("esc"), std::string("a\0b\xc3\xa9", 5));
+    EXPECT_STREQ(root.getCString("s"), "text");
+    EXPECT_EQ(root.getCString("i"), nullptr);
+    EXPECT_TRUE(root.hasItem("N"));
+}
+
+TEST(JsonTreeTest, MalformedTextGivesNullAndALogLineWithoutTheText) {
+    const char* texts[] = {
+        "",
+        "   ",
+        "{",
+        R"({"secret":})",
+        R"({"secret":1,})",
+        "[1,]",
+        R"({"a":1} trailing)",
+        "nul",
+        R"({"secret": "unterminated)",
+        "\xff\xfe",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        LogCapture capture;
+        EXPECT_EQ(JsonTree::parse(text, "server answer"), nullptr);
+        ASSERT_EQ(capture.entries().size(), 1u);
+        EXPECT_TRUE(capture.contains("server answer"));
+        EXPECT_FALSE(capture.contains("secret"));
+    }
+    // Scalars are valid documents.
+    EXPECT_EQ(mustParse(" 12 ")->root().asInt(), 12);
+    EXPECT_EQ(mustParse("\"s\"")->root().asString(), "s");
+}
+
+TEST(JsonTreeTest, NestingIsLimitedToTheMaximumDepth) {
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += i % 2 ? "{\"k\":" : "[";
+        text += "0";
+        for (int i = depth - 1; i >= 0; --i) text += i % 2 ? "}" : "]";
+        return text;
+    };
+    auto deepest = JsonTree::parse(nested(JsonTree::kMaxDepth));
+    ASSERT_TRUE(deepest);
+    JsonNode node = deepest->root();
+    int depth = 0;
+    while (node.size() == 1) node = node.at(0), ++depth;
+    EXPECT_EQ(depth, JsonTree::kMaxDepth);
+    EXPECT_TRUE(node.isNumber());
+
+    LogCapture capture;
+    EXPECT_EQ(JsonTree::parse(nested(JsonTree::kMaxDepth + 1)), nullptr);
+    EXPECT_TRUE(capture.contains("deeper than 256"));
+    // Far deeper than any stack could recurse: refused early, no crash.
+    EXPECT_EQ(JsonTree::parse(std::string(1000000, '[')), nullptr);
+}
+
+TEST(JsonTreeTest, ParseFileReadsThroughTheFileDelegate) {
+    // The byte read may be changed by the installed file utility (the scrambled-resource
+    // reader); the JSON reader must go through it.
+    struct Rewriting : FileUtils {
+        Data getDataFromFile(const std::string& filename) const override {
+            std::string text = FileUtils::getDataFromFile(filename).toString();
+            if (!text.empty()) text[text.find('1')] = '2';
+            return Data(text);
+        }
+    };
+    char tmpl[] = "/tmp/salon-json-XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    FileUtils::getInstance()->setResourceRoot(dir);
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(R"({"v":1})", dir + "/layout.json"));
+    EXPECT_EQ(JsonTree::parseFile("layout.json")->root().getInt("v"), 1);
+    FileUtils::setDelegate(new Rewriting());
+    EXPECT_EQ(JsonTree::parseFile("layout.json")->root().getInt("v"), 2);
+    {
+        LogCapture capture;
+        EXPECT_EQ(JsonTree::parseFile("missing.json"), nullptr);
+        EXPECT_TRUE(capture.contains("missing.json"));
+    }
+    FileUtils::setDelegate(nullptr);
+    FileUtils::getInstance()->removeDirectory(dir);
+}
