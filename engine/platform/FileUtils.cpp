@@ -46,6 +46,7 @@ FileUtils* FileUtils::getInstance() {
 void FileUtils::setDelegate(FileUtils* delegate) {
     std::lock_guard<std::mutex> lock(instanceMutex());
     auto& slot = instanceSlot();
+    if (delegate && delegate == slot.get()) return;  // already installed: keep it alive
     std::unique_ptr<FileUtils> next(delegate ? delegate : new FileUtils());
     if (slot && slot.get() != next.get()) next->copyConfigurationFrom(*slot);
     slot = std::move(next);

@@ -23,7 +23,7 @@ public:
     static FileUtils* getInstance();
     // Installs a subclass as the process-wide file utility (takes ownership); it inherits the
     // search paths, resource root and writable path of the previous one. Null restores a
-    // fresh default instance.
+    // fresh default instance. Installing the current instance again changes nothing.
     static void setDelegate(FileUtils* delegate);
 
     FileUtils();

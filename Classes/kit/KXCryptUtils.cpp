@@ -1,0 +1,154 @@
+#include "kit/KXCryptUtils.h"
+
+#include "engine/platform/Log.h"
+
+#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
+#include <cryptopp/aes.h>
+#include <cryptopp/base64.h>
+#include <cryptopp/des.h>
+#include <cryptopp/filters.h>
+#include <cryptopp/hex.h>
+#include <cryptopp/md5.h>
+#include <cryptopp/modes.h>
+#include <cryptopp/sha.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kAESKeyLength = CryptoPP::AES::DEFAULT_KEYLENGTH;  // AES-128
+constexpr size_t kAESBlock = CryptoPP::AES::BLOCKSIZE;
+constexpr size_t kDESKeyLength = CryptoPP::DES_EDE3::DEFAULT_KEYLENGTH;
+constexpr size_t kDESBlock = CryptoPP::DES_EDE3::BLOCKSIZE;
+
+const CryptoPP::byte* bytesOf(const std::string& s) { return reinterpret_cast<const CryptoPP::byte*>(s.data()); }
+
+// Pumps the bytes through a filter into a string.
+std::string pumpThrough(const std::string& data, CryptoPP::BufferedTransformation* filter) {
+    std::string out;
+    filter->Attach(new CryptoPP::StringSink(out));
+    CryptoPP::StringSource source(data, true, filter);
+    return out;
+}
+
+// Encrypts with PKCS#7 padding; the output size is known in advance, so it is written in place.
+std::string encryptPadded(CryptoPP::StreamTransformation& mode, const std::string& data, size_t block) {
+    std::string out((data.size() / block + 1) * block, '\0');
+    auto* sink = new CryptoPP::ArraySink(reinterpret_cast<CryptoPP::byte*>(&out[0]), out.size());
+    CryptoPP::ArraySource source(bytesOf(data), data.size(), true,
+                                 new CryptoPP::StreamTransformationFilter(mode, sink));
+    return out;
+}
+
+// Decrypts and checks the PKCS#7 padding; an invalid ciphertext gives "".
+std::string decryptPadded(CryptoPP::StreamTransformation& mode, const std::string& data, const char* caller) {
+    try {
+        std::string out(data.size(), '\0');
+        auto* sink = new CryptoPP::ArraySink(reinterpret_cast<CryptoPP::byte*>(&out[0]), out.size());
+        CryptoPP::ArraySource source(bytesOf(data), data.size(), true,
+                                     new CryptoPP::StreamTransformationFilter(mode, sink));
+        out.resize(static_cast<size_t>(sink->TotalPutLength()));
+        return out;
+    } catch (const CryptoPP::Exception&) {
+        engine::log::print(engine::LogPriority::Warn, "ZQUtils", "%s: %s", caller, "invalid ciphertext, decode failed");
+        return std::string();
+    }
+}
+
+template <size_t N>
+struct Stretched {
+    explicit Stretched(const std::string& text) { KXCryptUtils::generateFixLengthByteArray(text, bytes, N); }
+    CryptoPP::byte bytes[N];
+};
+
+}  // namespace
+
+void KXCryptUtils::generateFixLengthByteArray(const std::string& text, unsigned char* out, size_t length) {
+    if (!out || length == 0) return;
+    if (text.empty()) {
+        std::memset(out, 0, length);
+        return;
+    }
+    for (size_t filled = 0; filled < length;) {
+        size_t n = std::min(text.size(), length - filled);
+        std::memcpy(out + filled, text.data(), n);
+        filled += n;
+    }
+}
+
+std::string KXCryptUtils::base64Encode(const std::string& data) {
+    return pumpThrough(data, new CryptoPP::Base64Encoder(nullptr, false));
+}
+
+std::string KXCryptUtils::base64Decode(const std::string& text) {
+    try {
+        return pumpThrough(text, new CryptoPP::Base64Decoder());
+    } catch (const CryptoPP::Exception&) {
+        engine::log::print(engine::LogPriority::Warn, "ZQUtils", "%s: %s", __func__, "undecodable text");
+        return std::string();
+    }
+}
+
+std::string KXCryptUtils::hexEncode(const std::string& data) {
+    return pumpThrough(data, new CryptoPP::HexEncoder(nullptr, true));
+}
+
+std::string KXCryptUtils::hexDecode(const std::string& text) {
+    try {
+        return pumpThrough(text, new CryptoPP::HexDecoder());
+    } catch (const CryptoPP::Exception&) {
+        engine::log::print(engine::LogPriority::Warn, "ZQUtils", "%s: %s", __func__, "undecodable text");
+        return std::string();
+    }
+}
+
+std::string KXCryptUtils::MD5Digest(const std::string& data) {
+    CryptoPP::Weak::MD5 md5;
+    return pumpThrough(data, new CryptoPP::HashFilter(md5, new CryptoPP::HexEncoder(nullptr, false)));
+}
+
+std::string KXCryptUtils::MD5Digest(const unsigned char* data, int length) {
+    if (!data || length <= 0) return MD5Digest(std::string());
+    return MD5Digest(std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(length)));
+}
+
+std::string KXCryptUtils::SHA256Digest(const std::string& data) {
+    CryptoPP::SHA256 sha;
+    std::string digest(CryptoPP::SHA256::DIGESTSIZE, '\0');
+    sha.Update(bytesOf(data), data.size());
+    sha.Final(reinterpret_cast<CryptoPP::byte*>(&digest[0]));
+    return digest;
+}
+
+std::string KXCryptUtils::tripleDESEncode(const std::string& key, const std::string& iv, const std::string& data) {
+    Stretched<kDESKeyLength> k(key);
+    Stretched<kDESBlock> v(iv);
+    CryptoPP::CBC_Mode<CryptoPP::DES_EDE3>::Encryption mode;
+    mode.SetKeyWithIV(k.bytes, sizeof k.bytes, v.bytes, sizeof v.bytes);
+    return encryptPadded(mode, data, kDESBlock);
+}
+
+std::string KXCryptUtils::tripleDESDecode(const std::string& key, const std::string& iv, const std::string& data) {
+    Stretched<kDESKeyLength> k(key);
+    Stretched<kDESBlock> v(iv);
+    CryptoPP::CBC_Mode<CryptoPP::DES_EDE3>::Decryption mode;
+    mode.SetKeyWithIV(k.bytes, sizeof k.bytes, v.bytes, sizeof v.bytes);
+    return decryptPadded(mode, data, __func__);
+}
+
+std::string KXCryptUtils::AESEncode(const std::string& key, const std::string& iv, const std::string& data) {
+    Stretched<kAESKeyLength> k(key);
+    Stretched<kAESBlock> v(iv);
+    CryptoPP::AES::Encryption cipher(k.bytes, sizeof k.bytes);
+    CryptoPP::CBC_Mode_ExternalCipher::Encryption mode(cipher, v.bytes);
+    return encryptPadded(mode, data, kAESBlock);
+}
+
+std::string KXCryptUtils::AESDecode(const std::string& key, const std::string& iv, const std::string& data) {
+    Stretched<kAESKeyLength> k(key);
+    Stretched<kAESBlock> v(iv);
+    CryptoPP::AES::Decryption cipher(k.bytes, sizeof k.bytes);
+    CryptoPP::CBC_Mode_ExternalCipher::Decryption mode(cipher, v.bytes);
+    return decryptPadded(mode, data, __func__);
+}
