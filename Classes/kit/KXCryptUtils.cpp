@@ -56,10 +56,42 @@ std::string decryptPadded(CryptoPP::StreamTransformation& mode, const std::strin
     }
 }
 
+// Decodes text; Crypto++'s decoders skip stray characters, and nothing they throw escapes.
+std::string decodeText(const std::string& text, CryptoPP::BufferedTransformation* decoder, const char* caller) {
+    try {
+        return pumpThrough(text, decoder);
+    } catch (const CryptoPP::Exception&) {
+        engine::log::print(engine::LogPriority::Warn, "ZQUtils", "%s: %s", caller, "undecodable text");
+        return std::string();
+    }
+}
+
 template <size_t N>
 struct Stretched {
     explicit Stretched(const std::string& text) { KXCryptUtils::generateFixLengthByteArray(text, bytes, N); }
     CryptoPP::byte bytes[N];
+};
+
+// Triple DES in CBC keyed with the stretched key and IV.
+template <class Mode>
+struct KeyedDES {
+    KeyedDES(const std::string& key, const std::string& iv) : k(key), v(iv) {
+        mode.SetKeyWithIV(k.bytes, sizeof k.bytes, v.bytes, sizeof v.bytes);
+    }
+    Stretched<kDESKeyLength> k;
+    Stretched<kDESBlock> v;
+    Mode mode;
+};
+
+// AES-128 keyed with the stretched key, wrapped in an external-cipher CBC with the stretched IV.
+template <class Cipher, class Mode>
+struct KeyedAES {
+    KeyedAES(const std::string& key, const std::string& iv)
+        : k(key), v(iv), cipher(k.bytes, sizeof k.bytes), mode(cipher, v.bytes) {}
+    Stretched<kAESKeyLength> k;
+    Stretched<kAESBlock> v;
+    Cipher cipher;
+    Mode mode;
 };
 
 }  // namespace
@@ -82,12 +114,7 @@ std::string KXCryptUtils::base64Encode(const std::string& data) {
 }
 
 std::string KXCryptUtils::base64Decode(const std::string& text) {
-    try {
-        return pumpThrough(text, new CryptoPP::Base64Decoder());
-    } catch (const CryptoPP::Exception&) {
-        engine::log::print(engine::LogPriority::Warn, "ZQUtils", "%s: %s", __func__, "undecodable text");
-        return std::string();
-    }
+    return decodeText(text, new CryptoPP::Base64Decoder(), __func__);
 }
 
 std::string KXCryptUtils::hexEncode(const std::string& data) {
@@ -95,12 +122,7 @@ std::string KXCryptUtils::hexEncode(const std::string& data) {
 }
 
 std::string KXCryptUtils::hexDecode(const std::string& text) {
-    try {
-        return pumpThrough(text, new CryptoPP::HexDecoder());
-    } catch (const CryptoPP::Exception&) {
-        engine::log::print(engine::LogPriority::Warn, "ZQUtils", "%s: %s", __func__, "undecodable text");
-        return std::string();
-    }
+    return decodeText(text, new CryptoPP::HexDecoder(), __func__);
 }
 
 std::string KXCryptUtils::MD5Digest(const std::string& data) {
@@ -122,33 +144,21 @@ std::string KXCryptUtils::SHA256Digest(const std::string& data) {
 }
 
 std::string KXCryptUtils::tripleDESEncode(const std::string& key, const std::string& iv, const std::string& data) {
-    Stretched<kDESKeyLength> k(key);
-    Stretched<kDESBlock> v(iv);
-    CryptoPP::CBC_Mode<CryptoPP::DES_EDE3>::Encryption mode;
-    mode.SetKeyWithIV(k.bytes, sizeof k.bytes, v.bytes, sizeof v.bytes);
-    return encryptPadded(mode, data, kDESBlock);
+    KeyedDES<CryptoPP::CBC_Mode<CryptoPP::DES_EDE3>::Encryption> des(key, iv);
+    return encryptPadded(des.mode, data, kDESBlock);
 }
 
 std::string KXCryptUtils::tripleDESDecode(const std::string& key, const std::string& iv, const std::string& data) {
-    Stretched<kDESKeyLength> k(key);
-    Stretched<kDESBlock> v(iv);
-    CryptoPP::CBC_Mode<CryptoPP::DES_EDE3>::Decryption mode;
-    mode.SetKeyWithIV(k.bytes, sizeof k.bytes, v.bytes, sizeof v.bytes);
-    return decryptPadded(mode, data, __func__);
+    KeyedDES<CryptoPP::CBC_Mode<CryptoPP::DES_EDE3>::Decryption> des(key, iv);
+    return decryptPadded(des.mode, data, __func__);
 }
 
 std::string KXCryptUtils::AESEncode(const std::string& key, const std::string& iv, const std::string& data) {
-    Stretched<kAESKeyLength> k(key);
-    Stretched<kAESBlock> v(iv);
-    CryptoPP::AES::Encryption cipher(k.bytes, sizeof k.bytes);
-    CryptoPP::CBC_Mode_ExternalCipher::Encryption mode(cipher, v.bytes);
-    return encryptPadded(mode, data, kAESBlock);
+    KeyedAES<CryptoPP::AES::Encryption, CryptoPP::CBC_Mode_ExternalCipher::Encryption> aes(key, iv);
+    return encryptPadded(aes.mode, data, kAESBlock);
 }
 
 std::string KXCryptUtils::AESDecode(const std::string& key, const std::string& iv, const std::string& data) {
-    Stretched<kAESKeyLength> k(key);
-    Stretched<kAESBlock> v(iv);
-    CryptoPP::AES::Decryption cipher(k.bytes, sizeof k.bytes);
-    CryptoPP::CBC_Mode_ExternalCipher::Decryption mode(cipher, v.bytes);
-    return decryptPadded(mode, data, __func__);
+    KeyedAES<CryptoPP::AES::Decryption, CryptoPP::CBC_Mode_ExternalCipher::Decryption> aes(key, iv);
+    return decryptPadded(aes.mode, data, __func__);
 }
