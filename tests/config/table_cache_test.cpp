@@ -4,7 +4,9 @@
 #include "config/ConfigTables.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "kit/KXDecryptFileUtils.h"
 #include "support/ConfigTestScope.h"
+#include "support/ScrambleScratch.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +183,20 @@ TEST_F(TableCacheTest, KeptRecordsSurviveReloadAndRelease) {
     EXPECT_TRUE(absent);
     EXPECT_EQ(absent->name, "plum");
     engine::FileUtils::getInstance()->setSearchPaths({});
+}
+
+TEST_F(TableCacheTest, ScrambledTableReadsLikeAPlainOne) {
+    std::string plain = R"(<XML_TABLE><Row Key="1" name="apple" count="4"/></XML_TABLE>)";
+    salon_test::Bytes bytes(plain.begin(), plain.end());
+    salon_test::packScrambler().scramble(bytes);
+    engine::FileUtils::getInstance()->createDirectory(root_ + "/configXml");
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeDataToFile(bytes.data(), bytes.size(), root_ + "/configXml/Fruit.xml"));
+    struct ReaderInstalled {
+        ~ReaderInstalled() { engine::FileUtils::setDelegate(nullptr); }
+    } installed;
+    ASSERT_TRUE(KXDecryptFileUtils::getInstance()->loadSettings(salon_test::packScrambleSettingsFile()));
+    EXPECT_EQ(nameOf("1"), "apple");
+    EXPECT_EQ(Fruits::find("1")->count, 4);
 }
 
 TEST_F(TableCacheTest, GroupListing) {
