@@ -1,5 +1,6 @@
 #include "engine/data/JsonTree.h"
 
+#include "engine/base/Numeric.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
@@ -9,7 +10,6 @@
 #include <rapidjson/memorystream.h>
 
 #include <climits>
-#include <cmath>
 #include <cstdint>
 
 namespace engine {
@@ -53,13 +53,6 @@ private:
     rapidjson::Document& _document;
     int _depth = 0;
 };
-
-int saturatedInt(double d) {
-    if (std::isnan(d)) return 0;
-    if (d >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (d <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(d);  // truncates toward zero
-}
 
 bool equalsIgnoringCase(const char* a, size_t length, std::string_view b) {
     if (length != b.size()) return false;
@@ -127,7 +120,7 @@ int JsonNode::asInt(int defaultValue) const {
     if (_value->IsInt()) return _value->GetInt();
     if (_value->IsInt64()) return _value->GetInt64() < 0 ? INT_MIN : INT_MAX;  // out of int range
     if (_value->IsUint64()) return INT_MAX;
-    return saturatedInt(_value->GetDouble());
+    return saturatingToInt(_value->GetDouble());
 }
 
 float JsonNode::asFloat(float defaultValue) const {

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,14 +14,16 @@
 namespace engine {
 
 namespace {
+// The installed file utility, owned here; g_current mirrors it for the lock-free read.
 std::mutex& instanceMutex() {
     static std::mutex m;
     return m;
 }
-std::unique_ptr<FileUtils>& instanceSlot() {
+std::unique_ptr<FileUtils>& instanceSlot() {  // guarded by instanceMutex()
     static std::unique_ptr<FileUtils> slot;
     return slot;
 }
+std::atomic<FileUtils*> g_current{nullptr};
 
 std::string withSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';
@@ -37,9 +40,11 @@ std::string defaultWritablePath() {
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
+    if (FileUtils* current = g_current.load(std::memory_order_acquire)) return current;
     std::lock_guard<std::mutex> lock(instanceMutex());
     auto& slot = instanceSlot();
     if (!slot) slot.reset(new FileUtils());
+    g_current.store(slot.get(), std::memory_order_release);
     return slot.get();
 }
 
@@ -48,11 +53,17 @@ void FileUtils::setDelegate(FileUtils* delegate) {
     auto& slot = instanceSlot();
     if (delegate && delegate == slot.get()) return;  // already installed: keep it alive
     std::unique_ptr<FileUtils> next(delegate ? delegate : new FileUtils());
-    if (slot && slot.get() != next.get()) next->copyConfigurationFrom(*slot);
+    if (slot) next->copyConfigurationFrom(*slot);
+    g_current.store(next.get(), std::memory_order_release);
     slot = std::move(next);
 }
 
 FileUtils::FileUtils() : _writablePath(defaultWritablePath()) {}
+
+void FileUtils::forgetLookups() {
+    _fullPathCache.clear();
+    ++_generation;
+}
 FileUtils::~FileUtils() = default;
 
 void FileUtils::copyConfigurationFrom(const FileUtils& other) {
@@ -60,43 +71,44 @@ void FileUtils::copyConfigurationFrom(const FileUtils& other) {
     _searchPaths = other._searchPaths;
     _resourceRoot = other._resourceRoot;
     _writablePath = other._writablePath;
-    _fullPathCache.clear();
+    _writablePathCreated = false;
+    forgetLookups();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::unique_lock<std::shared_mutex> lock(_mutex);
     _searchPaths.clear();
     for (const auto& p : paths) _searchPaths.push_back(withSlash(p));
-    _fullPathCache.clear();
+    forgetLookups();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::unique_lock<std::shared_mutex> lock(_mutex);
     std::string p = withSlash(path);
     if (front) _searchPaths.insert(_searchPaths.begin(), p);
     else _searchPaths.push_back(p);
-    _fullPathCache.clear();
+    forgetLookups();
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::shared_lock<std::shared_mutex> lock(_mutex);
     return _searchPaths;
 }
 
 void FileUtils::setResourceRoot(const std::string& root) {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::unique_lock<std::shared_mutex> lock(_mutex);
     _resourceRoot = withSlash(root);
-    _fullPathCache.clear();
+    forgetLookups();
 }
 
 std::string FileUtils::getResourceRoot() const {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::shared_lock<std::shared_mutex> lock(_mutex);
     return _resourceRoot;
 }
 
 void FileUtils::purgeCachedEntries() {
-    std::lock_guard<std::mutex> lock(_mutex);
-    _fullPathCache.clear();
+    std::unique_lock<std::shared_mutex> lock(_mutex);
+    forgetLookups();
 }
 
 std::string FileUtils::resolve(const std::string& filename) const {
@@ -104,19 +116,23 @@ std::string FileUtils::resolve(const std::string& filename) const {
     if (filename.empty()) return std::string();
     if (isAbsolutePath(filename)) return statPath(filename, &st) ? filename : std::string();
 
-    std::lock_guard<std::mutex> lock(_mutex);
-    auto cached = _fullPathCache.find(filename);
-    if (cached != _fullPathCache.end()) return cached->second;
-
     std::vector<std::string> roots;
-    if (_searchPaths.empty()) roots.push_back(_resourceRoot);
-    for (const auto& sp : _searchPaths) roots.push_back(isAbsolutePath(sp) ? sp : _resourceRoot + sp);
+    uint64_t generation;
+    {
+        std::shared_lock<std::shared_mutex> lock(_mutex);
+        auto cached = _fullPathCache.find(filename);
+        if (cached != _fullPathCache.end()) return cached->second;
+        generation = _generation;
+        if (_searchPaths.empty()) roots.push_back(_resourceRoot);
+        for (const auto& sp : _searchPaths) roots.push_back(isAbsolutePath(sp) ? sp : _resourceRoot + sp);
+    }
+    // The file system is asked without the lock, so lookups of several threads overlap.
     for (const auto& root : roots) {
         std::string candidate = root + filename;
-        if (statPath(candidate, &st)) {
-            _fullPathCache.emplace(filename, candidate);
-            return candidate;
-        }
+        if (!statPath(candidate, &st)) continue;
+        std::unique_lock<std::shared_mutex> lock(_mutex);
+        if (_generation == generation) _fullPathCache.emplace(filename, candidate);
+        return candidate;
     }
     return std::string();
 }
@@ -173,16 +189,20 @@ unsigned char* FileUtils::getFileData(const std::string& filename, const char* /
 std::string FileUtils::getWritablePath() const {
     std::string path;
     {
-        std::lock_guard<std::mutex> lock(_mutex);
+        std::shared_lock<std::shared_mutex> lock(_mutex);
+        if (_writablePathCreated) return _writablePath;
         path = _writablePath;
     }
-    createDirectory(path);
+    bool created = createDirectory(path);
+    std::unique_lock<std::shared_mutex> lock(_mutex);
+    if (created && path == _writablePath) _writablePathCreated = true;
     return path;
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::unique_lock<std::shared_mutex> lock(_mutex);
     _writablePath = withSlash(path);
+    _writablePathCreated = false;
 }
 
 bool FileUtils::createDirectory(const std::string& path) const {
@@ -223,7 +243,8 @@ bool FileUtils::renameFile(const std::string& from, const std::string& to) const
 }
 
 bool FileUtils::writeDataToFile(const void* bytes, size_t size, const std::string& fullPath) const {
-    std::string temp = fullPath + ".tmp" + std::to_string(::getpid());
+    static std::atomic<unsigned> serial{0};
+    std::string temp = fullPath + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(++serial);
     FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) {
         log::warn("cannot write %s: %s", fullPath.c_str(), std::strerror(errno));

@@ -11,7 +11,9 @@
 #include "engine/base/Data.h"
 
 #include <memory>
+#include <cstdint>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,8 +24,9 @@ class FileUtils {
 public:
     static FileUtils* getInstance();
     // Installs a subclass as the process-wide file utility (takes ownership); it inherits the
-    // search paths, resource root and writable path of the previous one. Null restores a
-    // fresh default instance. Installing the current instance again changes nothing.
+    // search paths, resource root and writable path of the previous one, which is destroyed.
+    // Null restores a fresh default instance. Installing the current instance again changes
+    // nothing. Replace it only while no worker reads files.
     static void setDelegate(FileUtils* delegate);
 
     FileUtils();
@@ -45,7 +48,8 @@ public:
     bool isFileExist(const std::string& filename) const;
     bool isDirectoryExist(const std::string& path) const;
     static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
-    // Forgets cached lookups (after files were added or search paths changed elsewhere).
+    // Forgets cached lookups. Found paths are cached (misses are not): call this after files
+    // under the search paths were removed or moved, so a lookup finds the next match.
     void purgeCachedEntries();
 
     // Whole file as bytes; empty Data when missing or unreadable.
@@ -56,7 +60,8 @@ public:
     // accepted for compatibility ("rb", "r"); both read bytes.
     unsigned char* getFileData(const std::string& filename, const char* mode, size_t* size) const;
 
-    // The writable folder, ending in '/'. Created on first use.
+    // The writable folder, ending in '/'; also the caches folder. Created on first use. By
+    // default $SALON_WRITABLE_PATH, else ~/.local/share/nailsalon/.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
     // The caches folder is the writable folder.
@@ -79,12 +84,15 @@ protected:
 private:
     std::string resolve(const std::string& filename) const;
     void copyConfigurationFrom(const FileUtils& other);
+    void forgetLookups();  // with _mutex held exclusively
 
-    mutable std::mutex _mutex;  // guards everything below
+    mutable std::shared_mutex _mutex;  // guards everything below
     std::vector<std::string> _searchPaths;
     std::string _resourceRoot;
     std::string _writablePath;
+    mutable bool _writablePathCreated = false;
     mutable std::unordered_map<std::string, std::string> _fullPathCache;
+    uint64_t _generation = 0;  // counts configuration changes; a lookup started before one is not cached
 };
 
 }  // namespace engine

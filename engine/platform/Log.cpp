@@ -2,6 +2,7 @@
 
 #include "engine/base/Macros.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +15,12 @@ std::mutex& sinkMutex() {
     static std::mutex m;
     return m;
 }
-LogCapture* g_capture = nullptr;  // guarded by sinkMutex()
+// Live captures, innermost last; guarded by sinkMutex(). Captures may end in any order (one
+// per thread, say), so each removes itself wherever it stands.
+std::vector<LogCapture*>& captures() {
+    static std::vector<LogCapture*> list;
+    return list;
+}
 
 std::atomic<int>& minimumPriority() {
     static std::atomic<int> level([] {
@@ -51,17 +57,18 @@ std::string formatV(const char* format, va_list args) {
 namespace log {
 
 void write(LogPriority priority, const char* tag, const std::string& text) {
-    if (static_cast<int>(priority) < minimumPriority().load(std::memory_order_relaxed)) return;
     std::lock_guard<std::mutex> lock(sinkMutex());
-    if (g_capture) {
-        g_capture->add({priority, tag ? tag : "", text});
-        if (!g_capture->_alsoPrint) return;
+    auto& list = captures();
+    if (!list.empty()) {
+        list.back()->add({priority, tag ? tag : "", text});
+        if (!list.back()->_alsoPrint) return;
     }
+    if (static_cast<int>(priority) < minimumPriority().load(std::memory_order_relaxed)) return;
     std::fprintf(stderr, "%c/%s: %s\n", priorityLetter(priority), tag ? tag : "", text.c_str());
 }
 
 void vprint(LogPriority priority, const char* tag, const char* format, va_list args) {
-    write(priority, tag, formatV(format, args));
+    write(priority, tag, format ? formatV(format, args) : std::string());
 }
 
 void print(LogPriority priority, const char* tag, const char* format, ...) {
@@ -90,13 +97,13 @@ void setMinimumPriority(LogPriority priority) { minimumPriority().store(static_c
 
 LogCapture::LogCapture(bool alsoPrint) : _alsoPrint(alsoPrint) {
     std::lock_guard<std::mutex> lock(sinkMutex());
-    _previous = g_capture;
-    g_capture = this;
+    captures().push_back(this);
 }
 
 LogCapture::~LogCapture() {
     std::lock_guard<std::mutex> lock(sinkMutex());
-    if (g_capture == this) g_capture = _previous;
+    auto& list = captures();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
 void LogCapture::add(LogEntry entry) {

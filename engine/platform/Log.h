@@ -28,12 +28,14 @@ void info(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Lines below this priority are dropped (default Debug; SALON_LOG_LEVEL=2..6 overrides).
+// Lines below this priority are not printed (default Debug; SALON_LOG_LEVEL=2..6 overrides).
+// Captures receive every line whatever the minimum.
 void setMinimumPriority(LogPriority priority);
 }  // namespace log
 
-// While alive, collects every log line (of every thread) instead of printing it.
-// Captures nest; the innermost one receives the lines.
+// While alive, collects every log line (of every thread, of every priority) instead of
+// printing it. Captures nest; the newest live one receives the lines, and they may end in any
+// order.
 class LogCapture {
 public:
     explicit LogCapture(bool alsoPrint = false);
@@ -51,7 +53,6 @@ private:
     friend void log::write(LogPriority, const char*, const std::string&);
     void add(LogEntry entry);
 
-    LogCapture* _previous;
     bool _alsoPrint;
     mutable std::mutex _mutex;
     std::vector<LogEntry> _entries;

@@ -1,6 +1,7 @@
 #include "engine/platform/UserDefault.h"
 
 #include "engine/base/Macros.h"
+#include "engine/base/Numeric.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
@@ -98,7 +99,11 @@ void UserDefault::load() {
         parsed[key] = Entry{line[0], value};
     }
     if (!headerSeen) {
-        log::warn("settings file %s is damaged; starting with empty settings", _path.c_str());
+        // Kept aside, so the next flush does not destroy what may still be recovered.
+        std::string aside = _path + ".damaged";
+        bool kept = FileUtils::getInstance()->renameFile(_path, aside);
+        log::warn("settings file %s is damaged; starting with empty settings%s%s", _path.c_str(),
+                  kept ? ", the damaged file is kept as " : "", kept ? aside.c_str() : "");
         return;
     }
     _values = std::move(parsed);
@@ -121,7 +126,8 @@ int UserDefault::getIntegerForKey(const char* key, int defaultValue) const {
     const Entry* e = find(key);
     if (!e) return defaultValue;
     if (e->type == 'b') return e->text == "true" ? 1 : 0;
-    return static_cast<int>(std::strtol(e->text.c_str(), nullptr, 10));
+    // Doubles hold every int exactly; other numbers are truncated and saturated.
+    return saturatingToInt(std::strtod(e->text.c_str(), nullptr));
 }
 
 float UserDefault::getFloatForKey(const char* key, float defaultValue) const {

@@ -1,8 +1,11 @@
 #pragma once
 // Stored settings: a key-value store kept in one file under the writable folder
 // ("UserDefault.txt"). Values are typed bool / int / float / double / string; reading a key
-// with another getter converts. flush() writes a temporary file and renames it; a damaged
-// file is logged and read as empty. Main thread only.
+// with another getter converts (a number read as int is truncated and saturated). Setters
+// change memory only: flush() writes the file, through a temporary file and a rename, so a
+// failed write never leaves half a file; values not flushed are gone when the instance is
+// dropped. A damaged file is logged, kept aside as "UserDefault.txt.damaged" and read as
+// empty. Main thread only.
 #include <map>
 #include <string>
 
