@@ -1,10 +1,9 @@
 #include "engine/data/PropertyList.h"
 
+#include "engine/data/Base64.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
-#include <cryptopp/base64.h>
-#include <cryptopp/filters.h>
 #include <tinyxml2.h>
 
 #include <cerrno>
@@ -27,15 +26,6 @@ Value readInteger(const char* text) {
     long long v = std::strtoll(text, &end, 10);
     if (errno == ERANGE || v > INT_MAX || v < INT_MIN) return Value(std::strtod(text, nullptr));
     return Value(static_cast<int>(v));
-}
-
-std::string decodeBase64(const char* text) {
-    std::string bytes;
-    // The decoder skips what is not in the alphabet: the line breaks and indentation of
-    // pretty-printed files.
-    CryptoPP::StringSource source(reinterpret_cast<const CryptoPP::byte*>(text), std::strlen(text), true,
-                                  new CryptoPP::Base64Decoder(new CryptoPP::StringSink(bytes)));
-    return bytes;
 }
 
 Value readElement(const tinyxml2::XMLElement* element, const char* source);
@@ -74,7 +64,7 @@ Value readElement(const tinyxml2::XMLElement* element, const char* source) {
     if (std::strcmp(name, "real") == 0) return Value(std::strtod(textOf(element), nullptr));
     if (std::strcmp(name, "true") == 0) return Value(true);
     if (std::strcmp(name, "false") == 0) return Value(false);
-    if (std::strcmp(name, "data") == 0) return Value(decodeBase64(textOf(element)));
+    if (std::strcmp(name, "data") == 0) return Value(base64Decode(textOf(element)));  // skips line breaks and indentation
     log::warn("%s: unknown element <%s> read as null", source, name);
     return Value();
 }
