@@ -1,6 +1,7 @@
 #include "engine/data/JsonTree.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -170,10 +171,9 @@ TEST(JsonTreeTest, ParseFileReadsThroughTheFileDelegate) {
             return Data(text);
         }
     };
-    char tmpl[] = "/tmp/salon-json-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
-    FileUtils::getInstance()->setResourceRoot(dir);
-    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(R"({"v":1})", dir + "/layout.json"));
+    salon_test::TempDir dir;
+    FileUtils::getInstance()->setResourceRoot(dir.path());
+    dir.writeFile("layout.json", R"({"v":1})");
     EXPECT_EQ(JsonTree::parseFile("layout.json")->root().getInt("v"), 1);
     FileUtils::setDelegate(new Rewriting());
     EXPECT_EQ(JsonTree::parseFile("layout.json")->root().getInt("v"), 2);
@@ -183,5 +183,5 @@ TEST(JsonTreeTest, ParseFileReadsThroughTheFileDelegate) {
         EXPECT_TRUE(capture.contains("missing.json"));
     }
     FileUtils::setDelegate(nullptr);
-    FileUtils::getInstance()->removeDirectory(dir);
+    FileUtils::getInstance()->setResourceRoot("");
 }
