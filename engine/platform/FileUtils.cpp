@@ -71,7 +71,6 @@ void FileUtils::copyConfigurationFrom(const FileUtils& other) {
     _searchPaths = other._searchPaths;
     _resourceRoot = other._resourceRoot;
     _writablePath = other._writablePath;
-    _writablePathCreated = false;
     forgetLookups();
 }
 
@@ -190,19 +189,16 @@ std::string FileUtils::getWritablePath() const {
     std::string path;
     {
         std::shared_lock<std::shared_mutex> lock(_mutex);
-        if (_writablePathCreated) return _writablePath;
         path = _writablePath;
     }
-    bool created = createDirectory(path);
-    std::unique_lock<std::shared_mutex> lock(_mutex);
-    if (created && path == _writablePath) _writablePathCreated = true;
+    struct stat st;
+    if (!statPath(path, &st) || !S_ISDIR(st.st_mode)) createDirectory(path);  // also when removed since
     return path;
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
     std::unique_lock<std::shared_mutex> lock(_mutex);
     _writablePath = withSlash(path);
-    _writablePathCreated = false;
 }
 
 bool FileUtils::createDirectory(const std::string& path) const {

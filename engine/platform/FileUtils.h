@@ -60,7 +60,7 @@ public:
     // accepted for compatibility ("rb", "r"); both read bytes.
     unsigned char* getFileData(const std::string& filename, const char* mode, size_t* size) const;
 
-    // The writable folder, ending in '/'; also the caches folder. Created on first use. By
+    // The writable folder, ending in '/'; also the caches folder. Created when missing. By
     // default $SALON_WRITABLE_PATH, else ~/.local/share/nailsalon/.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
@@ -90,7 +90,6 @@ private:
     std::vector<std::string> _searchPaths;
     std::string _resourceRoot;
     std::string _writablePath;
-    mutable bool _writablePathCreated = false;
     mutable std::unordered_map<std::string, std::string> _fullPathCache;
     uint64_t _generation = 0;  // counts configuration changes; a lookup started before one is not cached
 };

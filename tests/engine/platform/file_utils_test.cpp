@@ -156,4 +156,8 @@ TEST_F(FileUtilsTest, WritablePathAndFolders) {
 
     EXPECT_TRUE(files()->removeDirectory(files()->getWritablePath() + "12"));
     EXPECT_FALSE(files()->isDirectoryExist(nested));
+    // Removed behind its back, the writable folder is made again.
+    EXPECT_TRUE(files()->removeDirectory(writable));
+    EXPECT_EQ(files()->getWritablePath(), writable + "/");
+    EXPECT_TRUE(files()->isDirectoryExist(writable));
 }
