@@ -3,15 +3,16 @@
 //
 // getInstance() is the process-wide file utility: the default POSIX one, or the subclass the
 // game installed with setDelegate() (the kit's scrambled-resource reader). Install it before
-// any worker thread starts; lookups and reads are then safe from any thread.
+// any worker thread starts; lookups and reads are then safe from any thread (found full
+// paths are cached under a lock; the file system is asked without holding it).
 //
 // getDataFromFile() is virtual and is the only read a subclass changes: layouts, XML tables,
 // JSON files, atlases, skeletons and image decoding go through it. getStringFromFile() and
 // getFileData() always return the stored bytes.
 #include "engine/base/Data.h"
 
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
