@@ -1,5 +1,7 @@
 #include "engine/base/Value.h"
 
+#include "engine/base/Numeric.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,13 +16,6 @@ namespace {
 const ValueVector kEmptyVector;
 const ValueMap kEmptyMap;
 const ValueMapIntKey kEmptyIntKeyMap;
-
-int saturatingInt(double d) {
-    if (std::isnan(d)) return 0;
-    if (d >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (d <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return static_cast<int>(d);
-}
 
 std::string formatFloat(double d) {
     std::ostringstream out;
@@ -145,9 +140,9 @@ int Value::asInt() const {
         case Type::BOOLEAN: return _field.boolVal ? 1 : 0;
         case Type::STRING: {
             long long v = std::strtoll(_field.strVal->c_str(), nullptr, 10);
-            return saturatingInt(static_cast<double>(v));
+            return saturatingToInt(static_cast<double>(v));
         }
-        default: return saturatingInt(asDouble());
+        default: return saturatingToInt(asDouble());
     }
 }
 
