@@ -10,6 +10,7 @@
 // monotonic time elapsed since it was set. By default the base is the real time at start.
 // Thread-safe.
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
@@ -38,6 +39,10 @@ private:
     std::atomic<int64_t> _wallBaseMs{0};       // wall time at _wallBaseMonoUs
     std::atomic<int64_t> _wallBaseMonoUs{0};
 };
+
+// Conversions between seconds and the clock's whole microseconds (rounded to the nearest).
+inline int64_t secondsToUs(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1e6)); }
+inline double usToSeconds(int64_t us) { return static_cast<double>(us) / 1e6; }
 
 // Frames of the director are this long unless the game sets another interval.
 constexpr int64_t kDefaultFrameUs = 16667;  // 1/60 s, rounded; Director keeps exact sums
