@@ -6,6 +6,9 @@ pkg_check_modules(CRYPTOPP REQUIRED IMPORTED_TARGET libcrypto++)
 pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(BOX2D REQUIRED IMPORTED_TARGET box2d)
+# Debian builds cpp-httplib as a shared library; its header must see the same defines
+# (TLS, zlib, brotli) that the library was built with, which pkg-config supplies.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 find_package(CURL REQUIRED)
@@ -16,15 +19,13 @@ find_package(ZLIB REQUIRED)
 
 find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
-find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 
 add_library(salon_rapidjson INTERFACE)
 target_include_directories(salon_rapidjson SYSTEM INTERFACE ${RAPIDJSON_INCLUDE_DIR})
 add_library(salon_stb INTERFACE)
 target_include_directories(salon_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
 add_library(salon_httplib INTERFACE)
-target_include_directories(salon_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
-target_link_libraries(salon_httplib INTERFACE Threads::Threads)
+target_link_libraries(salon_httplib INTERFACE PkgConfig::HTTPLIB Threads::Threads)
 
 if(SALON_TESTS)
   find_package(GTest REQUIRED)
