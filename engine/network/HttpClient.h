@@ -9,7 +9,7 @@
 //
 // cancel() drops a request's callback for good, also when its answer is already queued.
 // Destroying the client drops every pending callback and stops and joins the worker;
-// the director's shutdown destroys the shared instance.
+// engine shutdown does this for the shared instance with destroyInstance().
 //
 // The client never logs URLs, header lines or bodies. Main thread only.
 #include "engine/base/RefPtr.h"

@@ -112,24 +112,44 @@ TEST_F(HttpClientLoopbackTest, EveryKindOfMissingAnswerGivesMinusOne) {
         if (request.target == "/close") return LoopbackReply::close();
         return LoopbackReply::raw("no http here\r\n\r\n");
     });
-    const std::string refused = "http://127.0.0.1:" + std::to_string(salon_test::unusedLoopbackPort()) + "/";
-    const std::string localFile = "file://" SALON_SOURCE_DIR "/CMakeLists.txt";
-    const std::vector<std::string> urls = {refused, server.url("/close"), server.url("/garbage"), localFile,
-                                           "ftp://127.0.0.1/", "not a url"};
-    for (const std::string& url : urls) client->send(get(url, url));
+    struct Case {
+        std::string url;
+        const char* why;  // a fragment of the error text
+    };
+    const std::vector<Case> cases = {
+        {"http://127.0.0.1:" + std::to_string(salon_test::unusedLoopbackPort()) + "/", "connect"},
+        {server.url("/close"), "Empty reply"},
+        {server.url("/garbage"), "HTTP/0.9"},
+        // Only web URLs are fetched: a URL taken from an answer must not read local files.
+        {"file://" SALON_SOURCE_DIR "/CMakeLists.txt", "\"file\""},
+        {"ftp://127.0.0.1/", "\"ftp\""},
+        {"not a url", "URL"},
+    };
+    for (const Case& c : cases) client->send(get(c.url, c.url));
     EXPECT_EQ(log.size(), 0u);
 
-    ASSERT_TRUE(pumpUntilAnswers(urls.size()));
-    for (const std::string& url : urls) {
-        SCOPED_TRACE(url);
-        const auto* answer = log.find(url);
+    ASSERT_TRUE(pumpUntilAnswers(cases.size()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        const auto* answer = log.find(c.url);
         ASSERT_NE(answer, nullptr);
         EXPECT_EQ(answer->code, -1);
-        EXPECT_NE(answer->error, "");
+        EXPECT_NE(answer->error.find(c.why), std::string::npos) << answer->error;
         EXPECT_EQ(answer->headers, "");
         EXPECT_EQ(answer->body, "");
     }
     EXPECT_EQ(client->getPendingCount(), 0u);
+}
+
+TEST_F(HttpClientLoopbackTest, RedirectsAreAnsweredNotFollowed) {
+    LoopbackServer server([](const LoopbackRequest&) {
+        return LoopbackReply::http(302, "moved", {"Location: /elsewhere"});
+    });
+    client->send(get(server.url("/here")));
+    ASSERT_TRUE(pumpUntilAnswers(1));
+    EXPECT_EQ(log.answers()[0].code, 302);
+    EXPECT_EQ(log.answers()[0].body, "moved");
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST_F(HttpClientLoopbackTest, ATotalTimeOutEndsAnUnansweredRequest) {
