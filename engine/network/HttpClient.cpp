@@ -3,6 +3,7 @@
 #include "engine/base/Macros.h"
 #include "engine/base/MainThread.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/Director.h"
 
 #include <algorithm>
 #include <utility>
@@ -24,12 +25,17 @@ bool hasLineBreak(const std::vector<std::string>& lines) {
 
 HttpClient* HttpClient::getInstance() {
     ENGINE_ASSERT_MAIN_THREAD();
-    if (!s_instance) s_instance = new HttpClient();
+    if (!s_instance) {
+        s_instance = new HttpClient();
+        Director::getInstance()->addShutdownHook(&s_instance, [] { destroyInstance(); });
+    }
     return s_instance;
 }
 
 void HttpClient::destroyInstance() {
     ENGINE_ASSERT_MAIN_THREAD();
+    if (!s_instance) return;
+    Director::getInstance()->removeShutdownHook(&s_instance);
     delete std::exchange(s_instance, nullptr);
 }
 

@@ -4,12 +4,12 @@
 // send() hands a request to the transport at once; any number may be in flight and answers
 // arrive in any order. Transfers run on the transport's worker thread; each completion is
 // posted to the main-thread queue (runOnMainThread), so a request's callback runs on the
-// main thread when the director drains that queue, never inside send(). The callback
-// receives this client and a response that lives until the callback returns.
+// main thread when the director drains that queue in a later frame, never inside send().
+// The callback receives this client and a response that lives until the callback returns.
 //
 // cancel() drops a request's callback for good, also when its answer is already queued.
-// Destroying the client drops every pending callback and stops and joins the worker;
-// engine shutdown does this for the shared instance with destroyInstance().
+// Destroying the client drops every pending callback and stops and joins the worker; the
+// shared instance is destroyed when the director ends (a shutdown hook).
 //
 // The client never logs URLs, header lines or bodies. Main thread only.
 #include "engine/base/RefPtr.h"

@@ -5,6 +5,7 @@
 #include "engine/network/FakeHttpTransport.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/Log.h"
+#include "support/EngineFixture.h"
 #include "support/HttpAnswerLog.h"
 
 #include <gtest/gtest.h>
@@ -22,20 +23,18 @@ namespace {
 
 const std::string kBinaryBody("p\0q\xff", 4);
 
-class HttpClientFakeTest : public ::testing::Test {
+class HttpClientFakeTest : public salon_test::EngineTest {
 protected:
     void SetUp() override {
-        engine::main_thread_queue::clear();
+        EngineTest::SetUp();
         client->setTransport(fake);
     }
-    void TearDown() override { engine::main_thread_queue::clear(); }
 
     HttpRequest* post(const std::string& tag) {
         return makeHttpRequest(log, HttpRequest::Type::Post, "http://server/" + tag, tag);
     }
     size_t drain() { return engine::main_thread_queue::drain(); }
 
-    engine::AutoreleasePool pool;
     HttpAnswerLog log;
     std::shared_ptr<FakeHttpTransport> fake = std::make_shared<FakeHttpTransport>();
     std::unique_ptr<HttpClient> client = std::make_unique<HttpClient>();
@@ -81,6 +80,28 @@ TEST_F(HttpClientFakeTest, SendsACopyOfTheRequestAndAnswersOnlyWhenTheQueueDrain
     EXPECT_EQ(answer.error, "");
     EXPECT_EQ(client->getPendingCount(), 0u);
     EXPECT_EQ(capture.entries().size(), 0u);  // nothing of the exchange is logged
+}
+
+TEST_F(HttpClientFakeTest, TheCallbackRunsInTheDirectorsNextFrame) {
+    runScene();
+    client->send(post("framed"));
+    EXPECT_EQ(log.size(), 0u);
+    step();
+    EXPECT_EQ(log.tags(), std::vector<std::string>{"framed"});
+}
+
+TEST_F(HttpClientFakeTest, TheDirectorsEndDestroysTheSharedClient) {
+    HttpClient* shared = HttpClient::getInstance();
+    shared->setTransport(fake);
+    fake->setHolding(true);
+    shared->send(post("held"));
+    ASSERT_EQ(fake->waiting().size(), 1u);
+
+    director()->end();
+    step();
+    EXPECT_EQ(fake->waiting().size(), 0u);  // the transport was shut down with the client
+    EXPECT_EQ(log.size(), 0u);
+    HttpClient::destroyInstance();  // nothing left to destroy
 }
 
 TEST_F(HttpClientFakeTest, GetSendsNoBody) {

@@ -1,8 +1,8 @@
 // The HTTP client's real transfers (libcurl on its worker) against in-process loopback
 // servers. Waits are bounded pumps of the main-thread queue, never fixed sleeps.
 #include "engine/base/MainThread.h"
-#include "engine/base/Ref.h"
 #include "engine/network/HttpClient.h"
+#include "support/EngineFixture.h"
 #include "support/HttpAnswerLog.h"
 #include "support/LoopbackServer.h"
 #include "support/MainThreadPump.h"
@@ -35,17 +35,17 @@ bool waitUntil(const std::function<bool()>& condition) {
     return true;
 }
 
-class HttpClientLoopbackTest : public ::testing::Test {
+class HttpClientLoopbackTest : public salon_test::EngineTest {
 protected:
     void SetUp() override {
-        engine::main_thread_queue::clear();
+        EngineTest::SetUp();
         client = std::make_unique<HttpClient>();
         client->setConnectTimeoutMs(5000);
         client->setTotalTimeoutMs(10000);
     }
     void TearDown() override {
         client.reset();
-        engine::main_thread_queue::clear();
+        EngineTest::TearDown();
     }
 
     HttpRequest* get(const std::string& url, const std::string& tag = "") {
@@ -55,7 +55,6 @@ protected:
         return pumpMainThreadUntil([&] { return log.size() >= count; });
     }
 
-    engine::AutoreleasePool pool;
     HttpAnswerLog log;
     std::unique_ptr<HttpClient> client;
 };
