@@ -17,6 +17,15 @@ void Action::update(float) {}
 
 int64_t FiniteTimeAction::getDurationUs() const { return secondsToUs(_duration); }
 
+void FiniteTimeAction::updateElapsed(int64_t elapsedUs) {
+    const int64_t duration = getDurationUs();
+    if (duration <= 0) {
+        update(1.0f);
+        return;
+    }
+    update(static_cast<float>(std::clamp(double(elapsedUs) / double(duration), 0.0, 1.0)));
+}
+
 bool ActionInterval::initWithDuration(float duration) {
     setDuration(duration);
     _elapsedUs = 0;
@@ -32,9 +41,7 @@ void ActionInterval::startWithTarget(Node* target) {
 
 void ActionInterval::step(float dt) {
     if (dt > 0) _elapsedUs += secondsToUs(dt);
-    const int64_t duration = getDurationUs();
-    const float t = duration > 0 ? static_cast<float>(std::min(1.0, double(_elapsedUs) / double(duration))) : 1.0f;
-    update(t);
+    updateElapsed(std::min(_elapsedUs, getDurationUs()));
 }
 
 float ActionInterval::getElapsed() const { return static_cast<float>(usToSeconds(_elapsedUs)); }

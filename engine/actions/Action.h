@@ -4,8 +4,10 @@
 // An action is started on a target node (startWithTarget takes the start values), then
 // stepped once per frame by the action manager with the frame's time; interval actions turn
 // the elapsed time into a progress t in [0, 1] and call update(t). When isDone() answers
-// true after a step, the manager calls stop() and drops the action. Elapsed time is kept in
-// whole microseconds, so a sum of frames lands exactly on a duration.
+// true after a step, or when the action is removed from its node, the manager calls stop()
+// and drops it. Elapsed time is kept in whole microseconds (updateElapsed), so a sum of
+// frames lands exactly on a duration and composites split a frame exactly between their
+// parts.
 //
 // Instant actions do their work once, in update(1), on their first step. clone() and
 // reverse() answer null where an action does not support them (instant-action subclasses
@@ -50,7 +52,11 @@ public:
     float getDuration() const { return _duration; }
     // Negative durations count as 0.
     virtual void setDuration(float duration) { _duration = duration > 0 ? duration : 0.0f; }
-    int64_t getDurationUs() const;
+    virtual int64_t getDurationUs() const;
+    // Progress by the time elapsed since the start, in microseconds (0 to the duration):
+    // update(elapsed / duration), or update(1) for a duration of 0. Composites override it to
+    // drive their parts exactly.
+    virtual void updateElapsed(int64_t elapsedUs);
 
     FiniteTimeAction* clone() const override { return nullptr; }
     FiniteTimeAction* reverse() const override { return nullptr; }

@@ -44,9 +44,10 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->startWithTarget(target);
 }
 
-void ActionManager::removeAt(Element& element, size_t index) {
+void ActionManager::removeAt(Element& element, size_t index, bool stop) {
     Action* action = element.actions[index].action;
     if (!action) return;
+    // Detached first: whatever stop() does, it cannot remove this action a second time.
     if (_ticking) {
         element.actions[index].action = nullptr;  // the tick loop keeps its indexes
     } else {
@@ -55,6 +56,7 @@ void ActionManager::removeAt(Element& element, size_t index) {
     const auto& actions = element.actions;
     if (std::none_of(actions.begin(), actions.end(), [](const Entry& e) { return e.action; })) element.removed = true;
     _needsCompaction = true;
+    if (stop) action->stop();
     action->release();
 }
 
@@ -65,7 +67,7 @@ void ActionManager::removeAction(Action* action) {
     if (!element) return;
     for (size_t i = 0; i < element->actions.size(); ++i) {
         if (element->actions[i].action == action) {
-            removeAt(*element, i);
+            removeAt(*element, i, true);
             return;
         }
     }
@@ -73,19 +75,17 @@ void ActionManager::removeAction(Action* action) {
 
 void ActionManager::removeMatching(const Node* target, int tag, bool all) {
     ENGINE_ASSERT_MAIN_THREAD();
-    Element* element = find(target);
-    if (!element) return;
-    for (size_t i = 0; i < element->actions.size();) {
-        Action* action = element->actions[i].action;
-        const bool match = action && (tag == Action::kInvalidTag || action->getTag() == tag);
-        if (!match) {
-            ++i;
-            continue;
-        }
-        const size_t before = element->actions.size();
-        removeAt(*element, i);
+    // Scans again after each removal: stopping an action may remove or add others.
+    for (;;) {
+        Element* element = find(target);
+        if (!element) return;
+        auto& actions = element->actions;
+        auto match = std::find_if(actions.begin(), actions.end(), [tag](const Entry& e) {
+            return e.action && (tag == Action::kInvalidTag || e.action->getTag() == tag);
+        });
+        if (match == actions.end()) return;
+        removeAt(*element, static_cast<size_t>(match - actions.begin()), true);
         if (!all) return;
-        if (element->actions.size() == before) ++i;  // slot cleared in place during a tick
     }
 }
 
@@ -182,10 +182,7 @@ void ActionManager::stepElement(Element& element, int64_t now) {
         element.actions[j].lastUs = now;
         action->retain();
         action->step(static_cast<float>(usToSeconds(std::max<int64_t>(0, now - from))));
-        if (element.actions[j].action == action && action->isDone()) {
-            action->stop();
-            if (element.actions[j].action == action) removeAt(element, j);
-        }
+        if (element.actions[j].action == action && action->isDone()) removeAt(element, j, true);
         action->release();
     }
     // Releasing may free the node, whose destructor removes what is left of its actions.

@@ -66,7 +66,7 @@ private:
     };
 
     Element* find(const Node* target) const;
-    void removeAt(Element& element, size_t index);
+    void removeAt(Element& element, size_t index, bool stop);
     void removeMatching(const Node* target, int tag, bool all);
     void stepElement(Element& element, int64_t now);
     void compact();

@@ -1,0 +1,137 @@
+#pragma once
+// Actions made of actions: Sequence, Spawn, Repeat, RepeatForever. Every create() answers an
+// autoreleased action; null parts are skipped, so the list may end in nullptr.
+//
+// Time is split exactly: a frame that crosses the end of one part of a sequence finishes that
+// part and gives the rest of the frame to the next; parts of length 0 (instant actions,
+// DelayTime(0)) run in the frame that reaches them. A repetition that a big frame crosses
+// several times runs each crossed repetition once, never more than its count. An action that
+// stops its own node's actions (from a CallFunc) ends the composite there.
+#include "engine/actions/Action.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace engine {
+
+namespace detail {
+inline FiniteTimeAction* asAction(FiniteTimeAction* action) { return action; }
+inline FiniteTimeAction* asAction(std::nullptr_t) { return nullptr; }
+}  // namespace detail
+
+// The parts of a sequence or spawn, retained.
+class ActionList {
+public:
+    ActionList() = default;
+    ActionList(const ActionList&) = delete;
+    ActionList& operator=(const ActionList&) = delete;
+    ~ActionList();
+
+    void add(FiniteTimeAction* action);
+    size_t size() const { return _actions.size(); }
+    FiniteTimeAction* at(size_t i) const { return _actions[i]; }
+    const std::vector<FiniteTimeAction*>& all() const { return _actions; }
+
+private:
+    std::vector<FiniteTimeAction*> _actions;
+};
+
+class Sequence : public ActionInterval {
+public:
+    template <typename... Actions>
+    static Sequence* create(Actions... actions) {
+        return createWithVector({detail::asAction(actions)...});
+    }
+    static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& actions);
+    bool init(const std::vector<FiniteTimeAction*>& actions);
+
+    int64_t getDurationUs() const override { return _totalUs; }
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    void updateElapsed(int64_t elapsedUs) override;
+    Sequence* clone() const override;
+    Sequence* reverse() const override;
+
+private:
+    ActionList _actions;
+    std::vector<int64_t> _startsUs;
+    int64_t _totalUs = 0;
+    size_t _current = 0;
+    bool _currentStarted = false;
+};
+
+class Spawn : public ActionInterval {
+public:
+    template <typename... Actions>
+    static Spawn* create(Actions... actions) {
+        return createWithVector({detail::asAction(actions)...});
+    }
+    static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions);
+    bool init(const std::vector<FiniteTimeAction*>& actions);
+
+    int64_t getDurationUs() const override { return _totalUs; }
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    void updateElapsed(int64_t elapsedUs) override;
+    Spawn* clone() const override;
+    Spawn* reverse() const override;
+
+private:
+    ActionList _actions;
+    std::vector<bool> _finished;
+    int64_t _totalUs = 0;
+};
+
+// Runs an action a number of times (negative counts as 0).
+class Repeat : public ActionInterval {
+public:
+    static Repeat* create(FiniteTimeAction* action, int times);
+    bool init(FiniteTimeAction* action, int times);
+    ~Repeat() override;
+
+    FiniteTimeAction* getInnerAction() const { return _inner; }
+    int64_t getDurationUs() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    void updateElapsed(int64_t elapsedUs) override;
+    Repeat* clone() const override;
+    Repeat* reverse() const override;
+
+private:
+    bool finishRun();
+
+    FiniteTimeAction* _inner = nullptr;
+    unsigned int _times = 0;
+    unsigned int _runsDone = 0;
+    bool _innerStarted = false;
+};
+
+// Runs an interval action again and again; never done.
+class RepeatForever : public ActionInterval {
+public:
+    // At most this many repetitions are finished in one step; a longer step skips the rest.
+    static constexpr int kMaxRunsPerStep = 1000;
+
+    static RepeatForever* create(ActionInterval* action);
+    bool init(ActionInterval* action);
+    ~RepeatForever() override;
+
+    ActionInterval* getInnerAction() const { return _inner; }
+    bool isDone() const override { return false; }
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    RepeatForever* clone() const override;
+    RepeatForever* reverse() const override;
+
+private:
+    ActionInterval* _inner = nullptr;
+    int64_t _innerElapsedUs = 0;
+};
+
+}  // namespace engine
