@@ -14,31 +14,36 @@ int64_t progressToUs(float t, int64_t totalUs) {
     return static_cast<int64_t>(std::llround(clamped * static_cast<double>(totalUs)));
 }
 
-// Clones (or reverses) every part; empty when one of them cannot be.
-template <typename F>
-std::vector<FiniteTimeAction*> mapParts(const ActionList& parts, F&& transform) {
-    std::vector<FiniteTimeAction*> out;
-    for (FiniteTimeAction* part : parts.all()) {
-        FiniteTimeAction* mapped = transform(part);
-        if (!mapped) return {};
-        out.push_back(mapped);
-    }
-    return out;
-}
-
 }  // namespace
 
-// --- ActionList
+// --- ActionGroup
 
-ActionList::~ActionList() {
-    for (FiniteTimeAction* action : _actions) action->release();
+ActionGroup::~ActionGroup() {
+    for (FiniteTimeAction* part : _parts) part->release();
 }
 
-void ActionList::add(FiniteTimeAction* action) {
-    if (!action) return;
-    action->retain();
-    _actions.push_back(action);
+bool ActionGroup::initWithParts(const std::vector<FiniteTimeAction*>& parts, bool sumLengths) {
+    float seconds = 0;
+    for (FiniteTimeAction* part : parts) {
+        if (!part) continue;
+        part->retain();
+        _parts.push_back(part);
+        _totalUs = sumLengths ? _totalUs + part->getDurationUs() : std::max(_totalUs, part->getDurationUs());
+        seconds = sumLengths ? seconds + part->getDuration() : std::max(seconds, part->getDuration());
+    }
+    return initWithDuration(seconds);
 }
+
+bool ActionGroup::mapParts(bool reversed, std::vector<FiniteTimeAction*>& out) const {
+    for (FiniteTimeAction* part : _parts) {
+        FiniteTimeAction* mapped = reversed ? part->reverse() : part->clone();
+        if (!mapped) return false;
+        out.push_back(mapped);
+    }
+    return true;
+}
+
+void ActionGroup::update(float t) { updateElapsed(progressToUs(t, _totalUs)); }
 
 // --- Sequence
 
@@ -47,15 +52,13 @@ Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actio
 }
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
-    float seconds = 0;
-    for (FiniteTimeAction* action : actions) {
-        if (!action) continue;
-        _actions.add(action);
-        _startsUs.push_back(_totalUs);
-        _totalUs += action->getDurationUs();
-        seconds += action->getDuration();
+    if (!initWithParts(actions, true)) return false;
+    int64_t start = 0;
+    for (FiniteTimeAction* part : _parts) {
+        _startsUs.push_back(start);
+        start += part->getDurationUs();
     }
-    return initWithDuration(seconds);
+    return true;
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -65,17 +68,15 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (_current < _actions.size() && _currentStarted) _actions.at(_current)->stop();
+    if (_current < _parts.size() && _currentStarted) _parts[_current]->stop();
     _currentStarted = false;
     ActionInterval::stop();
 }
 
-void Sequence::update(float t) { updateElapsed(progressToUs(t, _totalUs)); }
-
 void Sequence::updateElapsed(int64_t elapsedUs) {
     const int64_t time = std::clamp<int64_t>(elapsedUs, 0, _totalUs);
-    while (_target && _current < _actions.size()) {
-        FiniteTimeAction* part = _actions.at(_current);
+    while (_target && _current < _parts.size()) {
+        FiniteTimeAction* part = _parts[_current];
         const int64_t start = _startsUs[_current];
         const int64_t length = part->getDurationUs();
         if (!_currentStarted) {
@@ -96,13 +97,13 @@ void Sequence::updateElapsed(int64_t elapsedUs) {
 }
 
 Sequence* Sequence::clone() const {
-    const auto parts = mapParts(_actions, [](FiniteTimeAction* a) { return a->clone(); });
-    return parts.empty() && _actions.size() > 0 ? nullptr : createWithVector(parts);
+    std::vector<FiniteTimeAction*> parts;
+    return mapParts(false, parts) ? createWithVector(parts) : nullptr;
 }
 
 Sequence* Sequence::reverse() const {
-    auto parts = mapParts(_actions, [](FiniteTimeAction* a) { return a->reverse(); });
-    if (parts.empty() && _actions.size() > 0) return nullptr;
+    std::vector<FiniteTimeAction*> parts;
+    if (!mapParts(true, parts)) return nullptr;
     std::reverse(parts.begin(), parts.end());
     return createWithVector(parts);
 }
@@ -112,38 +113,30 @@ Sequence* Sequence::reverse() const {
 Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& actions) { return createWith<Spawn>(actions); }
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
-    float seconds = 0;
-    for (FiniteTimeAction* action : actions) {
-        if (!action) continue;
-        _actions.add(action);
-        _totalUs = std::max(_totalUs, action->getDurationUs());
-        seconds = std::max(seconds, action->getDuration());
-    }
-    _finished.assign(_actions.size(), false);
-    return initWithDuration(seconds);
+    if (!initWithParts(actions, false)) return false;
+    _finished.assign(_parts.size(), false);
+    return true;
 }
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    _finished.assign(_actions.size(), false);
-    for (FiniteTimeAction* part : _actions.all()) part->startWithTarget(target);
+    _finished.assign(_parts.size(), false);
+    for (FiniteTimeAction* part : _parts) part->startWithTarget(target);
 }
 
 void Spawn::stop() {
-    for (size_t i = 0; i < _actions.size(); ++i) {
-        if (!_finished[i]) _actions.at(i)->stop();
+    for (size_t i = 0; i < _parts.size(); ++i) {
+        if (!_finished[i]) _parts[i]->stop();
         _finished[i] = true;
     }
     ActionInterval::stop();
 }
 
-void Spawn::update(float t) { updateElapsed(progressToUs(t, _totalUs)); }
-
 void Spawn::updateElapsed(int64_t elapsedUs) {
     const int64_t time = std::clamp<int64_t>(elapsedUs, 0, _totalUs);
-    for (size_t i = 0; i < _actions.size() && _target; ++i) {
+    for (size_t i = 0; i < _parts.size() && _target; ++i) {
         if (_finished[i]) continue;
-        FiniteTimeAction* part = _actions.at(i);
+        FiniteTimeAction* part = _parts[i];
         const int64_t length = part->getDurationUs();
         part->updateElapsed(std::min(time, length));
         if (time >= length && !_finished[i]) {
@@ -154,13 +147,13 @@ void Spawn::updateElapsed(int64_t elapsedUs) {
 }
 
 Spawn* Spawn::clone() const {
-    const auto parts = mapParts(_actions, [](FiniteTimeAction* a) { return a->clone(); });
-    return parts.empty() && _actions.size() > 0 ? nullptr : createWithVector(parts);
+    std::vector<FiniteTimeAction*> parts;
+    return mapParts(false, parts) ? createWithVector(parts) : nullptr;
 }
 
 Spawn* Spawn::reverse() const {
-    const auto parts = mapParts(_actions, [](FiniteTimeAction* a) { return a->reverse(); });
-    return parts.empty() && _actions.size() > 0 ? nullptr : createWithVector(parts);
+    std::vector<FiniteTimeAction*> parts;
+    return mapParts(true, parts) ? createWithVector(parts) : nullptr;
 }
 
 // --- Repeat

@@ -21,24 +21,27 @@ inline FiniteTimeAction* asAction(FiniteTimeAction* action) { return action; }
 inline FiniteTimeAction* asAction(std::nullptr_t) { return nullptr; }
 }  // namespace detail
 
-// The parts of a sequence or spawn, retained.
-class ActionList {
+// Base of Sequence and Spawn: the parts (retained) and their total length.
+class ActionGroup : public ActionInterval {
 public:
-    ActionList() = default;
-    ActionList(const ActionList&) = delete;
-    ActionList& operator=(const ActionList&) = delete;
-    ~ActionList();
+    ~ActionGroup() override;
 
-    void add(FiniteTimeAction* action);
-    size_t size() const { return _actions.size(); }
-    FiniteTimeAction* at(size_t i) const { return _actions[i]; }
-    const std::vector<FiniteTimeAction*>& all() const { return _actions; }
+    size_t getPartCount() const { return _parts.size(); }
+    FiniteTimeAction* getPart(size_t index) const { return _parts[index]; }
+    int64_t getDurationUs() const override { return _totalUs; }
+    void update(float t) override;
 
-private:
-    std::vector<FiniteTimeAction*> _actions;
+protected:
+    // Keeps the parts (null ones skipped); the length is their sum, or the longest one.
+    bool initWithParts(const std::vector<FiniteTimeAction*>& parts, bool sumLengths);
+    // Clones (or reverses) of every part; false when one of them cannot be.
+    bool mapParts(bool reversed, std::vector<FiniteTimeAction*>& out) const;
+
+    std::vector<FiniteTimeAction*> _parts;
+    int64_t _totalUs = 0;
 };
 
-class Sequence : public ActionInterval {
+class Sequence : public ActionGroup {
 public:
     template <typename... Actions>
     static Sequence* create(Actions... actions) {
@@ -47,23 +50,19 @@ public:
     static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& actions);
     bool init(const std::vector<FiniteTimeAction*>& actions);
 
-    int64_t getDurationUs() const override { return _totalUs; }
     void startWithTarget(Node* target) override;
     void stop() override;
-    void update(float t) override;
     void updateElapsed(int64_t elapsedUs) override;
     Sequence* clone() const override;
     Sequence* reverse() const override;
 
 private:
-    ActionList _actions;
     std::vector<int64_t> _startsUs;
-    int64_t _totalUs = 0;
     size_t _current = 0;
     bool _currentStarted = false;
 };
 
-class Spawn : public ActionInterval {
+class Spawn : public ActionGroup {
 public:
     template <typename... Actions>
     static Spawn* create(Actions... actions) {
@@ -72,18 +71,14 @@ public:
     static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions);
     bool init(const std::vector<FiniteTimeAction*>& actions);
 
-    int64_t getDurationUs() const override { return _totalUs; }
     void startWithTarget(Node* target) override;
     void stop() override;
-    void update(float t) override;
     void updateElapsed(int64_t elapsedUs) override;
     Spawn* clone() const override;
     Spawn* reverse() const override;
 
 private:
-    ActionList _actions;
     std::vector<bool> _finished;
-    int64_t _totalUs = 0;
 };
 
 // Runs an action a number of times (negative counts as 0).

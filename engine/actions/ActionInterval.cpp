@@ -9,15 +9,6 @@ namespace engine {
 
 namespace {
 
-// Moves the target to start + offset while keeping what other code moved it by since the
-// previous update (relative actions stack).
-void moveStacked(Node* target, Vec2& start, Vec2& previous, const Vec2& offset) {
-    start += target->getPosition() - previous;
-    const Vec2 position = start + offset;
-    target->setPosition(position);
-    previous = position;
-}
-
 float bezierAt(float a, float b, float c, float d, float t) {
     const float u = 1 - t;
     return u * u * u * a + 3 * t * u * u * b + 3 * t * t * u * c + t * t * t * d;
@@ -48,7 +39,11 @@ void MoveBy::startWithTarget(Node* target) {
 }
 
 void MoveBy::update(float t) {
-    if (_target) moveStacked(_target, _startPosition, _previousPosition, _delta * t);
+    if (!_target) return;
+    // Keeps what other code moved the target by since the previous update.
+    _startPosition += _target->getPosition() - _previousPosition;
+    _previousPosition = _startPosition + offsetAt(t);
+    _target->setPosition(_previousPosition);
 }
 
 MoveBy* MoveBy::clone() const { return create(_duration, _delta); }
@@ -95,33 +90,7 @@ void ScaleTo::update(float t) {
 
 ScaleTo* ScaleTo::clone() const { return create(_duration, _endX, _endY); }
 
-// --- RotateTo / RotateBy
-
-RotateTo* RotateTo::create(float duration, float angle) { return create(duration, angle, angle); }
-
-RotateTo* RotateTo::create(float duration, float angleX, float angleY) {
-    return createWith<RotateTo>(duration, angleX, angleY);
-}
-
-bool RotateTo::init(float duration, float angleX, float angleY) {
-    _endX = angleX;
-    _endY = angleY;
-    return initWithDuration(duration);
-}
-
-void RotateTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    shortestTurn(target->getRotationSkewX(), _endX, _startX, _diffX);
-    shortestTurn(target->getRotationSkewY(), _endY, _startY, _diffY);
-}
-
-void RotateTo::update(float t) {
-    if (!_target) return;
-    _target->setRotationSkewX(_startX + _diffX * t);
-    _target->setRotationSkewY(_startY + _diffY * t);
-}
-
-RotateTo* RotateTo::clone() const { return create(_duration, _endX, _endY); }
+// --- RotateBy / RotateTo
 
 RotateBy* RotateBy::create(float duration, float angle) { return create(duration, angle, angle); }
 
@@ -150,6 +119,26 @@ void RotateBy::update(float t) {
 RotateBy* RotateBy::clone() const { return create(_duration, _deltaX, _deltaY); }
 
 RotateBy* RotateBy::reverse() const { return create(_duration, -_deltaX, -_deltaY); }
+
+RotateTo* RotateTo::create(float duration, float angle) { return create(duration, angle, angle); }
+
+RotateTo* RotateTo::create(float duration, float angleX, float angleY) {
+    return createWith<RotateTo>(duration, angleX, angleY);
+}
+
+bool RotateTo::init(float duration, float angleX, float angleY) {
+    _endX = angleX;
+    _endY = angleY;
+    return initWithDuration(duration);
+}
+
+void RotateTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    shortestTurn(target->getRotationSkewX(), _endX, _startX, _deltaX);
+    shortestTurn(target->getRotationSkewY(), _endY, _startY, _deltaY);
+}
+
+RotateTo* RotateTo::clone() const { return create(_duration, _endX, _endY); }
 
 // --- fades
 
@@ -196,16 +185,9 @@ bool BezierBy::init(float duration, const BezierConfig& config) {
     return initWithDuration(duration);
 }
 
-void BezierBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    _previousPosition = _startPosition = target->getPosition();
-}
-
-void BezierBy::update(float t) {
-    if (!_target) return;
-    const Vec2 offset(bezierAt(0, _config.controlPoint1.x, _config.controlPoint2.x, _config.endPosition.x, t),
-                      bezierAt(0, _config.controlPoint1.y, _config.controlPoint2.y, _config.endPosition.y, t));
-    moveStacked(_target, _startPosition, _previousPosition, offset);
+Vec2 BezierBy::offsetAt(float t) const {
+    return Vec2(bezierAt(0, _config.controlPoint1.x, _config.controlPoint2.x, _config.endPosition.x, t),
+                bezierAt(0, _config.controlPoint1.y, _config.controlPoint2.y, _config.endPosition.y, t));
 }
 
 BezierBy* BezierBy::clone() const { return create(_duration, _config); }

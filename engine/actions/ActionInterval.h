@@ -20,6 +20,9 @@ public:
     MoveBy* reverse() const override;
 
 protected:
+    // Where the path is at t, relative to its start.
+    virtual Vec2 offsetAt(float t) const { return _delta * t; }
+
     Vec2 _delta;
     Vec2 _startPosition;
     Vec2 _previousPosition;
@@ -54,24 +57,7 @@ private:
     float _startX = 1, _startY = 1;
 };
 
-// Turns to an angle (degrees) the short way round.
-class RotateTo : public ActionInterval {
-public:
-    static RotateTo* create(float duration, float angle);
-    static RotateTo* create(float duration, float angleX, float angleY);
-    bool init(float duration, float angleX, float angleY);
-
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-    RotateTo* clone() const override;
-    RotateTo* reverse() const override { return nullptr; }
-
-private:
-    float _endX = 0, _endY = 0;
-    float _startX = 0, _startY = 0;
-    float _diffX = 0, _diffY = 0;
-};
-
+// Turns by an angle (degrees; x and y of the rotation skew apart when asked).
 class RotateBy : public ActionInterval {
 public:
     static RotateBy* create(float duration, float angle);
@@ -83,9 +69,24 @@ public:
     RotateBy* clone() const override;
     RotateBy* reverse() const override;
 
-private:
+protected:
     float _deltaX = 0, _deltaY = 0;
     float _startX = 0, _startY = 0;
+};
+
+// Turns to an angle (degrees) the short way round.
+class RotateTo : public RotateBy {
+public:
+    static RotateTo* create(float duration, float angle);
+    static RotateTo* create(float duration, float angleX, float angleY);
+    bool init(float duration, float angleX, float angleY);
+
+    void startWithTarget(Node* target) override;
+    RotateTo* clone() const override;
+    RotateTo* reverse() const override { return nullptr; }
+
+private:
+    float _endX = 0, _endY = 0;
 };
 
 // Opacity from the node's current value to a given one (0-255; overshooting curves are
@@ -140,20 +141,18 @@ struct BezierConfig {
 };
 
 // Points relative to the start position.
-class BezierBy : public ActionInterval {
+class BezierBy : public MoveBy {
 public:
     static BezierBy* create(float duration, const BezierConfig& config);
     bool init(float duration, const BezierConfig& config);
 
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
     BezierBy* clone() const override;
     BezierBy* reverse() const override;
 
 protected:
+    Vec2 offsetAt(float t) const override;
+
     BezierConfig _config;
-    Vec2 _startPosition;
-    Vec2 _previousPosition;
 };
 
 // Points in the parent's space.
