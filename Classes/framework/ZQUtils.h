@@ -9,12 +9,71 @@
 #include "engine/math/Vec.h"
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Action;
+class Node;
+class Scene;
+class TransitionScene;
+}  // namespace engine
+
+// Design-to-pixel conversion of x and y: the viewport offset added once (0), not at all (1) or
+// twice (2).
+enum ZQAlignment { ZQAlignmentDefault = 0, ZQAlignmentNoOffset = 1, ZQAlignmentDoubleOffset = 2 };
+
+// Interstitial placements.
+enum ZQChartboostLocation { ZQChartboostLocationStartup = 1, ZQChartboostLocationResume = 2 };
+
+// Android permissions, numbered as the Java shell numbers them.
+enum AndroidPermission { AndroidPermissionWriteExternalStorage = 4 };
+
+// The Java shell's answer entry: (value, data, action), on the main thread.
+extern "C" void Java_zq_utils_ZQUtils_cppcallback(int value, const char* data, int action);
 
 class ZQUtils {
 public:
     ZQUtils() = delete;
+
+    // Receives the shell's answer to a callback action: (value, data).
+    using ActionCallback = std::function<void(int, const char*)>;
+    using Job = std::function<void(float)>;
+
+    // ---------------------------------------------------------------- Java bridge
+    // Calls the shell's "cpp_actionvoid" with the action code and text. Nothing is sent when
+    // the shell lacks the method.
+    static void callaction_void(int action, const char* text);
+    // Stores callback as the handler of the shell's answers (an empty one empties the slot),
+    // remembers action as the last callback action and calls "cpp_actionvoid_callback". The
+    // handler of a purchase (11) or restore (37) is also kept apart until the next purchase or
+    // restore call, so that a message box shown meanwhile cannot take its answer.
+    static void callaction_void_callback(int action, int tag, const char* text, const ActionCallback& callback);
+    // Calls "cpp_action_retstring" and returns its answer; "" when the method is missing.
+    static std::string callaction_retstr(int action, const char* text);
+    // Acts on the last received answer's action; false when the answer goes to the handler.
+    static bool handleActionCallback();
+    static void clearActionCallback();
+    static int getLastActionCallbackType();
+    // Clears the handler when the last callback action is a purchase or a restore.
+    static void clearIAPActionCallback();
+
+    // ---------------------------------------------------------------- timer and start-up
+    // Runs job once on the main thread, delay seconds from now, on the utility timer.
+    static void delayExecute(float delay, const Job& job);
+    // Once at launch: the utility timer, the first-run flags, pending purchases finished.
+    static void start();
+    static bool isFirstRunAfterInstall();
+    static bool isInstallRun();
+    static bool isUseNewAndroidAdRule();
+    static void setOstrelNativeAndroidVersion(int version);
+    static int getSystemUptime();
+    static void onAppResume(bool);
+    // Replaces the running scene, through a fade of that duration when it is not 0.
+    static void showScene(engine::Scene* scene, float duration);
+    static void showScene(engine::TransitionScene* transition);
 
     // ---------------------------------------------------------------- clicks and clocks
     // Accepts a click when more than ms milliseconds passed since the last accepted click with
@@ -143,4 +202,286 @@ public:
     static void randomize();
     // A random number modulo n; 0 when n is 0.
     static int randomInt(int n);
+
+    // ---------------------------------------------------------------- sound
+    // The looping background music, at its own volume (0 while music is muted). Starting the
+    // music that is already playing or paused returns its id and changes nothing.
+    static int playBackgroundMusic(const char* file, float volume = 1.0f);
+    static void stopBackgroundMusic();
+    static void pauseBackgroundMusic();
+    static void resumeBackgroundMusic();
+    static void setBackgroundMusicVolume(float volume);
+    static float getBackgroundMusicVolume();
+    static int getBackgroundMusicId();
+    // The player's switches, kept in the settings "isBGMusicMute" and "isEffectMute".
+    static bool getIsBGMusicMute();
+    static void setIsBGMusicMute(bool mute);
+    static bool getIsEffectMute();
+    static void setIsEffectMute(bool mute);
+
+    // The effect registry: (key, file) pairs, looked up from the front.
+    static void addEffect(const char* key, const char* file);
+    static void addEffect(const char* file);
+    static void addEffectOnce(const char* file);
+    // The file name without folder and extension.
+    static std::string getEffectKeyByFileName(const std::string& path);
+    static int getEffectIndexByKey(const char* key);
+    static std::string getEffectFileNameByKey(const char* key);
+    // Plays a registered effect (silently while effects are muted); the audio id, or -1 when
+    // the key or index is not registered.
+    static int playEffect(const char* key, bool loop = false, float volume = 1.0f);
+    static int playEffectByIndex(int index, bool loop = false, float volume = 1.0f);
+    static int playEffectForce(const char* key, bool loop = false, float volume = 1.0f);
+    static int playEffectForceByIndex(int index, bool loop = false, float volume = 1.0f);
+    static void stopEffect(int id);
+    static void pauseEffect(int id);
+    static void resumeEffect(int id);
+    // On every sound except the music.
+    static void stopAllEffect();
+    static void pauseAllEffect();
+    static void resumeAllEffect();
+    static void stopAllEffectExcept(const std::vector<int>& ids);
+    // stopAllEffectExcept(7, 9, 0): the ids up to a 0 that ends the list.
+    template <typename... More>
+    static void stopAllEffectExcept(int id, More... more) {
+        stopAllEffectExcept(untilTerminator<int>({id, static_cast<int>(more)...}, 0));
+    }
+    static bool isEffectPlaying(int id);
+    static bool isEffectPaused(int id);
+    static bool isEffectPlayingOrPaused(int id);
+    static void releaseEffect(const char* file);
+    static void releaseEffectByKey(const char* key);
+    // Removes every pair whose file is not listed, and uncaches its file.
+    static void clearAllEffectExcept(const std::vector<std::string>& files);
+    // clearAllEffectExcept("a.mp3", "b.mp3", nullptr): the files up to a null.
+    template <typename... More>
+    static void clearAllEffectExcept(const char* file, More... more) {
+        const std::vector<const char*> files = untilTerminator<const char*>({file, more...}, nullptr);
+        clearAllEffectExcept(std::vector<std::string>(files.begin(), files.end()));
+    }
+    static void clearEffect();
+    static void clearAllEffect();
+
+    // All sound silenced while an ad plays, and back (effects only when not muted).
+    static void pauseGameSound();
+    static void resumeGameSound();
+    // Every sound paused and resumed (the app in the background and back).
+    static void pauseSound3x();
+    static void resumeSound();
+
+    // Fades the sound's volume to target over duration seconds, starting after delay; with
+    // stopAtEnd the sound stops at the end. onDone runs when the target is reached. Returns
+    // the fade's key.
+    static std::string setEffectVolumeFadeTo(int id, float duration, float target, float delay = 0.0f,
+                                             bool stopAtEnd = false, const std::function<void()>& onDone = nullptr);
+    static std::string stopEffectFadeOut(int id, float duration, float delay = 0.0f,
+                                         const std::function<void()>& onDone = nullptr);
+    // Ends a fade where it is: the sound keeps its volume, onDone does not run.
+    static void breakEffectVolumeFade(const std::string& key);
+
+    // ---------------------------------------------------------------- coordinates and nodes
+    // Design units to the GL view's pixels and back (scale and viewport origin per axis).
+    static int design2RuntimeX(int x, ZQAlignment align);
+    static int design2RuntimeY(int y, ZQAlignment align);
+    static int design2RuntimeW(int w);
+    static int design2RuntimeH(int h);
+    static float runtime2DesignW(int w);
+    static float runtime2DesignH(int h);
+
+    // Changes the anchor and moves the unrotated node so that it stays where it was.
+    static void setNodeAnchorPoint(engine::Node* node, const engine::Vec2& anchor);
+    // The same through world space, so rotation and skew are respected; the node needs a parent.
+    static void setNodeAnchorPoint2(engine::Node* node, const engine::Vec2& anchor);
+    // The first direct child that matches, else the same search in each child's subtree.
+    static engine::Node* findChildByTag(engine::Node* node, int tag);
+    static engine::Node* findChildByNameStartWith(engine::Node* node, const std::string& prefix);
+    // The node and all its ancestors are visible.
+    static bool isVisibleInParent(engine::Node* node);
+    static engine::Vec2 getNodeToWorldScale(engine::Node* node);
+    static float getNodeToWorldRotation(engine::Node* node);
+    static engine::Vec2 getNodeToWorldRotationXY(engine::Node* node);
+    // The node's bounding box in world space.
+    static engine::Rect calculateAABBInWorld(engine::Node* node);
+    static engine::Rect combineAABBInWorld(const engine::Rect& rect, engine::Node* node);
+    // combineAABBInWorld(a, b, nullptr): the nodes up to a null; the zero rect for none.
+    template <typename... More>
+    static engine::Rect combineAABBInWorld(engine::Node* first, More... more) {
+        return combineAABBInWorld(untilTerminator<engine::Node*>({first, more...}, nullptr));
+    }
+    static engine::Rect combineAABBInWorld(const std::vector<engine::Node*>& nodes);
+
+    // ---------------------------------------------------------------- bezier files and particles
+    // One point record of a bezier file: the anchor, the in-handle, the out-handle.
+    struct BezierPoint {
+        engine::Vec2 anchor;
+        engine::Vec2 inHandle;
+        engine::Vec2 outHandle;
+    };
+    // Per curve, its point records in the curve's index order.
+    static std::vector<std::vector<BezierPoint>> preReadBezierPlist(const char* file);
+    // Per curve, points about spacing apart along its segments, ending with its last anchor.
+    static std::vector<std::vector<engine::Vec2>> readBezierPonitsFromPlist(const char* file, int spacing,
+                                                                             int samples);
+    // A particle system from the file, added to parent; null while the engine has no particle
+    // system.
+    static engine::Node* playParticle(const char* file, engine::Node* parent, int z, bool autoRemove, bool atCentre,
+                                      const engine::Vec2& position, float scale = 1.0f, float rotation = 0.0f);
+
+    // ---------------------------------------------------------------- platform services
+    // Banner. The design y is recorded even while ads are switched off.
+    static void showAds(const char* text, char type, int x, int y, int w, int h, ZQAlignment align,
+                        const engine::Vec2& size);
+    static int getAdsLastPosY();
+    static void hideAds();
+    static void removeAds();
+    static bool isAdsVisible();
+    static bool isAdsReallyVisible();
+    static engine::Size getAdsSize(char type);
+    static void setAdsDisabled(bool disabled);
+    static bool isAdsDisabled();
+
+    // Full-screen ads and interstitials.
+    static void prepareAdsFullScreen(const char* text);
+    static void showAdsFullScreen();
+    static bool isInterstitialReady(ZQChartboostLocation where);
+    static void showChartboost(ZQChartboostLocation where);
+    // Counts the call; shows an interstitial on every `every`-th call, or when forced.
+    static void showChartboost(int every, bool force, bool force2, ZQChartboostLocation where);
+    static void showChartboostOnAppStartup(bool skip, bool force, bool force2, int every);
+    static void showChartboostOnAppResume(bool force, bool force2, int every);
+    static void showChartboostOnPlayButton(bool unused, bool force, bool force2, int every);
+    static void showOstrelCrossInterstitial();
+    static void setChartboostParentControlEnabled();
+
+    // Reward videos and the record of their payouts.
+    static void playGetFreeRewardVideo(const char* key);
+    // False within the reward interval after the key's last payout, else the shell's answer.
+    static bool isGetFreeRewardVideoReady(const char* key);
+    static void setGetFreeRewardIntervalTime(float seconds);
+    static void setGetFreeUnlocked(const char* key, bool rewarded);
+    static bool isGetFreeUnlocked(const char* key);
+    static void clearGetFreeUnlocked();
+    static std::string getLastRewardVideoLockKey();
+
+    // Offerwall and more games.
+    static bool isOfferwallReady();
+    static void showOfferwall();
+    static void checkOfferwallRewardOnStartup();
+    static void showMoreGameButton(int x, int y, int w, int h, const char* text1, const char* text2,
+                                   ZQAlignment align, char type);
+    static void hideMoreGameButton();
+    static void setMoreGameFolder(const char* folder);
+    static void showMoreGameDialog(const char* text1, const char* text2);
+    static void setMoreGameDialogClickCallbackEnabled(bool enabled);
+    static void setMoreGameEventCallbackEnabled();
+    static bool isMoreGameEnabled();
+    static void updateMoreGameData(const char* data, bool flag, const char* appId);
+
+    // Rating.
+    static void callRating(bool asked, const char* t1, const char* t2, const char* t3, bool flag);
+    static void checkRatingOnStartup(const char* t1, const char* t2, const char* t3, bool flag);
+    static void firstTimeRating(const char* t1, const char* t2, const char* t3);
+    static void promptForRating(const char* t1, const char* t2, const char* t3, bool flag);
+    static void setRateClickCallbackEnabled(bool enabled);
+
+    // Native dialogs; callbacks receive the shell's answer on a later frame.
+    static void showMessage(const char* message);
+    static void showMessage(const char* title, const char* message);
+    static void showMessageYesNo(const char* message, int tag, const ActionCallback& callback);
+    static void showMessageYesNo(const char* title, const char* message, int tag, const ActionCallback& callback);
+    static void showMessage3Button(const char* message, int tag, const ActionCallback& callback);
+    static void showMessage3Button(const char* title, const char* message, const char* button1,
+                                   const char* button2, const char* button3, int tag,
+                                   const ActionCallback& callback);
+    static void showAwardDialog(const char* text1, const char* text2);
+    static void showForParentDialog(const char* text1, const char* text2);
+    static void showVerificationDialog(int number);
+
+    // Photos and camera.
+    static void showARCamera(int tag, const char* text, bool f1, bool f2, bool f3, bool f4,
+                             const ActionCallback& callback, bool f5, const char* extra);
+    static void selectPhotoFromDeviceAlbum(int tag, const ActionCallback& callback, bool flag);
+    static void selectPhotoFromDeviceCamera(int tag, const ActionCallback& callback, bool flag);
+
+    // Device.
+    static std::string getDeviceType();
+    static bool isIPhone5();
+    static bool isSmallScreen();
+    static bool isLowPerformanceDevice();
+    static bool isIosLowPerformanceDevice();
+    static bool isIosLowPerformanceDeviceIPad2();
+    static bool isIosLowPerformanceDeviceIPad2Mini1();
+    static std::string getDeviceOSFullname();
+    static std::string getVellumarkStyleDeviceType();
+    static std::string getLocalizedString(const std::string& key);
+    static int getDeviceOSVersion() { return 0; }
+    static std::string getDeviceOrientation() { return "0"; }
+    static std::string getStatusBarOrientation() { return "0"; }
+    static std::string getSystemLanguage() { return "EN"; }
+    static bool isIosRetina() { return true; }
+    static int getIOSDisplayScaleTimes() { return 1; }
+    static bool isNetworkAvailable();
+    static bool isWifiNetworkAvailable();
+    // True when the shell handled the back key.
+    static bool backPressed();
+    static std::string getTemporaryFolderPath();
+
+    // Links, e-mail, sharing, feedback, notifications, voice and video.
+    static void openURL(const char* url);
+    // url, or the maker's web album (a setting) when null.
+    static void openMarzelle(const char* url = nullptr);
+    static void sendEMail(const char* a, const char* b, const char* c, const char* d);
+    static void facebookUploadPhoto(const char* image, const char* text, const char* extra);
+    static void sharePhoto(const char* image, const char* text, const char* extra);
+    static void richSharePhoto(const char* image, const char* text, const char* a, const char* b);
+    static void playVibrateEffect();
+    static void playUIImpactFeedback(int style);
+    static void clearAllLocalNotifications();
+    static void addLocalNotification(const char* text, float seconds, bool flag, const char* extra);
+    static void talkingStartRecord(float a, float b, float c, bool flag, float d, int tag,
+                                   const ActionCallback& callback);
+    static void talkingStopRecord();
+    static void talkingStartPlayLast(float a, int tag, const ActionCallback& callback);
+    static void talkingStopPlaying(bool flag);
+    static void playVideo(const char* file, const ActionCallback& callback, const char* extra, const engine::Rect& r1,
+                          const engine::Rect& r2);
+
+    // Permissions.
+    static std::string permission2Str(const std::vector<AndroidPermission>& permissions);
+    static std::vector<AndroidPermission> str2Permission(const std::string& text);
+    static bool hasAndroidPermission(const std::vector<AndroidPermission>& permissions);
+    static bool hasAndroidPermission(AndroidPermission permission);
+    static void requestAndroidPermission(const std::vector<AndroidPermission>& permissions);
+    static void requestAndroidPermission(AndroidPermission permission);
+
+    // Analytics: umengEvent("name", "a", "b", nullptr) sends the texts up to a null.
+    template <typename... More>
+    static void umengEvent(const char* name, More... args) {
+        umengEventWith(name, untilTerminator<const char*>({args...}, nullptr));
+    }
+    static void umengEvent0(const char* name);
+    static void umengEvent1(const char* name, const char* arg);
+    static void umengEventWith(const char* name, const std::vector<const char*>& args);
+
+    // Purchases through the shell's store.
+    static void inAppPurchase(int tag, const char* productId, const ActionCallback& callback);
+    static void inAppRestore(int tag, const ActionCallback& callback);
+    static void checkIapPurchaseFinish();
+
+    // Store and channel.
+    static std::string getPlatformStoreName();
+    static std::string getOstrelChannel();
+    // package with its channel's suffix, unless it already ends with it.
+    static std::string getFullPackageName(const char* package);
+
+private:
+    template <typename T>
+    static std::vector<T> untilTerminator(std::initializer_list<T> items, T terminator) {
+        std::vector<T> out;
+        for (T item : items) {
+            if (item == terminator) break;
+            out.push_back(item);
+        }
+        return out;
+    }
 };

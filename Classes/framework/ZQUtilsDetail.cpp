@@ -3,6 +3,8 @@
 #include "engine/platform/Log.h"
 
 #include <climits>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 
 namespace zq_detail {
@@ -12,6 +14,28 @@ void logLine(engine::LogPriority priority, const char* function, const std::stri
     engine::log::print(priority, "ZQUtils", "%s: %s", function, message.c_str());
 }
 }  // namespace
+
+std::string join(std::initializer_list<std::string> parts, const char* separator) {
+    std::string out;
+    for (const std::string& part : parts) {
+        if (&part != parts.begin()) out += separator;
+        out += part;
+    }
+    return out;
+}
+
+std::string format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int size = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string out(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    if (size > 0) std::vsnprintf(&out[0], out.size() + 1, format, again);
+    va_end(again);
+    return out;
+}
 
 void logDebug(const char* function, const std::string& message) {
     logLine(engine::LogPriority::Debug, function, message);

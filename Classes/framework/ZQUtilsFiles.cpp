@@ -42,6 +42,20 @@ bool listLocalFolder(const std::string& folder, const std::string& suffix, std::
     return true;
 }
 
+// The shell's answer lists names, each followed by "|".
+void listShellFolder(const std::string& folder, const std::string& suffix, std::vector<std::string>& out) {
+    const std::string answer = ZQUtils::callaction_retstr(28, (folder + "|" + suffix).c_str());
+    size_t pos = 0;
+    for (size_t bar = answer.find('|'); bar != std::string::npos; pos = bar + 1, bar = answer.find('|', pos)) {
+        const std::string name = answer.substr(pos, bar - pos);
+        if (!ZQUtils::isSafeFileName(name)) {
+            zq_detail::logError("getFolderFiles", "refused file name from the shell: " + name);
+            continue;
+        }
+        out.push_back(folder + "/" + name);
+    }
+}
+
 }  // namespace
 
 bool ZQUtils::isSafeRelativePath(const std::string& path) {
@@ -104,7 +118,11 @@ bool ZQUtils::copyFile(const char* from, const char* to) {
 void ZQUtils::getFolderFiles(const char* folder, std::vector<std::string>& out, const char* suffix, int order) {
     const std::string dir = text(folder);
     const std::string wanted = text(suffix);
-    if (!isPrivateStorage(dir) || !listLocalFolder(dir, wanted, out)) return;
+    if (isPrivateStorage(dir)) {
+        if (!listLocalFolder(dir, wanted, out)) return;
+    } else {
+        listShellFolder(dir, wanted, out);
+    }
     if (order == 1) std::sort(out.begin(), out.end());
     if (order == 2) std::sort(out.begin(), out.end(), std::greater<std::string>());
 }

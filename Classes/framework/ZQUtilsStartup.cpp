@@ -2,7 +2,12 @@
 #include "framework/ZQUtils.h"
 #include "framework/ZQUtilsDetail.h"
 
+#include "framework/ZQUtilsTimer.h"
+
 #include "engine/base/Clock.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Transition.h"
 
 #include <map>
 #include <string_view>
@@ -32,3 +37,65 @@ bool ZQUtils::canClick(const char* key, long ms) {
 }
 
 long long ZQUtils::millisecond() { return engine::Clock::instance().wallClockMs(); }
+
+void ZQUtils::delayExecute(float delay, const Job& job) { ZQUtilsTimer::delayExecute(delay, job); }
+
+void zq_detail::recordLaunch() {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    if (settings->getBoolForKey("isFirstRunAfterInstall2", true)) {
+        settings->setBoolForKey("isFirstRunAfterInstall2", false);
+    } else {
+        settings->setBoolForKey("isFirstRunAfterInstall", false);
+    }
+    settings->flush();
+}
+
+void ZQUtils::start() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    ZQUtilsTimer::getInstance();
+    zq_detail::registerNativeEntry();
+    zq_detail::recordLaunch();
+    checkIapPurchaseFinish();
+}
+
+bool ZQUtils::isFirstRunAfterInstall() {
+    return engine::UserDefault::getInstance()->getBoolForKey("isFirstRunAfterInstall", true);
+}
+
+bool ZQUtils::isInstallRun() { return engine::UserDefault::getInstance()->getBoolForKey("isFirstRunAfterInstall2", true); }
+
+bool ZQUtils::isUseNewAndroidAdRule() {
+    return engine::UserDefault::getInstance()->getIntegerForKey("IsNewOstrelAndroidNativeVersion", 0) == 1;
+}
+
+void ZQUtils::setOstrelNativeAndroidVersion(int version) {
+    if (callaction_retstr(136, std::to_string(version).c_str()) == "Y") {
+        engine::UserDefault::getInstance()->setIntegerForKey("IsNewOstrelAndroidNativeVersion", 1);
+    }
+}
+
+int ZQUtils::getSystemUptime() { return zq_detail::leadingInt(callaction_retstr(80, "")); }
+
+void ZQUtils::onAppResume(bool) {}
+
+void ZQUtils::showScene(engine::Scene* scene, float duration) {
+    if (!scene) {
+        zq_detail::logError(__func__, "no scene to show");
+        return;
+    }
+    if (duration != 0.0f) {
+        showScene(engine::TransitionFade::create(duration, scene));
+        return;
+    }
+    engine::Director::getInstance()->replaceScene(scene);
+}
+
+void ZQUtils::showScene(engine::TransitionScene* transition) {
+    if (!transition) {
+        zq_detail::logError(__func__, "no transition to show");
+        return;
+    }
+    engine::Director::getInstance()->replaceScene(transition);
+}

@@ -1,0 +1,85 @@
+// Smooth paths read from bezier property lists, and one-call particle effects.
+#include "framework/ZQUtils.h"
+#include "framework/ZQUtilsDetail.h"
+
+#include "engine/data/PropertyList.h"
+
+using engine::Vec2;
+
+namespace {
+
+using Curve = std::vector<ZQUtils::BezierPoint>;
+
+// "anchor|in|out", each a position text.
+ZQUtils::BezierPoint parsePoint(const std::string& record) {
+    std::vector<std::string> parts;
+    ZQUtils::split(record, "|", parts);
+    ZQUtils::BezierPoint point;
+    Vec2* fields[] = {&point.anchor, &point.inHandle, &point.outHandle};
+    for (size_t i = 0; i < 3 && i < parts.size(); ++i) ZQUtils::parsePositionString(parts[i], fields[i]->x, fields[i]->y);
+    return point;
+}
+
+struct BezierFile {
+    std::vector<ZQUtils::BezierPoint> points;
+    std::vector<std::vector<int>> curves;  // indices into points, each checked
+};
+
+BezierFile readBezierFile(const char* file) {
+    BezierFile out;
+    const engine::ValueMap root = engine::PropertyList::readDictionary(zq_detail::text(file));
+    const auto points = root.find("points");
+    if (points != root.end()) {
+        for (const engine::Value& record : points->second.asValueVector()) out.points.push_back(parsePoint(record.asString()));
+    }
+    const auto curves = root.find("curves");
+    if (curves == root.end()) return out;
+    for (const engine::Value& curve : curves->second.asValueVector()) {
+        std::vector<int> indices;
+        ZQUtils::parseIntString(curve.asString().c_str(), indices);
+        std::vector<int> valid;
+        for (int index : indices) {
+            if (index >= 0 && index < static_cast<int>(out.points.size())) {
+                valid.push_back(index);
+            } else {
+                zq_detail::logError("readBezierFile", std::string(zq_detail::text(file)) +
+                                                          ": curve point out of range: " + std::to_string(index));
+            }
+        }
+        out.curves.push_back(std::move(valid));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::vector<ZQUtils::BezierPoint>> ZQUtils::preReadBezierPlist(const char* file) {
+    const BezierFile bezier = readBezierFile(file);
+    std::vector<Curve> curves;
+    for (const std::vector<int>& indices : bezier.curves) {
+        Curve curve;
+        for (int index : indices) curve.push_back(bezier.points[index]);
+        curves.push_back(std::move(curve));
+    }
+    return curves;
+}
+
+std::vector<std::vector<Vec2>> ZQUtils::readBezierPonitsFromPlist(const char* file, int spacing, int samples) {
+    std::vector<std::vector<Vec2>> lists;
+    for (const Curve& curve : preReadBezierPlist(file)) {
+        std::vector<Vec2> points;
+        for (size_t i = 1; i < curve.size(); ++i) {
+            const BezierPoint& a = curve[i - 1];
+            const BezierPoint& b = curve[i];
+            getPointVector(points, a.anchor, a.outHandle, b.inHandle, b.anchor, spacing, samples);
+        }
+        if (curve.size() >= 2) points.push_back(curve.back().anchor);
+        lists.push_back(std::move(points));
+    }
+    return lists;
+}
+
+engine::Node* ZQUtils::playParticle(const char* file, engine::Node*, int, bool, bool, const Vec2&, float, float) {
+    zq_detail::logError(__func__, std::string("particle systems are not available: ") + zq_detail::text(file));
+    return nullptr;
+}
