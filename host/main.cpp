@@ -1,4 +1,6 @@
 // The headless host: plays the Android shell's role on Linux.
+#include "framework/ZQHeadlessShell.h"
+
 #include "engine/platform/Log.h"
 
 #include <cstdio>
@@ -13,6 +15,7 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--out") == 0) out = argv[++i];
     }
     engine::log::info("salon host: resources %s, output %s", resources.c_str(), out.c_str());
+    ZQHeadlessShell::install();
     std::printf("Nothing to run yet.\n");
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "framework/ZQUtils.h"
 
-#include "support/ScrambleScratch.h"
+#include "support/TempDir.h"
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -33,10 +33,10 @@ protected:
     void TearDown() override { FileUtils::getInstance()->setWritablePath(_previous); }
 
     std::string write(const std::string& name, const std::string& text) {
-        return _scratch.write(name, salon_test::Bytes(text.begin(), text.end()));
+        return _scratch.writeFile(name, text);
     }
 
-    salon_test::ScratchFolder _scratch;
+    salon_test::TempDir _scratch;
     std::string _previous;
     std::string _root;
 };
