@@ -23,13 +23,13 @@ class TransitionScene;
 
 // Design-to-pixel conversion of x and y: the viewport offset added once (0), not at all (1) or
 // twice (2).
-enum ZQAlignment { ZQAlignmentDefault = 0, ZQAlignmentNoOffset = 1, ZQAlignmentDoubleOffset = 2 };
+enum ZQAlignment : int { ZQAlignmentDefault = 0, ZQAlignmentNoOffset = 1, ZQAlignmentDoubleOffset = 2 };
 
 // Interstitial placements.
-enum ZQChartboostLocation { ZQChartboostLocationStartup = 1, ZQChartboostLocationResume = 2 };
+enum ZQChartboostLocation : int { ZQChartboostLocationStartup = 1, ZQChartboostLocationResume = 2 };
 
 // Android permissions, numbered as the Java shell numbers them.
-enum AndroidPermission { AndroidPermissionWriteExternalStorage = 4 };
+enum AndroidPermission : int { AndroidPermissionWriteExternalStorage = 4 };
 
 // The Java shell's answer entry: (value, data, action), on the main thread.
 extern "C" void Java_zq_utils_ZQUtils_cppcallback(int value, const char* data, int action);

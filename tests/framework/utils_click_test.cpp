@@ -1,5 +1,7 @@
 #include "framework/ZQUtils.h"
 
+#include "support/UtilsFixture.h"
+
 #include "engine/base/Clock.h"
 
 #include <gtest/gtest.h>
@@ -9,22 +11,13 @@
 
 namespace {
 
-class ClickTest : public ::testing::Test {
+class ClickTest : public salon_test::UtilsTest {
 protected:
-    void SetUp() override { engine::Clock::instance().reset(); }
-    void TearDown() override { engine::Clock::instance().reset(); }
-
     // Moves the monotonic clock to ms after the test's start.
     void at(int64_t ms) {
         engine::Clock& clock = engine::Clock::instance();
-        clock.advance((_start + ms) * 1000 - clock.monotonicUs());
+        clock.advance((_startMs + ms) * 1000 - clock.monotonicUs());
     }
-    // A key no other test uses (the click times live for the process).
-    std::string key(const std::string& name) const {
-        return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/" + name;
-    }
-
-    int64_t _start = 1000;
 };
 
 }  // namespace
@@ -57,18 +50,18 @@ TEST_F(ClickTest, WindowTable) {
     };
     for (const Click& c : clicks) {
         at(c.time);
-        EXPECT_EQ(ZQUtils::canClick(key(c.key).c_str(), c.window), c.accepted)
+        EXPECT_EQ(ZQUtils::canClick(c.key, c.window), c.accepted)
             << c.key << " at " << c.time << " with " << c.window;
     }
 }
 
 TEST_F(ClickTest, WallClockChangesDoNotBlockButtons) {
     at(0);
-    EXPECT_TRUE(ZQUtils::canClick(key("back").c_str(), 800));
+    EXPECT_TRUE(ZQUtils::canClick("back", 800));
     engine::Clock::instance().setWallClockMs(ZQUtils::millisecond() - 3600 * 1000);  // device time set back
     at(801);
-    EXPECT_TRUE(ZQUtils::canClick(key("back").c_str(), 800));
+    EXPECT_TRUE(ZQUtils::canClick("back", 800));
     engine::Clock::instance().setWallClockMs(ZQUtils::millisecond() + 3600 * 1000);  // and forward
     at(802);
-    EXPECT_FALSE(ZQUtils::canClick(key("back").c_str(), 800));
+    EXPECT_FALSE(ZQUtils::canClick("back", 800));
 }

@@ -303,7 +303,7 @@ TEST_F(ServicesTest, HeadlessShellAnswersWithoutAdsAndEndsVideos) {
     EXPECT_EQ(ZQUtils::getDeviceOSFullname(), ZQHeadlessShell::kOSName);
     EXPECT_EQ(ZQUtils::getTemporaryFolderPath(), _writable.path() + "/tmp/");
     runFor(5.0);
-    EXPECT_EQ(ZQUtils::getSystemUptime(), 5);
+    EXPECT_EQ(ZQUtils::getSystemUptime(), (_startMs + 5000) / 1000);
 
     std::vector<std::string> answers;
     ZQUtils::playVideo("intro.mp4", [&answers](int, const char* data) { answers.push_back(data); }, nullptr,

@@ -3,6 +3,7 @@
 #include "framework/ZQUtils.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/UserDefault.h"
@@ -21,6 +22,9 @@ void UtilsTest::restUtilities() {
 
 void UtilsTest::SetUp() {
     EngineTest::SetUp();
+    static int64_t tests = 0;
+    engine::Clock::instance().advance(++tests * 3600 * 1000000LL);
+    _startMs = engine::Clock::instance().monotonicMs();
     _previousWritable = engine::FileUtils::getInstance()->getWritablePath();
     engine::FileUtils::getInstance()->setWritablePath(_writable.path());
     engine::UserDefault::destroyInstance();

@@ -3,9 +3,15 @@
 // folder with fresh stored settings, the default Java shell with an empty call record, a fresh
 // audio engine, and the utilities' bridge and sound state back to rest (no handler, no
 // music, no effects, both switches on).
+//
+// The utilities keep click times and reward times for the life of the process, on the
+// monotonic clock, which the engine reset puts back to 0. So that tests run in one process
+// do not see each other's clicks, every test starts at a monotonic time one hour later than
+// the previous one; measure time from _startMs rather than from 0.
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +30,7 @@ protected:
     std::string soundFile(const std::string& name) const { return _writable.writeFile("sounds/" + name, "RIFF"); }
 
     TempDir _writable;
+    int64_t _startMs = 0;  // the monotonic time when the test started
 
 private:
     static void restUtilities();
