@@ -5,6 +5,7 @@
 //
 // Texts taken as const char* may be null; a null text reads as the empty text.
 #include "engine/base/Types.h"
+#include "engine/base/Vector.h"
 #include "engine/math/Geometry.h"
 #include "engine/math/Vec.h"
 
@@ -15,7 +16,7 @@
 #include <vector>
 
 namespace engine {
-class Action;
+class FiniteTimeAction;
 class Node;
 class Scene;
 class TransitionScene;
@@ -57,7 +58,8 @@ public:
     static bool handleActionCallback();
     static void clearActionCallback();
     static int getLastActionCallbackType();
-    // Clears the handler when the last callback action is a purchase or a restore.
+    // Drops the purchase and restore handler, and the general handler too when the last
+    // callback action is a purchase or a restore.
     static void clearIAPActionCallback();
 
     // ---------------------------------------------------------------- timer and start-up
@@ -322,6 +324,12 @@ public:
     // Per curve, points about spacing apart along its segments, ending with its last anchor.
     static std::vector<std::vector<engine::Vec2>> readBezierPonitsFromPlist(const char* file, int spacing,
                                                                              int samples);
+    // Per curve, a placement at its first anchor, then per further point a bezier move of
+    // duration seconds to it, with the out-handle of the point before it in the file and its
+    // own in-handle as controls (the file's last point stands before its first). closed
+    // replaces the last move by one back to the file's first point. The lists hold the actions.
+    static std::vector<engine::Vector<engine::FiniteTimeAction*>> readBezierActionPlist(const char* file,
+                                                                                      float duration, bool closed);
     // A particle system from the file, added to parent; null while the engine has no particle
     // system.
     static engine::Node* playParticle(const char* file, engine::Node* parent, int z, bool autoRemove, bool atCentre,

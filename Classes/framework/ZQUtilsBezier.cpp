@@ -2,6 +2,8 @@
 #include "framework/ZQUtils.h"
 #include "framework/ZQUtilsDetail.h"
 
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/data/PropertyList.h"
 
 using engine::Vec2;
@@ -75,6 +77,26 @@ std::vector<std::vector<Vec2>> ZQUtils::readBezierPonitsFromPlist(const char* fi
         }
         if (curve.size() >= 2) points.push_back(curve.back().anchor);
         lists.push_back(std::move(points));
+    }
+    return lists;
+}
+
+std::vector<engine::Vector<engine::FiniteTimeAction*>> ZQUtils::readBezierActionPlist(const char* file,
+                                                                                     float duration, bool closed) {
+    const BezierFile bezier = readBezierFile(file);
+    const std::vector<BezierPoint>& points = bezier.points;
+    const int count = static_cast<int>(points.size());
+    std::vector<engine::Vector<engine::FiniteTimeAction*>> lists;
+    for (const std::vector<int>& indices : bezier.curves) {
+        engine::Vector<engine::FiniteTimeAction*> actions;
+        if (!indices.empty()) actions.pushBack(engine::Place::create(points[indices.front()].anchor));
+        for (size_t j = 1; j < indices.size(); ++j) {
+            const bool closing = closed && j + 1 == indices.size();
+            const BezierPoint& end = closing ? points.front() : points[indices[j]];
+            const BezierPoint& before = closing ? points.back() : points[(indices[j] - 1 + count) % count];
+            actions.pushBack(engine::BezierTo::create(duration, {end.anchor, before.outHandle, end.inHandle}));
+        }
+        lists.push_back(std::move(actions));
     }
     return lists;
 }

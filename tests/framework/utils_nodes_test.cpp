@@ -2,6 +2,8 @@
 
 #include "support/EngineFixture.h"
 
+#include "engine/actions/ActionComposite.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Node.h"
 
@@ -130,4 +132,53 @@ TEST_F(NodesTest, BezierFileRecordsAndPoints) {
     EXPECT_TRUE(lists[3].empty());
 
     EXPECT_TRUE(ZQUtils::preReadBezierPlist("missing.plist").empty());
+}
+
+TEST_F(NodesTest, BezierFileActionsMoveThroughTheAnchors) {
+    runScene();
+    struct Case {
+        bool closed;
+        size_t curve;
+        size_t actions;
+        Vec2 middle;  // after the placement and one move
+        Vec2 end;
+    };
+    const std::vector<Case> cases = {
+        {false, 0, 3, Vec2(300, 0), Vec2(300, 300)},
+        {true, 0, 3, Vec2(300, 0), Vec2(0, 0)},  // the last move goes back to the first point
+        {false, 1, 1, Vec2(300, 300), Vec2(300, 300)},  // one index: only the placement
+        {false, 2, 2, Vec2(0, 0), Vec2(0, 0)},  // the missing index is skipped
+        {false, 3, 0, Vec2(-1, -1), Vec2(-1, -1)},
+    };
+    for (const Case& c : cases) {
+        auto lists = ZQUtils::readBezierActionPlist(bezierFile().c_str(), 1.0f, c.closed);
+        ASSERT_EQ(lists.size(), 4u);
+        const auto& actions = lists[c.curve];
+        ASSERT_EQ(actions.size(), c.actions) << c.curve;
+        Node* walker = node(director()->getRunningScene());
+        walker->setPosition(Vec2(-1, -1));
+        if (!actions.empty()) {
+            walker->runAction(engine::Sequence::createWithVector(
+                std::vector<engine::FiniteTimeAction*>(actions.begin(), actions.end())));
+        }
+        runFor(1.0);
+        EXPECT_TRUE(walker->getPosition().equals(c.middle, 1e-2f)) << c.curve << " " << c.closed << " at " << walker->getPosition().x << "," << walker->getPosition().y;
+        runFor(1.0);
+        EXPECT_TRUE(walker->getPosition().equals(c.end, 1e-2f)) << c.curve << " " << c.closed;
+    }
+}
+
+TEST_F(NodesTest, BezierMovesUseTheHandlesOfTheFile) {
+    // Halfway along the first move of curve 0: controls (100,0) and (200,0) keep it on the axis,
+    // the second move bends out through (310,0) and (300,200).
+    runScene();
+    auto lists = ZQUtils::readBezierActionPlist(bezierFile().c_str(), 1.0f, false);
+    Node* walker = node(director()->getRunningScene());
+    walker->runAction(engine::Sequence::createWithVector(
+        std::vector<engine::FiniteTimeAction*>(lists[0].begin(), lists[0].end())));
+    runFor(0.5);
+    EXPECT_TRUE(walker->getPosition().equals(Vec2(150, 0), 1e-2f));
+    runFor(1.0);
+    // t = 0.5 of (300,0) (310,0) (300,200) (300,300): x = 300 + 3/8 * 10 = 303.75, y = 3/8*200 + 1/8*300.
+    EXPECT_TRUE(walker->getPosition().equals(Vec2(303.75f, 112.5f), 1e-2f));
 }
