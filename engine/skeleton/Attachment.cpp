@@ -16,18 +16,7 @@ inline void transformByBone(const Bone& bone, float x, float y, float* out) {
 }  // namespace
 
 void RegionAttachment::setRegion(const AtlasRegion& region) {
-    _page = region.page;
-    _regionWidth = region.width;
-    _regionHeight = region.height;
-    _regionOriginalWidth = region.originalWidth;
-    _regionOriginalHeight = region.originalHeight;
-    _regionOffsetX = region.offsetX;
-    _regionOffsetY = region.offsetY;
-    _regionRotate = region.rotate;
-    _regionPageRect[0] = region.x;
-    _regionPageRect[1] = region.y;
-    _regionPageRect[2] = region.packedWidth();
-    _regionPageRect[3] = region.packedHeight();
+    Attachment::setRegion(region);
     const float u = region.u, v = region.v, u2 = region.u2, v2 = region.v2;
     if (region.rotate) {
         // Packed turned by a quarter: the picture's left edge runs along the page's bottom.
@@ -40,12 +29,13 @@ void RegionAttachment::setRegion(const AtlasRegion& region) {
 }
 
 void RegionAttachment::updateOffset() {
-    const float kx = _regionOriginalWidth != 0 ? _width / _regionOriginalWidth : 0.0f;
-    const float ky = _regionOriginalHeight != 0 ? _height / _regionOriginalHeight : 0.0f;
-    const float left = -_width / 2 + _regionOffsetX * kx;
-    const float bottom = -_height / 2 + _regionOffsetY * ky;
-    const float right = left + _regionWidth * kx;
-    const float top = bottom + _regionHeight * ky;
+    const AtlasRegion& r = getRegion();
+    const float kx = r.originalWidth != 0 ? _width / r.originalWidth : 0.0f;
+    const float ky = r.originalHeight != 0 ? _height / r.originalHeight : 0.0f;
+    const float left = -_width / 2 + r.offsetX * kx;
+    const float bottom = -_height / 2 + r.offsetY * ky;
+    const float right = left + r.width * kx;
+    const float top = bottom + r.height * ky;
     const float corners[8] = {left, bottom, left, top, right, top, right, bottom};
     const float radians = degreesToRadians(_rotation);
     const float cosine = std::cos(radians), sine = std::sin(radians);
@@ -70,28 +60,22 @@ void MeshAttachment::setGeometry(std::vector<float> regionUVs, std::vector<uint1
 }
 
 void MeshAttachment::setRegion(const AtlasRegion& region) {
-    _page = region.page;
-    _regionU = region.u;
-    _regionV = region.v;
-    _regionU2 = region.u2;
-    _regionV2 = region.v2;
-    _regionRotate = region.rotate;
-    _regionWidth = region.width;
-    _regionHeight = region.height;
+    Attachment::setRegion(region);
     updateUVs();
 }
 
 void MeshAttachment::updateUVs() {
     const std::vector<float>& regionUVs = getRegionUVs();
-    const float width = _regionU2 - _regionU, height = _regionV2 - _regionV;
+    const AtlasRegion& r = getRegion();
+    const float width = r.u2 - r.u, height = r.v2 - r.v;
     _uvs.resize(regionUVs.size());
     for (size_t i = 0; i + 1 < regionUVs.size(); i += 2) {
-        if (_regionRotate) {
-            _uvs[i] = _regionU + regionUVs[i + 1] * width;
-            _uvs[i + 1] = _regionV + height - regionUVs[i] * height;
+        if (r.rotate) {
+            _uvs[i] = r.u + regionUVs[i + 1] * width;
+            _uvs[i + 1] = r.v + height - regionUVs[i] * height;
         } else {
-            _uvs[i] = _regionU + regionUVs[i] * width;
-            _uvs[i + 1] = _regionV + regionUVs[i + 1] * height;
+            _uvs[i] = r.u + regionUVs[i] * width;
+            _uvs[i + 1] = r.v + regionUVs[i + 1] * height;
         }
     }
 }

@@ -33,16 +33,19 @@ public:
     const Color4F& getColor() const { return _color; }
     void setColor(const Color4F& color) { _color = color; }
 
-    // The page the attachment was configured on (null before), shared with the atlas.
-    const std::shared_ptr<AtlasPage>& getPage() const { return _page; }
+    // The atlas region the attachment shows (a copy, holding its page) and the page (null
+    // before setRegion), shared with the atlas.
+    const AtlasRegion& getRegion() const { return _region; }
+    const std::shared_ptr<AtlasPage>& getPage() const { return _region.page; }
+    // Takes the region; the kinds then compute their texture coordinates.
+    virtual void setRegion(const AtlasRegion& region) { _region = region; }
 
 protected:
     Attachment(AttachmentType type, const std::string& name, const std::string& path)
         : _type(type), _name(name), _path(path.empty() ? name : path) {}
 
-    std::shared_ptr<AtlasPage> _page;
-
 private:
+    AtlasRegion _region;
     AttachmentType _type;
     std::string _name;
     std::string _path;
@@ -70,18 +73,8 @@ public:
     void setRotation(float degrees) { _rotation = degrees; }
     void setSize(float width, float height) { _width = width; _height = height; }
 
-    // Takes the region's page, texture coordinates and sizes. Call updateOffset() afterwards.
-    void setRegion(const AtlasRegion& region);
-    // The region's pixel sizes (unrotated size, original size, offset) and page rectangle.
-    float getRegionWidth() const { return _regionWidth; }
-    float getRegionHeight() const { return _regionHeight; }
-    float getRegionOriginalWidth() const { return _regionOriginalWidth; }
-    float getRegionOriginalHeight() const { return _regionOriginalHeight; }
-    float getRegionOffsetX() const { return _regionOffsetX; }
-    float getRegionOffsetY() const { return _regionOffsetY; }
-    bool isRegionRotated() const { return _regionRotate; }
-    // The region's rectangle in the page, pixels from the top-left corner: x, y, width, height.
-    const float* getRegionPageRect() const { return _regionPageRect; }
+    // Takes the region and its corner texture coordinates. Call updateOffset() afterwards.
+    void setRegion(const AtlasRegion& region) override;
 
     // Corner positions from the region placement, size, scale, rotation and position: with
     // k = size / original size, left = -width/2 + offsetX*kx, bottom = -height/2 + offsetY*ky,
@@ -96,10 +89,6 @@ public:
 
 private:
     float _x = 0, _y = 0, _scaleX = 1, _scaleY = 1, _rotation = 0, _width = 0, _height = 0;
-    float _regionWidth = 0, _regionHeight = 0, _regionOriginalWidth = 0, _regionOriginalHeight = 0;
-    float _regionOffsetX = 0, _regionOffsetY = 0;
-    bool _regionRotate = false;
-    float _regionPageRect[4] = {0, 0, 0, 0};
     float _offset[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     float _uvs[8] = {0, 0, 0, 0, 0, 0, 0, 0};
 };
@@ -131,15 +120,8 @@ public:
     void setParentMesh(const MeshAttachment* parent) { _parent = parent; }
     const MeshAttachment* getParentMesh() const { return _parent; }
 
-    // Takes the region's page and rectangle, then updateUVs().
-    void setRegion(const AtlasRegion& region);
-    float getRegionU() const { return _regionU; }
-    float getRegionV() const { return _regionV; }
-    float getRegionU2() const { return _regionU2; }
-    float getRegionV2() const { return _regionV2; }
-    bool isRegionRotated() const { return _regionRotate; }
-    float getRegionWidth() const { return _regionWidth; }
-    float getRegionHeight() const { return _regionHeight; }
+    // Takes the region, then updateUVs().
+    void setRegion(const AtlasRegion& region) override;
     // Page texture coordinates of the vertices, from the region coordinates of the file.
     void updateUVs();
     const std::vector<float>& getUVs() const { return _uvs; }
@@ -157,9 +139,6 @@ private:
     std::vector<int> _bones;
     int _hullLength = 0;
     float _width = 0, _height = 0;
-    float _regionU = 0, _regionV = 0, _regionU2 = 0, _regionV2 = 0;
-    bool _regionRotate = false;
-    float _regionWidth = 0, _regionHeight = 0;
     std::vector<float> _uvs;
 };
 

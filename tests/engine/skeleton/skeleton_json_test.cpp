@@ -28,7 +28,6 @@ const RegionAttachment* region(const SkeletonData& data, const char* slot, const
 }
 
 TEST(SkeletonJsonTest, ReadsBonesSlotsAndEvents) {
-    LogCapture log;
     LoadedSkeleton s = loadSkeletonFixture("basic.json");
     ASSERT_TRUE(s.data) << s.error;
     EXPECT_TRUE(s.error.empty());
@@ -63,10 +62,28 @@ TEST(SkeletonJsonTest, ReadsBonesSlotsAndEvents) {
     EXPECT_FLOAT_EQ(hit->floatValue, 0.5f);
     EXPECT_EQ(hit->stringValue, std::optional<std::string>("default"));
     EXPECT_FALSE(d.findEvent("step")->stringValue.has_value());
+}
 
-    // Sections outside the format are logged once each and skipped.
+TEST(SkeletonJsonTest, UnsupportedPartsAreLoggedOnceAndSkipped) {
+    LogCapture log;
+    LoadedSkeleton s = loadSkeletonText(R"({
+      "bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root"}],
+      "ik": [], "IK": [], "transform": [],
+      "skins": {"default": {"s": {"box": {"type": "boundingbox"}, "p": {"type": "point"}}}},
+      "animations": {
+        "a": {"drawOrder": [], "bones": {"root": {"shear": [], "rotate": [{"time": 1, "angle": 5}]}}},
+        "b": {"drawOrder": [], "deform": {}}
+      }})");
+    ASSERT_TRUE(s.data) << s.error;
     EXPECT_EQ(log.count("section \"ik\""), 1u);
+    EXPECT_EQ(log.count("section \"IK\""), 1u);
+    EXPECT_EQ(log.count("section \"transform\""), 1u);
+    EXPECT_EQ(log.count("attachment type \"boundingbox\""), 1u);
     EXPECT_EQ(log.count("animation section \"drawOrder\""), 1u);
+    EXPECT_EQ(log.count("animation section \"deform\""), 1u);
+    EXPECT_EQ(log.count("bone timeline \"shear\""), 1u);
+    EXPECT_EQ(s.data->getDefaultSkin()->size(), 0u);
+    EXPECT_FLOAT_EQ(s.data->findAnimation("a")->getDuration(), 1);
 }
 
 TEST(SkeletonJsonTest, AnimationsKeepTheirTimelineOrderAndEventFrames) {
@@ -114,12 +131,11 @@ TEST(SkeletonJsonTest, RegionAttachmentsTakeTheirRegionAndPlacement) {
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->getName(), "body2");
     EXPECT_EQ(other->getPath(), "arm");
-    EXPECT_TRUE(other->isRegionRotated());
+    EXPECT_TRUE(other->getRegion().rotate);
     EXPECT_EQ(other->getColor(), Color4F(0, 1, 0, 1));
     // The rotated region lies 32 x 16 at (32, 0) of the 64 x 64 page.
-    const float* rect = other->getRegionPageRect();
-    EXPECT_FLOAT_EQ(rect[2], 32);
-    EXPECT_FLOAT_EQ(rect[3], 16);
+    EXPECT_FLOAT_EQ(other->getRegion().packedWidth(), 32);
+    EXPECT_FLOAT_EQ(other->getRegion().packedHeight(), 16);
     const float rotatedUVs[8] = {1, 0.25f, 0.5f, 0.25f, 0.5f, 0, 1, 0};
     for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(other->getUVs()[i], rotatedUVs[i]) << i;
     EXPECT_FLOAT_EQ(other->getOffset()[0], 1 - 8);   // left + x
