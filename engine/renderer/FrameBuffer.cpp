@@ -1,0 +1,193 @@
+#include "engine/renderer/FrameBuffer.h"
+
+#include "engine/base/MainThread.h"
+#include "engine/platform/Log.h"
+#include "engine/renderer/GLContext.h"
+#include "engine/renderer/GLState.h"
+#include "engine/renderer/Image.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace engine {
+
+namespace {
+// Restores the framebuffer binding on scope exit.
+class BindingGuard {
+public:
+    BindingGuard() : _previous(gl::getFramebufferBinding()) {}
+    ~BindingGuard() { glBindFramebuffer(GL_FRAMEBUFFER, _previous); }
+    BindingGuard(const BindingGuard&) = delete;
+    BindingGuard& operator=(const BindingGuard&) = delete;
+
+private:
+    GLuint _previous;
+};
+
+const GLCapabilities* capabilities() {
+    GLContext* context = GLContext::getInstance();
+    return context ? &context->getCapabilities() : nullptr;
+}
+
+GLuint newRenderbuffer(GLenum format, int width, int height) {
+    GLuint buffer = 0;
+    glGenRenderbuffers(1, &buffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    return buffer;
+}
+}  // namespace
+
+FrameBuffer* FrameBuffer::create(int width, int height, DepthStencil depthStencil) {
+    if (!gl::checkThread("FrameBuffer::create")) return nullptr;
+    auto* texture = new Texture2D();
+    RefPtr<Texture2D> owned = RefPtr<Texture2D>::adopt(texture);
+    const Size size(static_cast<float>(width), static_cast<float>(height));
+    if (!texture->initWithData(nullptr, 0, Texture2D::PixelFormat::RGBA8888, width, height, size, true)) return nullptr;
+    FrameBuffer* frameBuffer = createWithTexture(texture, depthStencil);
+    if (frameBuffer) frameBuffer->clear(Color4F(0, 0, 0, 0));
+    return frameBuffer;
+}
+
+FrameBuffer* FrameBuffer::createWithTexture(Texture2D* texture, DepthStencil depthStencil) {
+    auto* frameBuffer = new FrameBuffer();
+    if (frameBuffer->initWithTexture(texture, depthStencil)) return static_cast<FrameBuffer*>(frameBuffer->autorelease());
+    delete frameBuffer;
+    return nullptr;
+}
+
+FrameBuffer::~FrameBuffer() {
+    const GLuint fbo = _fbo, depth = _depthBuffer, stencil = _stencilBuffer;
+    auto destroy = [fbo, depth, stencil] {
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        if (stencil) glDeleteRenderbuffers(1, &stencil);
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+    };
+    if (isMainThread()) destroy();
+    else runOnMainThread(destroy);
+}
+
+bool FrameBuffer::initWithTexture(Texture2D* texture, DepthStencil depthStencil) {
+    if (!gl::checkThread("FrameBuffer::initWithTexture") || !texture || _fbo) return false;
+    _depthStencil = depthStencil;
+    glGenFramebuffers(1, &_fbo);
+    return attachTexture(texture);
+}
+
+bool FrameBuffer::attachTexture(Texture2D* texture) {
+    if (!gl::checkThread("FrameBuffer::attachTexture") || !texture || !_fbo) return false;
+    _texture = texture;
+    const int width = texture->getPixelsWide(), height = texture->getPixelsHigh();
+    BindingGuard guard;
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(), 0);
+    const bool resize = width != _depthStencilWidth || height != _depthStencilHeight;
+    if (_depthStencil != DepthStencil::NONE && resize) return allocateDepthStencil(width, height);
+    return isComplete(width, height);
+}
+
+bool FrameBuffer::isComplete(int width, int height) const {
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+    log::error("FrameBuffer: %dx%d incomplete (0x%04x)", width, height, status);
+    return false;
+}
+
+void FrameBuffer::attachRenderbuffers(GLuint depth, GLuint stencil) {
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil);
+    _depthBuffer = depth;
+    _stencilBuffer = stencil == depth ? 0 : stencil;
+}
+
+// Packed depth-stencil when the driver has it; else separate depth and stencil buffers;
+// else (drivers often refuse that pair) stencil alone, which clipping needs.
+bool FrameBuffer::allocateDepthStencil(int width, int height) {
+    releaseDepthStencil();
+    _depthStencilWidth = width;
+    _depthStencilHeight = height;
+    const GLCapabilities* caps = capabilities();
+    if (caps && caps->packedDepthStencil) {
+        const GLuint packed = newRenderbuffer(GL_DEPTH24_STENCIL8_OES, width, height);
+        attachRenderbuffers(packed, packed);
+        return isComplete(width, height);
+    }
+    log::warn("FrameBuffer: no packed depth-stencil; trying separate depth 16 and stencil 8 buffers");
+    attachRenderbuffers(newRenderbuffer(GL_DEPTH_COMPONENT16, width, height),
+                        newRenderbuffer(GL_STENCIL_INDEX8, width, height));
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    log::error("FrameBuffer: separate depth and stencil refused by the driver; stencil only, no depth");
+    releaseDepthStencil();
+    attachRenderbuffers(0, newRenderbuffer(GL_STENCIL_INDEX8, width, height));
+    return isComplete(width, height);
+}
+
+void FrameBuffer::releaseDepthStencil() {
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    if (_depthBuffer) glDeleteRenderbuffers(1, &_depthBuffer);
+    if (_stencilBuffer) glDeleteRenderbuffers(1, &_stencilBuffer);
+    _depthBuffer = _stencilBuffer = 0;
+}
+
+void FrameBuffer::bind() const {
+    if (gl::checkThread("FrameBuffer::bind")) glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+}
+
+void FrameBuffer::clear(const Color4F& color) const {
+    if (!gl::checkThread("FrameBuffer::clear")) return;
+    bind();
+    glClearColor(color.r, color.g, color.b, color.a);
+    GLbitfield mask = GL_COLOR_BUFFER_BIT;
+    if (_depthBuffer) {
+        glClearDepthf(1.0f);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (_depthStencil != DepthStencil::NONE) {
+        glClearStencil(0);
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    glClear(mask);
+}
+
+bool FrameBuffer::readPixels(unsigned char* out, bool flipped) const {
+    if (!gl::checkThread("FrameBuffer::readPixels") || !_fbo) return false;
+    const int width = getWidth(), height = getHeight();
+    const GLCapabilities* caps = capabilities();
+    const bool reverse = flipped && caps && caps->packReverseRowOrder;
+    BindingGuard guard;
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (reverse) glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_TRUE);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    if (reverse) glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_FALSE);
+    if (!gl::checkError("FrameBuffer::readPixels")) return false;
+    if (flipped && !reverse) {
+        const size_t stride = static_cast<size_t>(width) * 4;
+        for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(out + stride * top, out + stride * (top + 1), out + stride * bottom);
+    }
+    return true;
+}
+
+Image* FrameBuffer::newImage(bool flipped) const {
+    const int width = getWidth(), height = getHeight();
+    if (width <= 0 || height <= 0) return nullptr;
+    std::unique_ptr<unsigned char[]> pixels(new unsigned char[static_cast<size_t>(width) * height * 4]);
+    if (!readPixels(pixels.get(), flipped)) return nullptr;
+    auto* image = new Image();
+    image->adoptRawData(std::move(pixels), width, height, _texture->hasPremultipliedAlpha());
+    return image;
+}
+
+bool FrameBuffer::readImage(Image* image, bool flipped) const {
+    if (!image || image->getWidth() != getWidth() || image->getHeight() != getHeight() || image->isEmpty()) {
+        log::error("FrameBuffer: readImage needs an image of %dx%d", getWidth(), getHeight());
+        return false;
+    }
+    return readPixels(image->getData(), flipped);
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// A framebuffer object drawing into a colour texture, with optional depth and stencil.
+//
+// Depth-stencil uses one packed 24/8 buffer (GL_OES_packed_depth_stencil); without that
+// extension it falls back, logged, to separate 16-bit depth and 8-bit stencil buffers, or
+// where the driver refuses that pair, to a stencil buffer alone.
+// The default framebuffer of the frame (the "screen") is a FrameBuffer the size of the
+// view's frame; render textures each own one.
+//
+// Reading back gives GL row order (bottom row first) or, flipped, top-down rows.
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Types.h"
+#include "engine/renderer/GL.h"
+#include "engine/renderer/Texture2D.h"
+
+namespace engine {
+
+class Image;
+
+class FrameBuffer : public Ref {
+public:
+    enum class DepthStencil { NONE, DEPTH24_STENCIL8 };
+
+    // A framebuffer with a new colour texture of the size, cleared to transparent; what is
+    // drawn into it counts as premultiplied.
+    static FrameBuffer* create(int width, int height, DepthStencil depthStencil);
+    // A framebuffer drawing into the given texture.
+    static FrameBuffer* createWithTexture(Texture2D* texture, DepthStencil depthStencil);
+
+    FrameBuffer() = default;
+    ~FrameBuffer() override;
+    bool initWithTexture(Texture2D* texture, DepthStencil depthStencil);
+
+    // Attaches the texture (again): after its storage was replaced, or another texture.
+    // The depth-stencil storage follows the texture's size. False when incomplete.
+    bool attachTexture(Texture2D* texture);
+
+    Texture2D* getTexture() const { return _texture.get(); }
+    GLuint getFBO() const { return _fbo; }
+    int getWidth() const { return _texture ? _texture->getPixelsWide() : 0; }
+    int getHeight() const { return _texture ? _texture->getPixelsHigh() : 0; }
+    bool hasStencil() const { return _depthStencil != DepthStencil::NONE; }
+    bool hasDepth() const { return _depthBuffer != 0; }
+
+    void bind() const;
+    // Binds, then clears colour (and depth and stencil when present); the scissor test is
+    // left as it is. The previous binding is not restored.
+    void clear(const Color4F& color) const;
+
+    // The pixels (width * height RGBA) read now; flipped gives top-down rows.
+    Image* newImage(bool flipped) const;
+    // Fills an image of exactly the framebuffer's size; false otherwise.
+    bool readImage(Image* image, bool flipped) const;
+
+private:
+    bool allocateDepthStencil(int width, int height);
+    void attachRenderbuffers(GLuint depth, GLuint stencil);
+    bool isComplete(int width, int height) const;
+    void releaseDepthStencil();
+    bool readPixels(unsigned char* out, bool flipped) const;
+
+    GLuint _fbo = 0;
+    GLuint _depthBuffer = 0;    // the packed buffer, or depth alone
+    GLuint _stencilBuffer = 0;  // separate stencil only
+    int _depthStencilWidth = 0, _depthStencilHeight = 0;
+    DepthStencil _depthStencil = DepthStencil::NONE;
+    RefPtr<Texture2D> _texture;
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// The process's GL context: OpenGL ES 2 through EGL on Mesa's surfaceless platform, with no
+// window and no surface. Frames draw into framebuffer objects (FrameBuffer); the "default
+// framebuffer" is one of them, sized by the view.
+//
+// The context is created on the first getInstance() call, which must come from the main
+// thread; it stays current on the main thread for the life of the process. Start-up logs
+// the renderer, the version and the extension list, and warns about missing features the
+// engine relies on (repeat on non-power-of-two textures, packed depth-stencil).
+#include <string>
+
+namespace engine {
+
+// Bits the application asks of the context before it exists; they size the default
+// framebuffer's depth and stencil buffers (colour is always RGBA 8/8/8/8).
+struct GLContextAttrs {
+    int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8;
+    int depthBits = 24, stencilBits = 8;
+};
+
+struct GLCapabilities {
+    bool npotRepeat = false;          // GL_OES_texture_npot: repeat wrap on any size
+    bool vertexArrayObject = false;   // GL_OES_vertex_array_object: shareable VAOs
+    bool packedDepthStencil = false;  // GL_OES_packed_depth_stencil
+    bool depth24 = false;             // GL_OES_depth24
+    bool packReverseRowOrder = false;  // GL_ANGLE_pack_reverse_row_order: top-down reads
+    int maxTextureSize = 0;
+};
+
+class GLContext {
+public:
+    static void setContextAttrs(const GLContextAttrs& attrs);
+    static GLContextAttrs getContextAttrs();
+
+    // The context, created and made current on first use; null when EGL or GLES 2 is not
+    // available (logged) or when called off the main thread.
+    static GLContext* getInstance();
+
+    const GLCapabilities& getCapabilities() const { return _capabilities; }
+    bool supportsShareableVAO() const { return _capabilities.vertexArrayObject; }
+    bool hasExtension(const std::string& name) const;
+    const std::string& getExtensions() const { return _extensions; }
+    const std::string& getRendererName() const { return _renderer; }
+    const std::string& getVersion() const { return _version; }
+
+    // Tests only: pretend the driver lacks (or has) features; restoreCapabilities() undoes it.
+    void overrideCapabilities(const GLCapabilities& capabilities) { _capabilities = capabilities; }
+    void restoreCapabilities() { _capabilities = _detected; }
+
+private:
+    GLContext() = default;
+    bool init();
+    void detectCapabilities();
+
+    void* _display = nullptr;
+    void* _context = nullptr;
+    std::string _extensions, _renderer, _version;
+    GLCapabilities _detected, _capabilities;
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/renderer/GLProgramCache.h"
+
+#include "engine/base/Macros.h"
+#include "engine/platform/Log.h"
+#include "engine/renderer/Shaders.h"
+
+namespace engine {
+
+const char* const GLProgramCache::SHADER_POSITION_TEXTURE_COLOR = "ShaderPositionTextureColor";
+const char* const GLProgramCache::SHADER_POSITION_TEXTURE_COLOR_NO_MVP = "ShaderPositionTextureColor_noMVP";
+const char* const GLProgramCache::SHADER_POSITION_COLOR = "ShaderPositionColor";
+const char* const GLProgramCache::SHADER_POSITION_UCOLOR = "ShaderPosition_uColor";
+const char* const GLProgramCache::SHADER_ALPHA_TEST_NO_MVP = "ShaderPositionTextureColorAlphaTest_noMVP";
+const char* const GLProgramCache::SHADER_LABEL_NORMAL = "ShaderLabelNormal";
+const char* const GLProgramCache::SHADER_LABEL_OUTLINE = "ShaderLabelOutline";
+
+GLProgramCache* GLProgramCache::getInstance() {
+    ENGINE_ASSERT_MAIN_THREAD();
+    static GLProgramCache* instance = new GLProgramCache();  // lives for the process, like the context
+    return instance;
+}
+
+void GLProgramCache::loadDefaultPrograms() {
+    _defaultsLoaded = true;
+    struct Builtin {
+        const char* key;
+        const char* vertex;
+        const char* fragment;
+    };
+    const Builtin builtins[] = {
+        {SHADER_POSITION_TEXTURE_COLOR, shaders::POSITION_TEXTURE_COLOR_VERT, shaders::POSITION_TEXTURE_COLOR_FRAG},
+        {SHADER_POSITION_TEXTURE_COLOR_NO_MVP, shaders::POSITION_TEXTURE_COLOR_NO_MVP_VERT,
+         shaders::POSITION_TEXTURE_COLOR_FRAG},
+        {SHADER_POSITION_COLOR, shaders::POSITION_COLOR_VERT, shaders::POSITION_COLOR_FRAG},
+        {SHADER_POSITION_UCOLOR, shaders::POSITION_UCOLOR_VERT, shaders::POSITION_UCOLOR_FRAG},
+        {SHADER_ALPHA_TEST_NO_MVP, shaders::POSITION_TEXTURE_COLOR_NO_MVP_VERT, shaders::ALPHA_TEST_FRAG},
+        {SHADER_LABEL_NORMAL, shaders::POSITION_TEXTURE_COLOR_NO_MVP_VERT, shaders::LABEL_NORMAL_FRAG},
+        {SHADER_LABEL_OUTLINE, shaders::POSITION_TEXTURE_COLOR_NO_MVP_VERT, shaders::LABEL_OUTLINE_FRAG},
+    };
+    for (const Builtin& builtin : builtins) {
+        GLProgram* program = GLProgram::createWithByteArrays(builtin.vertex, builtin.fragment);
+        if (program) _programs[builtin.key] = program;
+        else log::error("GLProgramCache: built-in program %s failed", builtin.key);
+    }
+}
+
+GLProgram* GLProgramCache::getGLProgram(const std::string& key) {
+    if (!_defaultsLoaded) loadDefaultPrograms();
+    auto it = _programs.find(key);
+    return it == _programs.end() ? nullptr : it->second.get();
+}
+
+void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key) {
+    if (!_defaultsLoaded) loadDefaultPrograms();
+    if (!program) return;
+    _programs[key] = program;
+}
+
+void GLProgramCache::removeGLProgram(const std::string& key) { _programs.erase(key); }
+
+}  // namespace engine

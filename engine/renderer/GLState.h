@@ -1,0 +1,65 @@
+#pragma once
+// The GL state the engine caches, and the direct GL helpers the framework calls.
+//
+// The renderer and the engine's objects change program, texture bindings, blending and
+// vertex attributes through these functions, which skip calls that would not change
+// anything. Code that calls GL directly (custom render commands, the framework) changes
+// that state behind the cache's back: the renderer calls invalidateStateCache() after
+// every custom command, and any other direct caller must do the same.
+//
+// Scissor, viewport and the blend equation are never cached: their getters read GL, so
+// they always tell the truth after direct calls. The renderer leaves the blend equation
+// alone, so an equation set by a command applies to what is drawn after it.
+#include "engine/base/Types.h"
+#include "engine/math/Geometry.h"
+#include "engine/renderer/GL.h"
+
+#include <cstdint>
+
+namespace engine {
+namespace gl {
+
+// Fixed attribute locations of every engine program.
+enum VertexAttrib : GLuint { VERTEX_ATTRIB_POSITION = 0, VERTEX_ATTRIB_COLOR = 1, VERTEX_ATTRIB_TEX_COORD = 2 };
+enum VertexAttribFlags : uint32_t {
+    VERTEX_ATTRIB_FLAG_NONE = 0,
+    VERTEX_ATTRIB_FLAG_POSITION = 1u << 0,
+    VERTEX_ATTRIB_FLAG_COLOR = 1u << 1,
+    VERTEX_ATTRIB_FLAG_TEX_COORD = 1u << 2,
+    VERTEX_ATTRIB_FLAG_POS_COLOR_TEX = 7u,
+};
+
+constexpr GLuint kMaxTextureUnits = 8;
+
+void useProgram(GLuint program);
+void deleteProgram(GLuint program);
+// Binds the texture on unit 0 / on a unit (making that unit active).
+void bindTexture2D(GLuint texture);
+void bindTexture2DN(GLuint unit, GLuint texture);
+void deleteTexture(GLuint texture);
+// Sets the blend function; (ONE, ZERO) turns blending off instead.
+void blendFunc(GLenum src, GLenum dst);
+inline void blendFunc(const BlendFunc& blend) { blendFunc(blend.src, blend.dst); }
+// Enables exactly the attributes of the flags, disables the others (locations 0-2).
+void enableVertexAttribs(uint32_t flags);
+void bindArrayBuffer(GLuint buffer);
+void bindElementArrayBuffer(GLuint buffer);
+void deleteBuffer(GLuint buffer);
+
+// Forgets the cached state, so the next calls reach GL.
+void invalidateStateCache();
+
+// Direct helpers (never cached).
+bool isScissorEnabled();
+void setScissorEnabled(bool enabled);
+Rect getScissorBox();
+void setScissorBox(int x, int y, int width, int height);
+Rect getViewport();
+void setViewport(int x, int y, int width, int height);
+// GL_FUNC_ADD 0x8006, GL_FUNC_SUBTRACT 0x800A, GL_FUNC_REVERSE_SUBTRACT 0x800B.
+void blendEquation(GLenum mode);
+GLenum getBlendEquation();
+GLuint getFramebufferBinding();
+
+}  // namespace gl
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+// The command queue of a frame (main thread).
+//
+// Nodes add commands while they are visited; render() runs everything added so far, at
+// once: commands sorted by global z (negative, 0, positive) and, within one z, in the order
+// they were added, so a custom command added just before a sprite's triangles runs just
+// before them. Consecutive triangles with one material draw in one call.
+//
+// Groups: a render target (or anything that needs set-up around a set of commands) opens
+// a group; the commands added until it is closed form the group, which takes one place
+// in the enclosing queue (its global z, the order in which it was opened) and runs
+// onBegin, its commands sorted among themselves, then onEnd. Groups nest. An immediate
+// group runs onBegin when it opens and its commands followed by onEnd when it closes,
+// without waiting for render(); a group still open when render() runs waits for the next
+// render().
+//
+// The base target: when set (the director sets the default framebuffer, its viewport and
+// the 2D projection), render() runs the queue against it and restores the framebuffer,
+// viewport and projection that were current before.
+//
+// render() from inside a running command is refused (logged): the queue is being run.
+// Commands added while the queue runs wait for the next render().
+#include "engine/base/RefPtr.h"
+#include "engine/math/Geometry.h"
+#include "engine/math/Mat4.h"
+#include "engine/renderer/RenderCommand.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class FrameBuffer;
+struct RenderQueue;
+
+class Renderer {
+public:
+    using GroupId = uint64_t;
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void addCommand(const TrianglesCommand& command);
+    void addCommand(const CustomCommand& command);
+    // count quads, each drawn as two triangles.
+    void addQuads(float globalZOrder, Texture2D* texture, GLProgramState* programState, const BlendFunc& blend,
+                  const V3F_C4B_T2F_Quad* quads, size_t count, const Mat4& modelView, bool skipBatching = false);
+
+    GroupId beginGroup(float globalZOrder, std::function<void()> onBegin, std::function<void()> onEnd,
+                       bool immediate = false, Ref* owner = nullptr);
+    // Closes the group (and any group opened inside it and left open, logged).
+    void endGroup(GroupId id);
+    size_t getOpenGroupCount() const;
+
+    void render();
+    bool isRendering() const { return _executionDepth > 0; }
+    // Commands waiting in the outermost queue (groups count as one).
+    size_t getQueuedCommandCount() const;
+
+    void setBaseTarget(FrameBuffer* frameBuffer, const Rect& viewport, const Mat4& projection);
+    void clearBaseTarget();
+    FrameBuffer* getBaseFrameBuffer() const { return _baseFrameBuffer.get(); }
+    const Rect& getBaseViewport() const { return _baseViewport; }
+    const Mat4& getBaseProjection() const { return _baseProjection; }
+
+    // Statistics of the frame: draw calls and vertices drawn.
+    void addDrawnBatches(size_t count) { _drawnBatches += count; }
+    void addDrawnVertices(size_t count) { _drawnVertices += count; }
+    size_t getDrawnBatches() const { return _drawnBatches; }
+    size_t getDrawnVertices() const { return _drawnVertices; }
+    void clearDrawStats() { _drawnBatches = _drawnVertices = 0; }
+
+private:
+    struct Scope;
+    struct Batch;
+
+    RenderQueue& currentQueue();
+    void queueTriangles(const TrianglesCommand& command, bool quads);
+    std::unique_ptr<RenderQueue> takeQueue();
+    void recycleQueue(std::unique_ptr<RenderQueue> queue);
+    void execute(RenderQueue& queue);
+    void executeInBaseTarget(RenderQueue& queue);
+    void appendToBatch(const RenderQueue& queue, size_t index);
+    void flushBatch();
+    void afterDirectGL();
+    void closeTopScope();
+
+    std::unique_ptr<RenderQueue> _root;
+    std::vector<Scope> _scopes;  // [0] is the root
+    std::vector<std::unique_ptr<RenderQueue>> _freeQueues;
+    std::unique_ptr<Batch> _batch;
+    GroupId _nextGroupId = 1;
+    int _executionDepth = 0;
+
+    RefPtr<FrameBuffer> _baseFrameBuffer;
+    Rect _baseViewport;
+    Mat4 _baseProjection;
+
+    size_t _drawnBatches = 0;
+    size_t _drawnVertices = 0;
+};
+
+}  // namespace engine

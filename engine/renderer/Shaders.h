@@ -1,0 +1,34 @@
+#pragma once
+// Sources of the engine's built-in shaders (GLSL ES 1.00, names as in GLProgram.h).
+//
+//   POSITION_TEXTURE_COLOR_VERT         u_mvp * a_position; passes v_color, v_texCoord
+//   POSITION_TEXTURE_COLOR_NO_MVP_VERT  u_projection * a_position, for vertices already in
+//                                       world space (queued quads); the vertex stage to pair
+//                                       with custom fragment shaders of textured sprites
+//   POSITION_TEXTURE_COLOR_FRAG         v_color * texture
+//   POSITION_COLOR_VERT / _FRAG         u_mvp * a_position, v_color
+//   POSITION_UCOLOR_VERT / _FRAG        u_mvp * a_position, gl_PointSize = u_pointSize,
+//                                       colour u_color
+//   ALPHA_TEST_FRAG                     v_color * texture, discarded where the texture's
+//                                       alpha is below u_alphaValue (clipping stencils)
+//   LABEL_NORMAL_FRAG                   glyph atlas (alpha = coverage) in u_textColor, times
+//                                       v_color; premultiplied output. A shadow pass uses it
+//                                       with the shadow colour as u_textColor.
+//   LABEL_OUTLINE_FRAG                  glyph atlas with red = fill and green = outline
+//                                       coverage: u_textColor over u_effectColor
+namespace engine {
+namespace shaders {
+
+extern const char* const POSITION_TEXTURE_COLOR_VERT;
+extern const char* const POSITION_TEXTURE_COLOR_NO_MVP_VERT;
+extern const char* const POSITION_TEXTURE_COLOR_FRAG;
+extern const char* const POSITION_COLOR_VERT;
+extern const char* const POSITION_COLOR_FRAG;
+extern const char* const POSITION_UCOLOR_VERT;
+extern const char* const POSITION_UCOLOR_FRAG;
+extern const char* const ALPHA_TEST_FRAG;
+extern const char* const LABEL_NORMAL_FRAG;
+extern const char* const LABEL_OUTLINE_FRAG;
+
+}  // namespace shaders
+}  // namespace engine

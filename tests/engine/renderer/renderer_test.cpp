@@ -1,0 +1,309 @@
+#include "engine/base/RefPtr.h"
+#include "engine/platform/Log.h"
+#include "engine/renderer/FrameBuffer.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/GLState.h"
+#include "engine/renderer/MatrixStack.h"
+#include "engine/renderer/Renderer.h"
+
+#include "support/GLTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+using salon_test::colorNear;
+using salon_test::GLTest;
+using salon_test::pixelNear;
+
+namespace {
+
+constexpr int kSize = 16;
+
+V3F_C4B_T2F_Quad makeQuad(const Rect& rect, const Color4B& color) {
+    V3F_C4B_T2F_Quad q;
+    q.tl = {Vec3(rect.getMinX(), rect.getMaxY(), 0), color, Tex2F(0, 0)};
+    q.bl = {Vec3(rect.getMinX(), rect.getMinY(), 0), color, Tex2F(0, 1)};
+    q.tr = {Vec3(rect.getMaxX(), rect.getMaxY(), 0), color, Tex2F(1, 0)};
+    q.br = {Vec3(rect.getMaxX(), rect.getMinY(), 0), color, Tex2F(1, 1)};
+    return q;
+}
+
+// A 16x16 target with a matching projection; quads in pixel units.
+class RendererTest : public GLTest {
+public:
+    void SetUp() override {
+        GLTest::SetUp();
+        target = FrameBuffer::create(kSize, kSize, FrameBuffer::DepthStencil::NONE);
+        ASSERT_TRUE(target);
+        target->clear(Color4F(0, 0, 0, 1));
+        gl::setViewport(0, 0, kSize, kSize);
+        matrix_stack::load(MatrixStackType::PROJECTION,
+                           Mat4::createOrthographicOffCenter(0, kSize, 0, kSize, -1, 1));
+        colorState = GLProgramState::getOrCreateWithGLProgramName(GLProgramCache::SHADER_POSITION_COLOR);
+    }
+
+    void quad(float z, const Color4B& color, const BlendFunc& blend = BlendFunc::DISABLE,
+              const Rect& rect = Rect(0, 0, kSize, kSize)) {
+        const V3F_C4B_T2F_Quad q = makeQuad(rect, color);
+        renderer.addQuads(z, nullptr, colorState, blend, &q, 1, Mat4::IDENTITY);
+    }
+
+    void custom(float z, std::function<void()> fn) {
+        CustomCommand command;
+        command.init(z);
+        command.func = std::move(fn);
+        renderer.addCommand(command);
+    }
+
+    // The centre pixel of the framebuffer bound now (runs inside commands).
+    static Color4B centre() {
+        unsigned char p[4] = {0, 0, 0, 0};
+        glReadPixels(kSize / 2, kSize / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return Color4B(p[0], p[1], p[2], p[3]);
+    }
+
+    RefPtr<Image> read() { return RefPtr<Image>::adopt(target->newImage(true)); }
+
+    Renderer renderer;
+    RefPtr<FrameBuffer> target;
+    GLProgramState* colorState = nullptr;
+};
+
+const Color4B kBlack(0, 0, 0, 255), kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlue(0, 0, 255, 255);
+
+// A step of an order case: a quad of a colour, or a probe that records the centre colour.
+struct Step {
+    float z;
+    bool probe;
+    Color4B color;
+};
+Step Q(float z, const Color4B& c) { return {z, false, c}; }
+Step P(float z) { return {z, true, {}}; }
+
+struct OrderCase {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<Color4B> probes;  // what each probe saw, in the order the probes were added
+    Color4B final;
+};
+
+class RendererOrderTest : public RendererTest, public ::testing::WithParamInterface<OrderCase> {};
+
+}  // namespace
+
+TEST_P(RendererOrderTest, RunsByGlobalZThenQueueOrder) {
+    const OrderCase& c = GetParam();
+    std::vector<Color4B> seen(c.probes.size());
+    size_t probeIndex = 0;
+    for (const Step& step : c.steps) {
+        if (step.probe) {
+            Color4B* slot = &seen[probeIndex++];
+            custom(step.z, [slot] { *slot = centre(); });
+        } else {
+            quad(step.z, step.color);
+        }
+    }
+    renderer.render();
+    for (size_t i = 0; i < seen.size(); ++i) EXPECT_TRUE(colorNear(seen[i], c.probes[i])) << "probe " << i;
+    EXPECT_TRUE(pixelNear(*read(), 8, 8, c.final));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RendererOrderTest,
+    ::testing::Values(
+        OrderCase{"QueueOrderAtOneZ", {Q(0, kRed), P(0), Q(0, kGreen), P(0)}, {kRed, kGreen}, kGreen},
+        OrderCase{"CustomJustBeforeItsQuad", {P(0), Q(0, kRed)}, {kBlack}, kRed},
+        OrderCase{"NegativeZFirst", {Q(0, kRed), Q(-1, kGreen), P(-1)}, {kGreen}, kRed},
+        OrderCase{"PositiveZLast", {Q(2, kBlue), Q(1, kGreen), Q(0, kRed), P(1)}, {kGreen}, kBlue},
+        OrderCase{"StableAmongEqualNegatives", {Q(-3, kRed), P(-3), Q(-3, kBlue), Q(5, kGreen), P(-3)},
+                  {kRed, kBlue}, kGreen}),
+    [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RendererTest, TransformsVerticesWhenQueued) {
+    const V3F_C4B_T2F_Quad q = makeQuad(Rect(0, 0, 4, 4), kRed);
+    Mat4 moved = Mat4::createTranslation(10, 2, 0);
+    renderer.addQuads(0, nullptr, colorState, BlendFunc::DISABLE, &q, 1, moved);
+    moved = Mat4::IDENTITY;  // the renderer copied what it needed
+    renderer.render();
+    RefPtr<Image> image = read();
+    EXPECT_TRUE(pixelNear(*image, 11, kSize - 1 - 3, kRed));
+    EXPECT_TRUE(pixelNear(*image, 1, kSize - 1 - 3, kBlack));
+}
+
+namespace {
+struct StatsCase {
+    const char* name;
+    std::function<void(RendererTest*)> queue;
+    size_t batches, vertices;
+};
+class RendererStatsTest : public RendererTest, public ::testing::WithParamInterface<StatsCase> {};
+}  // namespace
+
+TEST_P(RendererStatsTest, CountsDrawCallsAndVertices) {
+    GetParam().queue(this);
+    renderer.render();
+    EXPECT_EQ(renderer.getDrawnBatches(), GetParam().batches);
+    EXPECT_EQ(renderer.getDrawnVertices(), GetParam().vertices);
+    renderer.clearDrawStats();
+    EXPECT_EQ(renderer.getDrawnBatches(), 0u);
+    EXPECT_EQ(renderer.getDrawnVertices(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RendererStatsTest,
+    ::testing::Values(
+        StatsCase{"OneMaterialOneCall",
+                  [](RendererTest* t) {
+                      for (int i = 0; i < 3; ++i) t->quad(0, kRed);
+                  },
+                  1, 12},
+        StatsCase{"CustomSplitsTheBatch",
+                  [](RendererTest* t) {
+                      t->quad(0, kRed);
+                      t->custom(0, [] {});
+                      t->quad(0, kRed);
+                  },
+                  2, 8},
+        StatsCase{"BlendSplitsTheBatch",
+                  [](RendererTest* t) {
+                      t->quad(0, kRed);
+                      t->quad(0, kRed, BlendFunc::ADDITIVE);
+                      t->quad(0, kRed, BlendFunc::ADDITIVE);
+                  },
+                  2, 12},
+        StatsCase{"Nothing", [](RendererTest*) {}, 0, 0}),
+    [](const ::testing::TestParamInfo<StatsCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RendererTest, StatisticsAccumulateUntilCleared) {
+    renderer.addDrawnBatches(2);
+    renderer.addDrawnVertices(7);
+    quad(0, kRed);
+    renderer.render();
+    EXPECT_EQ(renderer.getDrawnBatches(), 3u);
+    EXPECT_EQ(renderer.getDrawnVertices(), 11u);
+}
+
+TEST_F(RendererTest, RenderFromInsideACommandIsRefused) {
+    int runs = 0;
+    LogCapture capture;
+    custom(0, [&] {
+        ++runs;
+        renderer.render();
+    });
+    quad(0, kRed);
+    renderer.render();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(capture.contains("render() from inside a running command refused"));
+    EXPECT_TRUE(pixelNear(*read(), 8, 8, kRed));
+    EXPECT_EQ(renderer.getQueuedCommandCount(), 0u);
+    renderer.render();
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(RendererTest, CommandsAddedWhileRunningWaitForTheNextRender) {
+    custom(0, [this] { quad(0, kGreen); });
+    renderer.render();
+    EXPECT_TRUE(pixelNear(*read(), 8, 8, kBlack));
+    EXPECT_EQ(renderer.getQueuedCommandCount(), 1u);
+    renderer.render();
+    EXPECT_TRUE(pixelNear(*read(), 8, 8, kGreen));
+}
+
+TEST_F(RendererTest, QueuedCommandsKeepTheirResourcesAlive) {
+    auto* owner = new Texture2D();
+    auto* state = GLProgramState::create(GLProgramCache::getInstance()->getGLProgram(GLProgramCache::SHADER_POSITION_COLOR));
+    state->retain();
+    AutoreleasePool::current().clear();  // only our reference is left
+    CustomCommand command;
+    command.init(0);
+    command.setOwner(owner);
+    command.func = [] {};
+    renderer.addCommand(command);
+    const V3F_C4B_T2F_Quad q = makeQuad(Rect(0, 0, 4, 4), kRed);
+    renderer.addQuads(0, nullptr, state, BlendFunc::DISABLE, &q, 1, Mat4::IDENTITY);
+    EXPECT_EQ(owner->getReferenceCount(), 2u);
+    EXPECT_EQ(state->getReferenceCount(), 2u);
+    renderer.render();
+    EXPECT_EQ(owner->getReferenceCount(), 1u);
+    EXPECT_EQ(state->getReferenceCount(), 1u);
+    owner->release();
+    state->release();
+}
+
+TEST_F(RendererTest, GroupsRunAtTheirPlace) {
+    std::vector<std::string> trace;
+    auto note = [&trace](const char* text) { return [&trace, text] { trace.push_back(text); }; };
+    custom(0, note("first"));
+    Renderer::GroupId outer = renderer.beginGroup(0, note("outer begin"), note("outer end"));
+    custom(1, note("outer z1"));
+    custom(-1, note("outer z-1"));
+    Renderer::GroupId inner = renderer.beginGroup(0, note("inner begin"), note("inner end"));
+    custom(0, note("inner"));
+    renderer.endGroup(inner);
+    renderer.endGroup(outer);
+    custom(-5, note("negative"));
+    EXPECT_EQ(renderer.getOpenGroupCount(), 0u);
+    renderer.render();
+    const std::vector<std::string> expected = {"negative", "first", "outer begin", "outer z-1", "inner begin",
+                                               "inner", "inner end", "outer z1", "outer end"};
+    EXPECT_EQ(trace, expected);
+}
+
+TEST_F(RendererTest, AnOpenGroupWaitsForTheRenderAfterItCloses) {
+    std::vector<std::string> trace;
+    Renderer::GroupId group = renderer.beginGroup(0, [&] { trace.push_back("begin"); }, [&] { trace.push_back("end"); });
+    custom(0, [&] { trace.push_back("inside"); });
+    renderer.render();
+    EXPECT_TRUE(trace.empty());
+    renderer.endGroup(group);
+    renderer.render();
+    EXPECT_EQ(trace, (std::vector<std::string>{"begin", "inside", "end"}));
+}
+
+TEST_F(RendererTest, ImmediateGroupsRunWhenTheyOpenAndClose) {
+    std::vector<std::string> trace;
+    custom(0, [&] { trace.push_back("queued before"); });
+    Renderer::GroupId group =
+        renderer.beginGroup(0, [&] { trace.push_back("begin"); }, [&] { trace.push_back("end"); }, true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"begin"}));
+    custom(0, [&] { trace.push_back("inside"); });
+    renderer.endGroup(group);
+    EXPECT_EQ(trace, (std::vector<std::string>{"begin", "inside", "end"}));
+    renderer.render();
+    EXPECT_EQ(trace.back(), "queued before");
+}
+
+TEST_F(RendererTest, MismatchedGroupEndsAreLogged) {
+    LogCapture capture;
+    renderer.endGroup(12345);
+    EXPECT_TRUE(capture.contains("not open"));
+    std::vector<std::string> trace;
+    Renderer::GroupId outer = renderer.beginGroup(0, nullptr, [&] { trace.push_back("outer end"); });
+    renderer.beginGroup(0, nullptr, [&] { trace.push_back("inner end"); });
+    renderer.endGroup(outer);
+    EXPECT_TRUE(capture.contains("left open"));
+    EXPECT_EQ(renderer.getOpenGroupCount(), 0u);
+    renderer.render();
+    EXPECT_EQ(trace, (std::vector<std::string>{"inner end", "outer end"}));
+}
+
+TEST_F(RendererTest, BaseTargetIsUsedAndThePreviousBindingRestored) {
+    RefPtr<FrameBuffer> screen = FrameBuffer::create(8, 4, FrameBuffer::DepthStencil::NONE);
+    renderer.setBaseTarget(screen, Rect(0, 0, 8, 4), Mat4::createOrthographicOffCenter(0, 8, 0, 4, -1, 1));
+    target->bind();
+    gl::setViewport(1, 1, 3, 3);
+    quad(0, kGreen, BlendFunc::DISABLE, Rect(0, 0, 8, 4));
+    renderer.render();
+    EXPECT_EQ(gl::getFramebufferBinding(), target->getFBO());
+    EXPECT_EQ(gl::getViewport(), Rect(1, 1, 3, 3));
+    EXPECT_EQ(matrix_stack::depth(MatrixStackType::PROJECTION), 1u);
+    RefPtr<Image> image = RefPtr<Image>::adopt(screen->newImage(true));
+    EXPECT_TRUE(pixelNear(*image, 7, 3, kGreen));
+    EXPECT_TRUE(pixelNear(*read(), 8, 8, kBlack));
+    renderer.clearBaseTarget();
+    EXPECT_EQ(renderer.getBaseFrameBuffer(), nullptr);
+}

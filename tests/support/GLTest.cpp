@@ -1,0 +1,130 @@
+#include "support/GLTest.h"
+
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/GL.h"
+#include "engine/renderer/GLContext.h"
+#include "engine/renderer/GLState.h"
+#include "engine/renderer/MatrixStack.h"
+
+#include <cstdlib>
+#include <cstdio>
+#include <memory>
+
+namespace salon_test {
+
+namespace {
+std::vector<engine::LogEntry>& startupEntries() {
+    static std::vector<engine::LogEntry> entries;
+    return entries;
+}
+
+std::string describe(const engine::Color4B& c) {
+    char text[48];
+    std::snprintf(text, sizeof text, "(%d, %d, %d, %d)", c.r, c.g, c.b, c.a);
+    return text;
+}
+}  // namespace
+
+void GLTest::SetUpTestSuite() {
+    static bool created = false;
+    if (created) return;
+    created = true;
+    engine::LogCapture capture;
+    engine::GLContext::getInstance();
+    startupEntries() = capture.entries();
+}
+
+const std::vector<engine::LogEntry>& GLTest::startupLog() { return startupEntries(); }
+
+void GLTest::SetUp() {
+    ASSERT_NE(engine::GLContext::getInstance(), nullptr) << "no GL context";
+    engine::gl::invalidateStateCache();
+    engine::matrix_stack::reset();
+    engine::gl::resetOffThreadCallCount();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLTest::TearDown() {
+    EXPECT_EQ(engine::gl::offThreadCallCount(), 0u) << "GL was called off the main thread";
+    EXPECT_TRUE(engine::gl::checkError("test")) << "a GL error is pending";
+    engine::gl::blendEquation(GL_FUNC_ADD);
+    engine::gl::setScissorEnabled(false);
+}
+
+engine::Color4B pixelAt(const engine::Image& image, int x, int y) {
+    if (x < 0 || y < 0 || x >= image.getWidth() || y >= image.getHeight() || image.isEmpty()) return {};
+    const unsigned char* p = image.getData() + (static_cast<size_t>(y) * image.getWidth() + x) * 4;
+    return engine::Color4B(p[0], p[1], p[2], p[3]);
+}
+
+::testing::AssertionResult colorNear(const engine::Color4B& actual, const engine::Color4B& expected, int tolerance) {
+    const int d[4] = {actual.r - expected.r, actual.g - expected.g, actual.b - expected.b, actual.a - expected.a};
+    for (int v : d)
+        if (std::abs(v) > tolerance)
+            return ::testing::AssertionFailure() << describe(actual) << " is not within " << tolerance << " of "
+                                                 << describe(expected);
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult pixelNear(const engine::Image& image, int x, int y, const engine::Color4B& expected,
+                                     int tolerance) {
+    if (x < 0 || y < 0 || x >= image.getWidth() || y >= image.getHeight())
+        return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is outside the " << image.getWidth()
+                                             << "x" << image.getHeight() << " image";
+    ::testing::AssertionResult result = colorNear(pixelAt(image, x, y), expected, tolerance);
+    if (!result) return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << "): " << result.message();
+    return result;
+}
+
+::testing::AssertionResult imagesNear(const engine::Image& actual, const engine::Image& expected, int tolerance) {
+    if (actual.getWidth() != expected.getWidth() || actual.getHeight() != expected.getHeight())
+        return ::testing::AssertionFailure() << "size " << actual.getWidth() << "x" << actual.getHeight() << " != "
+                                             << expected.getWidth() << "x" << expected.getHeight();
+    for (int y = 0; y < actual.getHeight(); ++y)
+        for (int x = 0; x < actual.getWidth(); ++x) {
+            ::testing::AssertionResult result = pixelNear(actual, x, y, pixelAt(expected, x, y), tolerance);
+            if (!result) return result;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+std::string testDataPath(const std::string& relativePath) {
+    return std::string(SALON_SOURCE_DIR) + "/tests/data/" + relativePath;
+}
+
+::testing::AssertionResult matchesGolden(const engine::Image& image, const std::string& relativePath, int tolerance) {
+    const std::string path = testDataPath(relativePath);
+    const char* update = std::getenv("SALON_UPDATE_GOLDENS");
+    if (update && std::string(update) == "1") {
+        if (!image.saveToFile(path, false)) return ::testing::AssertionFailure() << "cannot write " << path;
+        return ::testing::AssertionSuccess();
+    }
+    engine::Image golden;
+    if (!golden.initWithImageFile(path, false)) return ::testing::AssertionFailure() << "no golden " << path;
+    return imagesNear(image, golden, tolerance);
+}
+
+ScratchDir::ScratchDir() {
+    char pattern[] = "/tmp/salon-render-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    _path = made ? made : "/tmp";
+}
+
+ScratchDir::~ScratchDir() {
+    if (_path != "/tmp") engine::FileUtils::getInstance()->removeDirectory(_path);
+}
+
+engine::Image* newSolidImage(int width, int height, const engine::Color4B& color) {
+    std::unique_ptr<unsigned char[]> pixels(new unsigned char[static_cast<size_t>(width) * height * 4]);
+    for (int i = 0; i < width * height; ++i) {
+        pixels[i * 4] = color.r;
+        pixels[i * 4 + 1] = color.g;
+        pixels[i * 4 + 2] = color.b;
+        pixels[i * 4 + 3] = color.a;
+    }
+    auto* image = new engine::Image();
+    image->adoptRawData(std::move(pixels), width, height, false);
+    return image;
+}
+
+}  // namespace salon_test
