@@ -1,14 +1,18 @@
 #include "support/GLTest.h"
 
+#include "engine/base/MainThread.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/GL.h"
 #include "engine/renderer/GLContext.h"
+#include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLState.h"
 #include "engine/renderer/MatrixStack.h"
 
-#include <cstdlib>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace salon_test {
 
@@ -49,6 +53,54 @@ void GLTest::TearDown() {
     EXPECT_TRUE(engine::gl::checkError("test")) << "a GL error is pending";
     engine::gl::blendEquation(GL_FUNC_ADD);
     engine::gl::setScissorEnabled(false);
+}
+
+engine::V3F_C4B_T2F_Quad makeQuad(const engine::Rect& rect, const engine::Color4B& color) {
+    using engine::Tex2F;
+    using engine::Vec3;
+    engine::V3F_C4B_T2F_Quad q;
+    q.tl = {Vec3(rect.getMinX(), rect.getMaxY(), 0), color, Tex2F(0, 0)};
+    q.bl = {Vec3(rect.getMinX(), rect.getMinY(), 0), color, Tex2F(0, 1)};
+    q.tr = {Vec3(rect.getMaxX(), rect.getMaxY(), 0), color, Tex2F(1, 0)};
+    q.br = {Vec3(rect.getMaxX(), rect.getMinY(), 0), color, Tex2F(1, 1)};
+    return q;
+}
+
+void GLTargetTest::SetUp() {
+    GLTest::SetUp();
+    target = engine::FrameBuffer::create(kTargetSize, kTargetSize, engine::FrameBuffer::DepthStencil::NONE);
+    ASSERT_TRUE(target);
+    target->clear(engine::Color4F(0, 0, 0, 1));
+    engine::gl::setViewport(0, 0, kTargetSize, kTargetSize);
+    engine::matrix_stack::load(engine::MatrixStackType::PROJECTION,
+                               engine::Mat4::createOrthographicOffCenter(0, kTargetSize, 0, kTargetSize, -1, 1));
+    colorState = engine::GLProgramState::getOrCreateWithGLProgramName(engine::GLProgramCache::SHADER_POSITION_COLOR);
+    textureState = engine::GLProgramState::getOrCreateWithGLProgramName(
+        engine::GLProgramCache::SHADER_POSITION_TEXTURE_COLOR_NO_MVP);
+}
+
+void GLTargetTest::quad(float z, const engine::Color4B& color, const engine::BlendFunc& blend,
+                        const engine::Rect& rect, engine::Texture2D* texture, engine::GLProgramState* state) {
+    const engine::V3F_C4B_T2F_Quad q = makeQuad(rect, color);
+    if (!state) state = texture ? textureState : colorState;
+    renderer.addQuads(z, texture, state, blend, &q, 1, engine::Mat4::IDENTITY);
+}
+
+void GLTargetTest::custom(float z, std::function<void()> fn) {
+    engine::CustomCommand command;
+    command.init(z);
+    command.func = std::move(fn);
+    renderer.addCommand(command);
+}
+
+engine::Color4B GLTargetTest::centre() {
+    unsigned char p[4] = {0, 0, 0, 0};
+    glReadPixels(kTargetSize / 2, kTargetSize / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return engine::Color4B(p[0], p[1], p[2], p[3]);
+}
+
+engine::RefPtr<engine::Image> GLTargetTest::read() {
+    return engine::RefPtr<engine::Image>::adopt(target->newImage(true));
 }
 
 engine::Color4B pixelAt(const engine::Image& image, int x, int y) {
@@ -102,6 +154,15 @@ std::string testDataPath(const std::string& relativePath) {
     engine::Image golden;
     if (!golden.initWithImageFile(path, false)) return ::testing::AssertionFailure() << "no golden " << path;
     return imagesNear(image, golden, tolerance);
+}
+
+bool pumpMainThreadUntil(const std::function<bool()>& condition, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (engine::main_thread_queue::drain() == 0) std::this_thread::yield();
+    }
+    return true;
 }
 
 ScratchDir::ScratchDir() {

@@ -6,10 +6,15 @@
 // matrix stacks reset, and fails when GL was called off the main thread or left an error.
 //
 // Images here are read top-down: pixelAt(image, 0, 0) is the top-left pixel.
+#include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "engine/platform/Log.h"
+#include "engine/renderer/FrameBuffer.h"
+#include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,6 +31,33 @@ public:
 protected:
     void SetUp() override;
     void TearDown() override;
+};
+
+constexpr int kTargetSize = 16;
+
+// A quad over the rectangle, texture coordinates 0..1 with t = 0 at the top.
+engine::V3F_C4B_T2F_Quad makeQuad(const engine::Rect& rect, const engine::Color4B& color);
+
+// A kTargetSize square framebuffer cleared to opaque black, bound, with a matching viewport
+// and projection (one unit per pixel), and a renderer to queue quads and commands on.
+class GLTargetTest : public GLTest {
+public:
+    void SetUp() override;
+
+    // A quad of the colour; with a texture, drawn with the default sprite program.
+    void quad(float z, const engine::Color4B& color, const engine::BlendFunc& blend = engine::BlendFunc::DISABLE,
+              const engine::Rect& rect = engine::Rect(0, 0, kTargetSize, kTargetSize),
+              engine::Texture2D* texture = nullptr, engine::GLProgramState* state = nullptr);
+    void custom(float z, std::function<void()> fn);
+    // The centre pixel of the framebuffer bound now (to read inside commands).
+    static engine::Color4B centre();
+    // The target, top-down.
+    engine::RefPtr<engine::Image> read();
+
+    engine::Renderer renderer;
+    engine::RefPtr<engine::FrameBuffer> target;
+    engine::GLProgramState* colorState = nullptr;
+    engine::GLProgramState* textureState = nullptr;
 };
 
 engine::Color4B pixelAt(const engine::Image& image, int x, int y);
@@ -45,6 +77,10 @@ engine::Color4B pixelAt(const engine::Image& image, int x, int y);
 engine::Image* newSolidImage(int width, int height, const engine::Color4B& color);
 
 std::string testDataPath(const std::string& relativePath);
+
+// Drains the main-thread queue until the condition holds or the real-time limit passes
+// (for results of real worker threads). Returns the condition's last value.
+bool pumpMainThreadUntil(const std::function<bool()>& condition, double seconds = 10.0);
 
 // A fresh folder under /tmp, removed with the object.
 class ScratchDir {

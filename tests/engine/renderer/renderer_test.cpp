@@ -21,57 +21,10 @@ using salon_test::pixelNear;
 
 namespace {
 
-constexpr int kSize = 16;
-
-V3F_C4B_T2F_Quad makeQuad(const Rect& rect, const Color4B& color) {
-    V3F_C4B_T2F_Quad q;
-    q.tl = {Vec3(rect.getMinX(), rect.getMaxY(), 0), color, Tex2F(0, 0)};
-    q.bl = {Vec3(rect.getMinX(), rect.getMinY(), 0), color, Tex2F(0, 1)};
-    q.tr = {Vec3(rect.getMaxX(), rect.getMaxY(), 0), color, Tex2F(1, 0)};
-    q.br = {Vec3(rect.getMaxX(), rect.getMinY(), 0), color, Tex2F(1, 1)};
-    return q;
-}
-
-// A 16x16 target with a matching projection; quads in pixel units.
-class RendererTest : public GLTest {
-public:
-    void SetUp() override {
-        GLTest::SetUp();
-        target = FrameBuffer::create(kSize, kSize, FrameBuffer::DepthStencil::NONE);
-        ASSERT_TRUE(target);
-        target->clear(Color4F(0, 0, 0, 1));
-        gl::setViewport(0, 0, kSize, kSize);
-        matrix_stack::load(MatrixStackType::PROJECTION,
-                           Mat4::createOrthographicOffCenter(0, kSize, 0, kSize, -1, 1));
-        colorState = GLProgramState::getOrCreateWithGLProgramName(GLProgramCache::SHADER_POSITION_COLOR);
-    }
-
-    void quad(float z, const Color4B& color, const BlendFunc& blend = BlendFunc::DISABLE,
-              const Rect& rect = Rect(0, 0, kSize, kSize)) {
-        const V3F_C4B_T2F_Quad q = makeQuad(rect, color);
-        renderer.addQuads(z, nullptr, colorState, blend, &q, 1, Mat4::IDENTITY);
-    }
-
-    void custom(float z, std::function<void()> fn) {
-        CustomCommand command;
-        command.init(z);
-        command.func = std::move(fn);
-        renderer.addCommand(command);
-    }
-
-    // The centre pixel of the framebuffer bound now (runs inside commands).
-    static Color4B centre() {
-        unsigned char p[4] = {0, 0, 0, 0};
-        glReadPixels(kSize / 2, kSize / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-        return Color4B(p[0], p[1], p[2], p[3]);
-    }
-
-    RefPtr<Image> read() { return RefPtr<Image>::adopt(target->newImage(true)); }
-
-    Renderer renderer;
-    RefPtr<FrameBuffer> target;
-    GLProgramState* colorState = nullptr;
-};
+using RendererTest = salon_test::GLTargetTest;
+using salon_test::kTargetSize;
+using salon_test::makeQuad;
+constexpr int kSize = kTargetSize;
 
 const Color4B kBlack(0, 0, 0, 255), kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlue(0, 0, 255, 255);
 

@@ -1,0 +1,116 @@
+#include "engine/base/RefPtr.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/TextureCache.h"
+
+#include "support/GLTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace engine;
+using salon_test::GLTest;
+using salon_test::testDataPath;
+
+namespace {
+
+class TextureCacheTest : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        FileUtils::getInstance()->setSearchPaths({testDataPath("renderer"), std::string(SALON_SOURCE_DIR) + "/Resources"});
+    }
+    void TearDown() override {
+        FileUtils::getInstance()->setSearchPaths({});
+        FileUtils::getInstance()->purgeCachedEntries();
+        GLTest::TearDown();
+    }
+    TextureCache cache;
+};
+
+}  // namespace
+
+TEST_F(TextureCacheTest, SynchronousLoadsAreKeyedByFullPath) {
+    Texture2D* texture = cache.addImage("rgba.png");
+    ASSERT_NE(texture, nullptr);
+    const std::string fullPath = testDataPath("renderer/rgba.png");
+    EXPECT_EQ(cache.getTextureFilePath(texture), fullPath);
+    EXPECT_EQ(cache.addImage(fullPath), texture);
+    EXPECT_EQ(cache.addImage("rgba.png"), texture);
+    EXPECT_EQ(cache.getTextureForKey(fullPath), texture);
+    EXPECT_EQ(cache.getTextureForKey("rgba.png"), texture);
+    EXPECT_EQ(cache.findTexture("rgba.png").get(), texture);
+    EXPECT_EQ(cache.getTextureCount(), 1u);
+    EXPECT_EQ(texture->getPixelsWide(), 4);
+}
+
+TEST_F(TextureCacheTest, ThePlaceholderExists) {
+    Texture2D* placeholder = cache.addImage("base/none.png");
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_GT(placeholder->getPixelsWide(), 0);
+}
+
+TEST_F(TextureCacheTest, MissingAndBrokenFilesGiveNull) {
+    salon_test::ScratchDir dir;
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile("not a picture", dir.file("broken.png")));
+    LogCapture capture;
+    EXPECT_EQ(cache.addImage("no-such-file.png"), nullptr);
+    EXPECT_EQ(cache.addImage(dir.file("broken.png")), nullptr);
+    EXPECT_EQ(cache.getTextureCount(), 0u);
+    EXPECT_TRUE(capture.contains("not found"));
+    EXPECT_TRUE(capture.contains("cannot decode"));
+}
+
+TEST_F(TextureCacheTest, ThePremultipliedSwitchAppliesToOneLoad) {
+    Image::setPNGPremultipliedAlphaEnabled(false);
+    Texture2D* plain = cache.addImage("rgba.png");
+    Image::setPNGPremultipliedAlphaEnabled(true);
+    Texture2D* premultiplied = cache.addImage("grey_alpha.png");
+    ASSERT_TRUE(plain && premultiplied);
+    EXPECT_FALSE(plain->hasPremultipliedAlpha());
+    EXPECT_TRUE(premultiplied->hasPremultipliedAlpha());
+}
+
+TEST_F(TextureCacheTest, AnImageUnderAKeyReplacesWhatTheKeyHeld) {
+    RefPtr<Image> first = RefPtr<Image>::adopt(salon_test::newSolidImage(2, 2, {1, 1, 1, 1}));
+    RefPtr<Image> second = RefPtr<Image>::adopt(salon_test::newSolidImage(3, 3, {2, 2, 2, 2}));
+    RefPtr<Texture2D> old = cache.addImage(first.get(), "_K_ZQ_SC");
+    Texture2D* replaced = cache.addImage(second.get(), "_K_ZQ_SC");
+    ASSERT_TRUE(old && replaced);
+    EXPECT_NE(old.get(), replaced);
+    EXPECT_EQ(cache.getTextureForKey("_K_ZQ_SC"), replaced);
+    EXPECT_EQ(replaced->getPixelsWide(), 3);
+    EXPECT_EQ(old->getReferenceCount(), 1u);  // only ours now
+    EXPECT_EQ(cache.addImage(nullptr, "other"), nullptr);
+    EXPECT_EQ(cache.getTextureCount(), 1u);
+}
+
+TEST_F(TextureCacheTest, Removal) {
+    Texture2D* a = cache.addImage("rgba.png");
+    Texture2D* b = cache.addImage("rgb.png");
+    cache.addImage("grey.png");
+    ASSERT_EQ(cache.getTextureCount(), 3u);
+    cache.removeTexture(a);
+    EXPECT_EQ(cache.getTextureForKey("rgba.png"), nullptr);
+    cache.removeTextureForKey("rgb.png");
+    EXPECT_EQ(cache.getTextureForKey(testDataPath("renderer/rgb.png")), nullptr);
+    (void)b;
+    EXPECT_EQ(cache.getTextureCount(), 1u);
+    cache.removeTextureForKey("not cached");
+    cache.removeTexture(nullptr);
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, RemoveUnusedKeepsWhatOthersHold) {
+    RefPtr<Texture2D> held = cache.addImage("rgba.png");
+    cache.addImage("rgb.png");
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.getTextureCount(), 1u);
+    EXPECT_EQ(cache.getTextureForKey("rgba.png"), held.get());
+    held = nullptr;
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.getTextureCount(), 0u);
+}
