@@ -32,12 +32,14 @@ std::string withPrecision(const char* source, GLenum type) {
     return header + text;
 }
 
-std::string shaderLog(GLuint shader) {
+// The info log of a shader or a program, read with the matching pair of GL functions.
+std::string infoLog(GLuint object, void (*getLength)(GLuint, GLenum, GLint*),
+                    void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*)) {
     GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    getLength(object, GL_INFO_LOG_LENGTH, &length);
     if (length <= 1) return "";
     std::string text(static_cast<size_t>(length), '\0');
-    glGetShaderInfoLog(shader, length, nullptr, &text[0]);
+    getLog(object, length, nullptr, &text[0]);
     text.resize(std::strlen(text.c_str()));
     return text;
 }
@@ -94,7 +96,7 @@ bool GLProgram::compile(GLuint* shader, GLenum type, const char* source) {
     glGetShaderiv(*shader, GL_COMPILE_STATUS, &status);
     if (status == GL_TRUE) return true;
     log::error("GLProgram: %s shader does not compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
-               shaderLog(*shader).c_str());
+               infoLog(*shader, glGetShaderiv, glGetShaderInfoLog).c_str());
     return false;
 }
 
@@ -113,14 +115,7 @@ bool GLProgram::link() {
 }
 
 std::string GLProgram::getProgramLog() const {
-    if (!_program) return "";
-    GLint length = 0;
-    glGetProgramiv(_program, GL_INFO_LOG_LENGTH, &length);
-    if (length <= 1) return "";
-    std::string text(static_cast<size_t>(length), '\0');
-    glGetProgramInfoLog(_program, length, nullptr, &text[0]);
-    text.resize(std::strlen(text.c_str()));
-    return text;
+    return _program ? infoLog(_program, glGetProgramiv, glGetProgramInfoLog) : "";
 }
 
 void GLProgram::updateUniforms() {

@@ -140,6 +140,13 @@ engine::Color4B pixelAt(const engine::Image& image, int x, int y) {
     return ::testing::AssertionSuccess();
 }
 
+engine::RefPtr<engine::Texture2D> newSolidTexture(const engine::Color4B& color, int width, int height) {
+    engine::RefPtr<engine::Image> image = engine::RefPtr<engine::Image>::adopt(newSolidImage(width, height, color));
+    engine::RefPtr<engine::Texture2D> texture = engine::RefPtr<engine::Texture2D>::adopt(new engine::Texture2D());
+    if (!texture->initWithImage(image.get())) return nullptr;
+    return texture;
+}
+
 std::string testDataPath(const std::string& relativePath) {
     return std::string(SALON_SOURCE_DIR) + "/tests/data/" + relativePath;
 }

@@ -13,6 +13,7 @@
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -75,6 +76,9 @@ engine::Color4B pixelAt(const engine::Image& image, int x, int y);
 
 // A solid RGBA image (autoreleased is not used: the caller owns the returned reference).
 engine::Image* newSolidImage(int width, int height, const engine::Color4B& color);
+
+// A texture of width x height pixels of one colour.
+engine::RefPtr<engine::Texture2D> newSolidTexture(const engine::Color4B& color, int width = 2, int height = 2);
 
 std::string testDataPath(const std::string& relativePath);
 

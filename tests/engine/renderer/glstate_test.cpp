@@ -18,12 +18,6 @@ using salon_test::pixelNear;
 
 namespace {
 
-RefPtr<Texture2D> solidTexture(const Color4B& color) {
-    RefPtr<Image> image = RefPtr<Image>::adopt(salon_test::newSolidImage(2, 2, color));
-    RefPtr<Texture2D> texture = RefPtr<Texture2D>::adopt(new Texture2D());
-    texture->initWithImage(image.get());
-    return texture;
-}
 
 // Direct GL that a custom command might do behind the cache's back.
 struct Sabotage {
@@ -37,9 +31,9 @@ class GLStateCacheTest : public GLTargetTest, public ::testing::WithParamInterfa
 }  // namespace
 
 TEST_P(GLStateCacheTest, StaysInStepAfterDirectGL) {
-    RefPtr<Texture2D> white = solidTexture({255, 255, 255, 255});
-    RefPtr<Texture2D> red = solidTexture({255, 0, 0, 255});
-    RefPtr<Texture2D> black = solidTexture({0, 0, 0, 255});
+    RefPtr<Texture2D> white = salon_test::newSolidTexture({255, 255, 255, 255});
+    RefPtr<Texture2D> red = salon_test::newSolidTexture({255, 0, 0, 255});
+    RefPtr<Texture2D> black = salon_test::newSolidTexture({0, 0, 0, 255});
     const BlendFunc blend = BlendFunc::ALPHA_NON_PREMULTIPLIED;
     quad(0, {0, 0, 255, 255}, blend, Rect(0, 0, kTargetSize, kTargetSize), white.get());
     const GLuint blackName = black->getName();

@@ -22,12 +22,6 @@ using salon_test::pixelNear;
 
 namespace {
 
-RefPtr<Texture2D> solidTexture(const Color4B& color) {
-    RefPtr<Image> image = RefPtr<Image>::adopt(salon_test::newSolidImage(2, 2, color));
-    RefPtr<Texture2D> texture = RefPtr<Texture2D>::adopt(new Texture2D());
-    texture->initWithImage(image.get());
-    return texture;
-}
 
 // A grey filter of the kind the framework pairs with the vertex stage without model-view.
 const char* const kGreyFragment = R"(
@@ -118,7 +112,7 @@ TEST_F(ProgramTest, TheCacheHasTheBuiltInsAndRetainsWhatItGets) {
 TEST_F(ProgramTest, GreyProgramOnAKnownInput) {
     RefPtr<GLProgram> grey = GLProgram::createWithByteArrays(shaders::POSITION_TEXTURE_COLOR_NO_MVP_VERT, kGreyFragment);
     ASSERT_TRUE(grey);
-    RefPtr<Texture2D> texture = solidTexture({200, 100, 50, 255});
+    RefPtr<Texture2D> texture = salon_test::newSolidTexture({200, 100, 50, 255});
     GLProgramState* state = GLProgramState::getOrCreateWithGLProgram(grey);
     quad(0, {255, 255, 255, 255}, BlendFunc::DISABLE, Rect(0, 0, kTargetSize, kTargetSize), texture.get(), state);
     renderer.render();
@@ -167,8 +161,8 @@ TEST_F(ProgramTest, TextureUniformsTakeTheNextFreeUnit) {
         void main() { gl_FragColor = texture2D(u_texture, v_texCoord) + texture2D(u_mask, v_texCoord); }
     )");
     ASSERT_TRUE(program);
-    RefPtr<Texture2D> base = solidTexture({200, 0, 0, 255});
-    RefPtr<Texture2D> mask = solidTexture({0, 0, 100, 255});
+    RefPtr<Texture2D> base = salon_test::newSolidTexture({200, 0, 0, 255});
+    RefPtr<Texture2D> mask = salon_test::newSolidTexture({0, 0, 100, 255});
     GLProgramState* state = GLProgramState::create(program);
     state->setUniformTexture("u_mask", mask.get());
     state->setUniformTexture("u_other", base->getName());
