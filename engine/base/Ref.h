@@ -65,4 +65,17 @@ T* createWith(Args&&... args) {
     return nullptr;
 }
 
+// The same for an initialiser other than init():
+//   return engine::createWithInit<Foo>([&](Foo* foo) { return foo->initWithFile(name); });
+template <typename T, typename Init>
+T* createWithInit(Init&& init) {
+    T* object = new T();
+    if (init(object)) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
 }  // namespace engine

@@ -47,15 +47,15 @@ FrameBuffer* FrameBuffer::create(int width, int height, DepthStencil depthStenci
     const Size size(static_cast<float>(width), static_cast<float>(height));
     if (!texture->initWithData(nullptr, 0, Texture2D::PixelFormat::RGBA8888, width, height, size, true)) return nullptr;
     FrameBuffer* frameBuffer = createWithTexture(texture, depthStencil);
-    if (frameBuffer) frameBuffer->clear(Color4F(0, 0, 0, 0));
+    if (frameBuffer) {
+        BindingGuard guard;
+        frameBuffer->clear(Color4F(0, 0, 0, 0));
+    }
     return frameBuffer;
 }
 
 FrameBuffer* FrameBuffer::createWithTexture(Texture2D* texture, DepthStencil depthStencil) {
-    auto* frameBuffer = new FrameBuffer();
-    if (frameBuffer->initWithTexture(texture, depthStencil)) return static_cast<FrameBuffer*>(frameBuffer->autorelease());
-    delete frameBuffer;
-    return nullptr;
+    return createWithInit<FrameBuffer>([&](FrameBuffer* frame) { return frame->initWithTexture(texture, depthStencil); });
 }
 
 FrameBuffer::~FrameBuffer() {

@@ -3,6 +3,7 @@
 #include "engine/base/Macros.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/GL.h"
+#include "engine/scene/View.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -12,8 +13,6 @@
 namespace engine {
 
 namespace {
-GLContextAttrs g_attrs;
-
 const char* eglErrorText() {
     switch (eglGetError()) {
         case EGL_SUCCESS: return "success";
@@ -35,10 +34,6 @@ std::string glText(GLenum name) {
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 }  // namespace
-
-void GLContext::setContextAttrs(const GLContextAttrs& attrs) { g_attrs = attrs; }
-
-GLContextAttrs GLContext::getContextAttrs() { return g_attrs; }
 
 GLContext* GLContext::getInstance() {
     if (!gl::checkThread("GLContext::getInstance")) return nullptr;
@@ -70,9 +65,10 @@ bool GLContext::init() {
         log::error("GL: OpenGL ES is not available (%s)", eglErrorText());
         return false;
     }
+    const GLContextAttrs attrs = View::getGLContextAttrs();
     const EGLint configAttrs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE, 0,
-                                  EGL_RED_SIZE, g_attrs.redBits, EGL_GREEN_SIZE, g_attrs.greenBits,
-                                  EGL_BLUE_SIZE, g_attrs.blueBits, EGL_ALPHA_SIZE, g_attrs.alphaBits,
+                                  EGL_RED_SIZE, attrs.redBits, EGL_GREEN_SIZE, attrs.greenBits,
+                                  EGL_BLUE_SIZE, attrs.blueBits, EGL_ALPHA_SIZE, attrs.alphaBits,
                                   EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;

@@ -7,16 +7,13 @@
 // thread; it stays current on the main thread for the life of the process. Start-up logs
 // the renderer, the version and the extension list, and warns about missing features the
 // engine relies on (repeat on non-power-of-two textures, packed depth-stencil).
+//
+// The colour bits come from the view's context attributes (View::setGLContextAttrs, set by
+// the application before the context exists); its depth and stencil bits size the default
+// framebuffer's depth-stencil buffer.
 #include <string>
 
 namespace engine {
-
-// Bits the application asks of the context before it exists; they size the default
-// framebuffer's depth and stencil buffers (colour is always RGBA 8/8/8/8).
-struct GLContextAttrs {
-    int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8;
-    int depthBits = 24, stencilBits = 8;
-};
 
 struct GLCapabilities {
     bool npotRepeat = false;          // GL_OES_texture_npot: repeat wrap on any size
@@ -29,9 +26,6 @@ struct GLCapabilities {
 
 class GLContext {
 public:
-    static void setContextAttrs(const GLContextAttrs& attrs);
-    static GLContextAttrs getContextAttrs();
-
     // The context, created and made current on first use; null when EGL or GLES 2 is not
     // available (logged) or when called off the main thread.
     static GLContext* getInstance();

@@ -7,6 +7,7 @@
 #include "engine/renderer/GLState.h"
 #include "engine/renderer/MatrixStack.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/scene/Director.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -88,6 +89,15 @@ struct Renderer::Batch {
     std::vector<Segment> segments;
     GLuint vbo = 0, ibo = 0;
 };
+
+Renderer* Renderer::current() {
+    Director* director = Director::getInstance();
+    if (!director->getRenderer()) {
+        static Renderer* engineRenderer = new Renderer();  // lives for the process
+        director->setRenderer(engineRenderer);
+    }
+    return director->getRenderer();
+}
 
 Renderer::Renderer() : _root(new RenderQueue()), _batch(new Batch()) {
     Scope root;

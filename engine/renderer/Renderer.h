@@ -40,6 +40,10 @@ class Renderer {
 public:
     using GroupId = uint64_t;
 
+    // The director's renderer; when the director has none, the engine's own renderer is
+    // attached to it first.
+    static Renderer* current();
+
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;

@@ -5,6 +5,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/Image.h"
+#include "engine/scene/Director.h"
 
 #include <condition_variable>
 #include <deque>
@@ -49,7 +50,14 @@ void TextureCache::Loader::run(std::shared_ptr<Loader> loader, std::shared_ptr<T
 }
 
 TextureCache* TextureCache::getInstance() {
-    static TextureCache* instance = new TextureCache();  // lives for the process
+    static TextureCache* instance = nullptr;
+    if (!instance) {
+        ENGINE_ASSERT_MAIN_THREAD();
+        instance = new TextureCache();  // lives for the process
+        Director* director = Director::getInstance();
+        director->addPurgeHook(instance, [] { instance->removeUnusedTextures(); });
+        director->addShutdownHook(instance, [] { instance->waitForQuit(); });
+    }
     return instance;
 }
 
@@ -71,6 +79,10 @@ void TextureCache::waitForQuit() {
     _loader->wake.notify_all();
     if (_loader->thread.joinable()) _loader->thread.join();
     _loader.reset();
+    // Decodes that will not come: their requests are dropped, later ones start afresh.
+    for (const auto& decoding : _decoding)
+        for (RequestId id : decoding.second) _requests.erase(id);
+    _decoding.clear();
 }
 
 void TextureCache::startLoader() {

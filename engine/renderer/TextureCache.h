@@ -40,7 +40,8 @@ public:
     using Completion = std::function<void(Texture2D*)>;
     using Failure = std::function<void()>;
 
-    // The process's cache.
+    // The process's cache (the director's purge drops its unused textures, its end stops
+    // the loader). Made on the main thread, before any worker looks into it.
     static TextureCache* getInstance();
 
     TextureCache();

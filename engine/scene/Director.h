@@ -117,6 +117,8 @@ public:
 
     // Draws the running scene (and the notification node) with the renderer.
     void drawScene();
+    // Sets the GL viewport to the view's (after code set another one).
+    void setViewport();
 
     // Back to a fresh director: scenes exited and cleaned up, everything unscheduled, all
     // actions and listeners removed, the queue and the frame pool drained, no view, no

@@ -1,13 +1,60 @@
-// The director's drawing of a frame.
+// The director's drawing of a frame: the default framebuffer (the view's frame, with the
+// context's depth and stencil bits), the view's viewport and the 2D projection over the
+// design size (origin bottom-left), a clear to opaque black, the visit, then the renderer.
+#include "engine/base/RefPtr.h"
 #include "engine/math/Mat4.h"
+#include "engine/renderer/FrameBuffer.h"
+#include "engine/renderer/GLContext.h"
+#include "engine/renderer/GLState.h"
+#include "engine/renderer/MatrixStack.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
 
 namespace engine {
 
+namespace {
+// The default framebuffer, remade when the frame size changes.
+FrameBuffer* defaultFrameBuffer(const View* view) {
+    static RefPtr<FrameBuffer>* frameBuffer = new RefPtr<FrameBuffer>();  // lives with the context
+    const int width = static_cast<int>(view->getFrameSize().width);
+    const int height = static_cast<int>(view->getFrameSize().height);
+    FrameBuffer* current = frameBuffer->get();
+    if (current && current->getWidth() == width && current->getHeight() == height) return current;
+    const GLContextAttrs attrs = View::getGLContextAttrs();
+    const auto depthStencil = attrs.depthBits > 0 || attrs.stencilBits > 0 ? FrameBuffer::DepthStencil::DEPTH24_STENCIL8
+                                                                           : FrameBuffer::DepthStencil::NONE;
+    *frameBuffer = FrameBuffer::create(width, height, depthStencil);
+    return frameBuffer->get();
+}
+
+void applyViewport(const Rect& viewport) {
+    gl::setViewport(static_cast<int>(viewport.origin.x), static_cast<int>(viewport.origin.y),
+                    static_cast<int>(viewport.size.width), static_cast<int>(viewport.size.height));
+}
+}  // namespace
+
+void Director::setViewport() {
+    if (_view) applyViewport(_view->getViewPortRect());
+}
+
 void Director::drawScene() {
-    if (_runningScene) _runningScene->visit(_renderer, Mat4::IDENTITY, 0);
-    if (_notificationNode) _notificationNode->visit(_renderer, Mat4::IDENTITY, 0);
+    Renderer* renderer = Renderer::current();
+    renderer->clearDrawStats();
+    FrameBuffer* frameBuffer = _view && GLContext::getInstance() ? defaultFrameBuffer(_view) : nullptr;
+    if (frameBuffer) {
+        const Size win = getWinSize();
+        const Mat4 projection = Mat4::createOrthographicOffCenter(0, win.width, 0, win.height, -1024, 1024);
+        renderer->setBaseTarget(frameBuffer, _view->getViewPortRect(), projection);
+        frameBuffer->clear(Color4F(0, 0, 0, 1));
+        setViewport();
+        matrix_stack::load(MatrixStackType::PROJECTION, projection);
+        matrix_stack::loadIdentity(MatrixStackType::MODELVIEW);
+    }
+    if (_runningScene) _runningScene->visit(renderer, Mat4::IDENTITY, 0);
+    if (_notificationNode) _notificationNode->visit(renderer, Mat4::IDENTITY, 0);
+    renderer->render();
 }
 
 }  // namespace engine

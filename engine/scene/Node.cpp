@@ -6,6 +6,8 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/platform/Log.h"
+#include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -32,6 +34,7 @@ Node::~Node() {
     unscheduleAllCallbacks();
     _eventDispatcher->removeEventListenersForTarget(this);
     if (_userObject) _userObject->release();
+    if (_glProgramState) _glProgramState->release();
 }
 
 template <typename F>
@@ -397,11 +400,28 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     for (; i < _children.size() && _children.at(i)->_localZOrder < 0; ++i) {
         _children.at(i)->visit(renderer, _modelViewTransform, flags);
     }
-    draw(renderer, _modelViewTransform, flags);
+    if (isVisitableByVisitingCamera()) draw(renderer, _modelViewTransform, flags);
     for (; i < _children.size(); ++i) _children.at(i)->visit(renderer, _modelViewTransform, flags);
 }
 
+void Node::visit() {
+    const Mat4 parentTransform = _parent ? _parent->getNodeToWorldTransform() : Mat4::IDENTITY;
+    visit(Renderer::current(), parentTransform, FLAGS_TRANSFORM_DIRTY);
+}
+
 void Node::draw(Renderer*, const Mat4&, uint32_t) {}
+
+void Node::setGLProgramState(GLProgramState* state) {
+    if (state) state->retain();
+    if (_glProgramState) _glProgramState->release();
+    _glProgramState = state;
+}
+
+void Node::setGLProgram(GLProgram* program) {
+    setGLProgramState(GLProgramState::getOrCreateWithGLProgram(program));
+}
+
+GLProgram* Node::getGLProgram() const { return _glProgramState ? _glProgramState->getGLProgram() : nullptr; }
 
 // --- transforms
 

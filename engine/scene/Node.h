@@ -41,6 +41,8 @@ namespace engine {
 class Action;
 class ActionManager;
 class EventDispatcher;
+class GLProgram;
+class GLProgramState;
 class Renderer;
 class Scene;
 class Touch;
@@ -138,6 +140,8 @@ public:
     Ref* getUserObject() const { return _userObject; }
     virtual void setCameraMask(unsigned short mask, bool applyChildren = true);
     unsigned short getCameraMask() const { return _cameraMask; }
+    // Whether the camera being visited with (the one 2D camera) sees the node.
+    bool isVisitableByVisitingCamera() const { return (_cameraMask & kDefaultCameraMask) != 0; }
 
     // --- children
     virtual void addChild(Node* child);
@@ -172,9 +176,19 @@ public:
     virtual void cleanup();
     bool isRunning() const { return _running; }
 
-    // --- drawing
+    // --- drawing. A node the visiting camera does not see skips its own draw; its children
+    // are still visited.
     virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
+    // Visits into the director's renderer from the parent's world transform (a temporary
+    // node outside the scene graph visits from the world origin).
+    void visit();
     virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags);
+    // The program state drawing nodes draw with (retained); setGLProgram uses the
+    // program's shared state.
+    virtual void setGLProgramState(GLProgramState* state);
+    GLProgramState* getGLProgramState() const { return _glProgramState; }
+    void setGLProgram(GLProgram* program);
+    GLProgram* getGLProgram() const;
     // The node-to-world transform computed by the last visit.
     const Mat4& getModelViewTransform() const { return _modelViewTransform; }
 
@@ -278,6 +292,7 @@ protected:
     void* _userData = nullptr;
     Ref* _userObject = nullptr;
     unsigned short _cameraMask = kDefaultCameraMask;
+    GLProgramState* _glProgramState = nullptr;
 
     Vector<Node*> _children;
     Node* _parent = nullptr;

@@ -6,7 +6,9 @@
 #include "engine/renderer/GLContext.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLState.h"
+#include "engine/renderer/FrameCapture.h"
 #include "engine/renderer/MatrixStack.h"
+#include "engine/renderer/RenderTexture.h"
 
 #include <chrono>
 #include <cstdio>
@@ -40,7 +42,7 @@ void GLTest::SetUpTestSuite() {
 
 const std::vector<engine::LogEntry>& GLTest::startupLog() { return startupEntries(); }
 
-void GLTest::SetUp() {
+void GLTest::resetGLState() {
     ASSERT_NE(engine::GLContext::getInstance(), nullptr) << "no GL context";
     engine::gl::invalidateStateCache();
     engine::matrix_stack::reset();
@@ -48,12 +50,40 @@ void GLTest::SetUp() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GLTest::TearDown() {
+void GLTest::checkGLState() {
     EXPECT_EQ(engine::gl::offThreadCallCount(), 0u) << "GL was called off the main thread";
     EXPECT_TRUE(engine::gl::checkError("test")) << "a GL error is pending";
     engine::gl::blendEquation(GL_FUNC_ADD);
     engine::gl::setScissorEnabled(false);
 }
+
+void GLTest::SetUp() { resetGLState(); }
+
+void GLTest::TearDown() { checkGLState(); }
+
+void GLNodeTest::SetUp() {
+    EngineTest::SetUp();
+    GLTest::resetGLState();
+    EXPECT_EQ(renderer()->getQueuedCommandCount(), 0u) << "a test left commands queued";
+    EXPECT_EQ(renderer()->getOpenGroupCount(), 0u) << "a test left a render target open";
+}
+
+void GLNodeTest::TearDown() {
+    renderer()->render();
+    GLTest::checkGLState();
+    EngineTest::TearDown();
+}
+
+engine::RefPtr<engine::Image> renderToImage(engine::Node* node, int width, int height, const engine::Color4F& clear) {
+    engine::RefPtr<engine::RenderTexture> target = engine::RenderTexture::create(width, height);
+    if (!target) return nullptr;
+    target->beginWithClear(clear.r, clear.g, clear.b, clear.a);
+    node->visit();
+    target->end();
+    return engine::RefPtr<engine::Image>::adopt(target->newImage(true));
+}
+
+engine::RefPtr<engine::Image> captureFrame() { return engine::RefPtr<engine::Image>::adopt(engine::captureFrame()); }
 
 engine::V3F_C4B_T2F_Quad makeQuad(const engine::Rect& rect, const engine::Color4B& color) {
     using engine::Tex2F;

@@ -14,6 +14,8 @@
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/scene/Node.h"
+#include "support/EngineFixture.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -28,11 +30,34 @@ public:
     static void SetUpTestSuite();
     // The log lines written while the context was created.
     static const std::vector<engine::LogEntry>& startupLog();
+    // What SetUp and TearDown do, for fixtures with another base.
+    static void resetGLState();
+    static void checkGLState();
 
 protected:
     void SetUp() override;
     void TearDown() override;
 };
+
+// Node tests: a fresh engine (see EngineTest, with a 720 x 1280 view) and the GL context.
+// The director's renderer starts empty.
+class GLNodeTest : public EngineTest {
+public:
+    static void SetUpTestSuite() { GLTest::SetUpTestSuite(); }
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    engine::Renderer* renderer() const { return engine::Renderer::current(); }
+};
+
+// Visits the node into a new render texture of width x height cleared to the colour, runs
+// the renderer and reads the pixels back, top-down. A node with a parent is drawn where
+// its parent's world transform puts it; a node without one from the origin (bottom-left).
+engine::RefPtr<engine::Image> renderToImage(engine::Node* node, int width, int height,
+                                            const engine::Color4F& clear = engine::Color4F(0, 0, 0, 0));
+// The last frame the director drew (after step(dt, true)).
+engine::RefPtr<engine::Image> captureFrame();
 
 constexpr int kTargetSize = 16;
 

@@ -4,6 +4,7 @@
 #include "engine/renderer/GLContext.h"
 #include "engine/renderer/GLState.h"
 #include "engine/renderer/Image.h"
+#include "engine/scene/View.h"
 
 #include "support/GLTest.h"
 
@@ -58,7 +59,7 @@ TEST_F(ContextTest, TheDriverHasWhatTheEngineUses) {
 }
 
 TEST_F(ContextTest, AttributesAskForRgba8Depth24Stencil8) {
-    const GLContextAttrs attrs = GLContext::getContextAttrs();
+    const GLContextAttrs attrs = View::getGLContextAttrs();
     EXPECT_EQ(attrs.redBits + attrs.greenBits + attrs.blueBits + attrs.alphaBits, 32);
     EXPECT_EQ(attrs.depthBits, 24);
     EXPECT_EQ(attrs.stencilBits, 8);

@@ -1,0 +1,13 @@
+#include "engine/renderer/FrameCapture.h"
+
+#include "engine/renderer/FrameBuffer.h"
+#include "engine/renderer/Renderer.h"
+
+namespace engine {
+
+Image* captureFrame() {
+    FrameBuffer* frame = Renderer::current()->getBaseFrameBuffer();
+    return frame ? frame->newImage(true) : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include "engine/renderer/RenderTexture.h"
+
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/Log.h"
+#include "engine/renderer/GLState.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/MatrixStack.h"
+
+namespace engine {
+
+namespace {
+void applyViewport(const Rect& viewport) {
+    gl::setViewport(static_cast<int>(viewport.origin.x), static_cast<int>(viewport.origin.y),
+                    static_cast<int>(viewport.size.width), static_cast<int>(viewport.size.height));
+}
+}  // namespace
+
+RenderTexture* RenderTexture::create(int width, int height) {
+    return create(width, height, Texture2D::PixelFormat::RGBA8888, 0);
+}
+
+RenderTexture* RenderTexture::create(int width, int height, Texture2D::PixelFormat format) {
+    return create(width, height, format, 0);
+}
+
+RenderTexture* RenderTexture::create(int width, int height, Texture2D::PixelFormat format, GLuint depthStencilFormat) {
+    return createWithInit<RenderTexture>([&](RenderTexture* texture) {
+        return texture->initWithWidthAndHeight(width, height, format, depthStencilFormat);
+    });
+}
+
+RenderTexture::RenderTexture() = default;
+
+RenderTexture::~RenderTexture() = default;
+
+bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::PixelFormat, GLuint depthStencilFormat) {
+    if (!Node::init()) return false;
+    if (depthStencilFormat != 0 && depthStencilFormat != GL_DEPTH24_STENCIL8_OES) {
+        log::error("RenderTexture: depth-stencil format 0x%04x is not supported", depthStencilFormat);
+        return false;
+    }
+    const auto depthStencil =
+        depthStencilFormat ? FrameBuffer::DepthStencil::DEPTH24_STENCIL8 : FrameBuffer::DepthStencil::NONE;
+    _frameBuffer = FrameBuffer::create(width, height, depthStencil);
+    if (!_frameBuffer) {
+        log::error("RenderTexture: cannot make a %dx%d target", width, height);
+        return false;
+    }
+    _frameBuffer->getTexture()->setAliasTexParameters();
+    Sprite* sprite = Sprite::createWithTexture(_frameBuffer->getTexture());
+    if (!sprite) return false;
+    sprite->setFlippedY(true);
+    setSprite(sprite);
+    return true;
+}
+
+void RenderTexture::setSprite(Sprite* sprite) { _sprite = sprite; }
+
+void RenderTexture::begin() { open(false, Color4F()); }
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a) { open(true, Color4F(r, g, b, a)); }
+
+void RenderTexture::clear(float r, float g, float b, float a) {
+    beginWithClear(r, g, b, a);
+    end();
+}
+
+void RenderTexture::open(bool clear, const Color4F& color) {
+    if (_groupOpen) {
+        log::error("RenderTexture: begin while already begun; ignored");
+        return;
+    }
+    _groupOpen = true;
+    _group = Renderer::current()->beginGroup(
+        _globalZOrder, [this, clear, color] { onBegin(clear, color); }, [this] { onEnd(); }, !_queueRenderMode, this);
+}
+
+void RenderTexture::end() {
+    if (!_groupOpen) {
+        log::error("RenderTexture: end without begin; ignored");
+        return;
+    }
+    _groupOpen = false;
+    Renderer::current()->endGroup(_group);
+}
+
+void RenderTexture::onBegin(bool clear, const Color4F& color) {
+    _previousFrameBuffer = gl::getFramebufferBinding();
+    _previousViewport = gl::getViewport();
+    const float width = static_cast<float>(_frameBuffer->getWidth());
+    const float height = static_cast<float>(_frameBuffer->getHeight());
+    matrix_stack::push(MatrixStackType::PROJECTION);
+    matrix_stack::load(MatrixStackType::PROJECTION,
+                       Mat4::createOrthographicOffCenter(0, width, 0, height, -1024, 1024));
+    matrix_stack::push(MatrixStackType::MODELVIEW);
+    matrix_stack::loadIdentity(MatrixStackType::MODELVIEW);
+    if (clear) _frameBuffer->clear(color);
+    else _frameBuffer->bind();
+    applyViewport(Rect(0, 0, width, height));
+}
+
+void RenderTexture::onEnd() {
+    matrix_stack::pop(MatrixStackType::MODELVIEW);
+    matrix_stack::pop(MatrixStackType::PROJECTION);
+    glBindFramebuffer(GL_FRAMEBUFFER, _previousFrameBuffer);
+    applyViewport(_previousViewport);
+}
+
+void RenderTexture::zq_renderTextureChanged() {
+    Texture2D* texture = getTexture();
+    if (!texture || !_frameBuffer->attachTexture(texture)) {
+        log::error("RenderTexture: cannot attach the changed texture");
+        return;
+    }
+    if (_sprite && _sprite->getTexture() == texture)
+        _sprite->setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()));
+}
+
+Image* RenderTexture::newImage(bool flipped) {
+    Renderer::current()->render();
+    return _frameBuffer->newImage(flipped);
+}
+
+bool RenderTexture::readImage(Image* image, bool flipped) {
+    Renderer::current()->render();
+    return _frameBuffer->readImage(image, flipped);
+}
+
+void RenderTexture::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!_visible) return;
+    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    if (_sprite) _sprite->visit(renderer, _modelViewTransform, flags);
+}
+
+}  // namespace engine

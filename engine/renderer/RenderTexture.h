@@ -1,0 +1,85 @@
+#pragma once
+// A node that owns a texture to draw into, and a sprite that shows it.
+//
+// begin() opens the texture as the render target: until end(), whatever is visited draws
+// into it. The target has its own viewport (the texture's size) and projection (one unit
+// per pixel, origin bottom-left), and end() gives back the framebuffer, viewport and
+// projection that were current before, so targets nest (a capture of a scene that holds
+// render textures stays right).
+//
+// Queue mode (on by default): begin, clear and end are queued and happen when the
+// renderer runs next (Renderer::render(), or the frame). Off: begin binds the target at
+// once and end runs what was queued in between and unbinds at once, so direct GL drawing
+// between them lands in the texture.
+//
+// The content is stored bottom-up (as GL renders); the sprite shows it upright (it is
+// flipped) with premultiplied blending, anchored at its middle at the node's origin. The
+// node's own content size stays zero. newImage() and readImage() run the renderer first.
+#include "engine/base/RefPtr.h"
+#include "engine/base/Types.h"
+#include "engine/renderer/FrameBuffer.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class Image;
+class Sprite;
+
+class RenderTexture : public Node {
+public:
+    // RGBA 8888, no depth or stencil.
+    static RenderTexture* create(int width, int height);
+    static RenderTexture* create(int width, int height, Texture2D::PixelFormat format);
+    // depthStencilFormat: 0 for none, GL_DEPTH24_STENCIL8_OES (0x88F0) for depth and stencil.
+    static RenderTexture* create(int width, int height, Texture2D::PixelFormat format, GLuint depthStencilFormat);
+
+    RenderTexture();
+    ~RenderTexture() override;
+    bool initWithWidthAndHeight(int width, int height, Texture2D::PixelFormat format, GLuint depthStencilFormat);
+
+    void begin();
+    void beginWithClear(float r, float g, float b, float a);
+    void end();
+    // A begin with clear and an end.
+    void clear(float r, float g, float b, float a);
+    bool isBegun() const { return _groupOpen; }
+
+    void setQueueRenderMode(bool queue) { _queueRenderMode = queue; }
+    bool isQueueRenderMode() const { return _queueRenderMode; }
+    // Attaches the framebuffer to the texture again after its storage was replaced
+    // (Texture2D::zq_replaceTextureFromImage); the sprite shows the texture's new size.
+    void zq_renderTextureChanged();
+
+    Sprite* getSprite() const { return _sprite.get(); }
+    void setSprite(Sprite* sprite);
+    Texture2D* getTexture() const { return _frameBuffer ? _frameBuffer->getTexture() : nullptr; }
+    FrameBuffer* getFrameBuffer() const { return _frameBuffer.get(); }
+
+    // A new image of the content (the caller owns it): flipped gives top-down rows, otherwise
+    // GL row order (bottom row first). Null on failure.
+    Image* newImage(bool flipped = true);
+    // Fills an image of exactly the texture's size; false (logged) otherwise.
+    bool readImage(Image* image, bool flipped = true);
+
+    // Draws the sprite.
+    using Node::visit;
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+
+private:
+    void open(bool clear, const Color4F& color);
+    void onBegin(bool clear, const Color4F& color);
+    void onEnd();
+
+    RefPtr<FrameBuffer> _frameBuffer;
+    RefPtr<Sprite> _sprite;
+    bool _queueRenderMode = true;
+    bool _groupOpen = false;
+    Renderer::GroupId _group = 0;
+    // The state onBegin replaced, for onEnd.
+    GLuint _previousFrameBuffer = 0;
+    Rect _previousViewport;
+};
+
+}  // namespace engine

@@ -1,0 +1,224 @@
+#include "engine/base/RefPtr.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/Log.h"
+#include "engine/renderer/GLState.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/MatrixStack.h"
+#include "engine/renderer/RenderTexture.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
+
+#include "support/GLTest.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using salon_test::GLNodeTest;
+using salon_test::pixelNear;
+
+namespace {
+
+const Color4B kClear(0, 0, 0, 0), kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlue(0, 0, 255, 255);
+
+// A sprite of one colour covering (x, y, width, height) of a target.
+Sprite* block(const Color4B& color, float x, float y, float width, float height) {
+    Sprite* sprite = Sprite::createWithTexture(salon_test::newSolidTexture(color).get(), Rect(0, 0, 2, 2));
+    sprite->setAnchorPoint(Vec2::ZERO);
+    sprite->setPosition(x, y);
+    sprite->setScale(width / 2, height / 2);
+    return sprite;
+}
+
+// The content as stored now, without running the renderer.
+RefPtr<Image> storedNow(RenderTexture* texture) {
+    return RefPtr<Image>::adopt(texture->getFrameBuffer()->newImage(true));
+}
+
+RefPtr<Image> contentOf(RenderTexture* texture) { return RefPtr<Image>::adopt(texture->newImage(true)); }
+
+using RenderTextureTest = GLNodeTest;
+
+}  // namespace
+
+TEST_F(RenderTextureTest, Creation) {
+    RefPtr<RenderTexture> plain = RenderTexture::create(12, 7);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->getTexture()->getPixelsWide(), 12);
+    EXPECT_EQ(plain->getTexture()->getPixelsHigh(), 7);
+    EXPECT_FALSE(plain->getFrameBuffer()->hasStencil());
+    EXPECT_EQ(plain->getContentSize(), Size::ZERO);
+    EXPECT_EQ(plain->getSprite()->getTexture(), plain->getTexture());
+    EXPECT_TRUE(plain->getSprite()->isFlippedY());
+    EXPECT_EQ(plain->getSprite()->getBlendFunc(), BlendFunc::ALPHA_PREMULTIPLIED);
+    EXPECT_TRUE(plain->isQueueRenderMode());
+    RefPtr<RenderTexture> deep =
+        RenderTexture::create(8, 8, Texture2D::PixelFormat::RGBA8888, GL_DEPTH24_STENCIL8_OES);
+    ASSERT_TRUE(deep);
+    EXPECT_TRUE(deep->getFrameBuffer()->hasStencil());
+    EXPECT_TRUE(deep->getFrameBuffer()->hasDepth());
+    LogCapture capture;
+    EXPECT_FALSE(RenderTexture::create(0, 8));
+    EXPECT_FALSE(RenderTexture::create(8, 8, Texture2D::PixelFormat::RGBA8888, GL_STENCIL_INDEX8));
+}
+
+TEST_F(RenderTextureTest, QueuedBeginClearEndHappenAtTheNextRender) {
+    RefPtr<RenderTexture> texture = RenderTexture::create(4, 4);
+    texture->clear(0, 0, 1, 1);
+    texture->begin();
+    block(kRed, 0, 0, 2, 4)->visit();
+    texture->end();
+    EXPECT_TRUE(pixelNear(*storedNow(texture), 3, 0, kClear));
+    Renderer::current()->render();
+    RefPtr<Image> image = storedNow(texture);
+    EXPECT_TRUE(pixelNear(*image, 0, 0, kRed));
+    EXPECT_TRUE(pixelNear(*image, 3, 0, kBlue));
+}
+
+TEST_F(RenderTextureTest, ImmediateModeBindsAtOnce) {
+    RefPtr<RenderTexture> texture = RenderTexture::create(4, 4);
+    texture->setQueueRenderMode(false);
+    texture->beginWithClear(0, 1, 0, 1);
+    // Direct GL between begin and end lands in the texture.
+    EXPECT_EQ(gl::getFramebufferBinding(), texture->getFrameBuffer()->getFBO());
+    EXPECT_EQ(gl::getViewport(), Rect(0, 0, 4, 4));
+    block(kRed, 0, 0, 4, 2)->visit();  // queued in between: drawn at end
+    texture->end();
+    RefPtr<Image> image = storedNow(texture);  // no render() ran
+    EXPECT_TRUE(pixelNear(*image, 1, 0, kGreen));
+    EXPECT_TRUE(pixelNear(*image, 1, 3, kRed));
+    EXPECT_NE(gl::getFramebufferBinding(), texture->getFrameBuffer()->getFBO());
+    EXPECT_EQ(Renderer::current()->getQueuedCommandCount(), 0u);
+}
+
+TEST_F(RenderTextureTest, MismatchedBeginAndEndAreLoggedAndIgnored) {
+    RefPtr<RenderTexture> texture = RenderTexture::create(4, 4);
+    LogCapture capture;
+    texture->end();
+    EXPECT_TRUE(capture.contains("end without begin"));
+    texture->begin();
+    texture->begin();
+    EXPECT_TRUE(capture.contains("already begun"));
+    EXPECT_TRUE(texture->isBegun());
+    texture->end();
+    EXPECT_FALSE(texture->isBegun());
+    EXPECT_EQ(Renderer::current()->getOpenGroupCount(), 0u);
+}
+
+TEST_F(RenderTextureTest, NewImageRowOrder) {
+    RefPtr<RenderTexture> texture = RenderTexture::create(4, 4);
+    texture->beginWithClear(0, 0, 0, 0);
+    block(kRed, 0, 0, 4, 1)->visit();  // the bottom row
+    texture->end();
+    RefPtr<Image> upright = contentOf(texture);  // runs the renderer first
+    RefPtr<Image> glOrder = RefPtr<Image>::adopt(texture->newImage(false));
+    EXPECT_TRUE(pixelNear(*upright, 2, 3, kRed));
+    EXPECT_TRUE(pixelNear(*upright, 2, 0, kClear));
+    EXPECT_TRUE(pixelNear(*glOrder, 2, 0, kRed));
+    EXPECT_TRUE(pixelNear(*glOrder, 2, 3, kClear));
+}
+
+TEST_F(RenderTextureTest, ReadImageFillsAnImageOfTheSameSizeOnly) {
+    RefPtr<RenderTexture> texture = RenderTexture::create(4, 4);
+    texture->clear(1, 0, 0, 1);
+    RefPtr<Image> same = RefPtr<Image>::adopt(salon_test::newSolidImage(4, 4, kClear));
+    RefPtr<Image> other = RefPtr<Image>::adopt(salon_test::newSolidImage(4, 3, kClear));
+    EXPECT_TRUE(texture->readImage(same.get()));  // the queued clear ran first
+    EXPECT_TRUE(pixelNear(*same, 3, 3, kRed));
+    LogCapture capture;
+    EXPECT_FALSE(texture->readImage(other.get()));
+    EXPECT_TRUE(pixelNear(*other, 0, 0, kClear));
+    EXPECT_TRUE(capture.contains("readImage needs an image of 4x4"));
+}
+
+TEST_F(RenderTextureTest, UndoRoundTripThroughTheTexture) {
+    RefPtr<RenderTexture> texture = RenderTexture::create(4, 4);
+    texture->beginWithClear(0, 0, 0, 0);
+    block(kRed, 0, 0, 2, 2)->visit();
+    texture->end();
+    RefPtr<Image> saved = RefPtr<Image>::adopt(texture->newImage(false));  // GL row order, as undo keeps it
+    texture->beginWithClear(0, 1, 0, 1);
+    texture->end();
+    EXPECT_TRUE(pixelNear(*contentOf(texture), 0, 3, kGreen));
+    ASSERT_TRUE(texture->getTexture()->zq_replaceTextureFromImage(saved.get()));
+    texture->getTexture()->setAntiAliasTexParameters();
+    texture->zq_renderTextureChanged();
+    RefPtr<Image> restored = contentOf(texture);
+    EXPECT_TRUE(pixelNear(*restored, 0, 3, kRed));
+    EXPECT_TRUE(pixelNear(*restored, 3, 0, kClear));
+    // Still a working target.
+    texture->begin();
+    block(kBlue, 3, 3, 1, 1)->visit();
+    texture->end();
+    EXPECT_TRUE(pixelNear(*contentOf(texture), 3, 0, kBlue));
+}
+
+TEST_F(RenderTextureTest, AReplacementOfAnotherSizeIsAttachedAgain) {
+    RefPtr<RenderTexture> texture = RenderTexture::create(4, 4, Texture2D::PixelFormat::RGBA8888, GL_DEPTH24_STENCIL8_OES);
+    RefPtr<Image> larger = RefPtr<Image>::adopt(salon_test::newSolidImage(6, 2, kBlue));
+    ASSERT_TRUE(texture->getTexture()->zq_replaceTextureFromImage(larger.get()));
+    texture->zq_renderTextureChanged();
+    EXPECT_EQ(texture->getSprite()->getContentSize(), Size(6, 2));
+    texture->begin();
+    block(kRed, 5, 0, 1, 2)->visit();
+    texture->end();
+    RefPtr<Image> image = contentOf(texture);
+    ASSERT_EQ(image->getWidth(), 6);
+    EXPECT_TRUE(pixelNear(*image, 5, 1, kRed));
+    EXPECT_TRUE(pixelNear(*image, 0, 0, kBlue));
+}
+
+TEST_F(RenderTextureTest, DrawnIntoAnotherWithTheDestinationAlphaCut) {
+    RefPtr<RenderTexture> paint = RenderTexture::create(4, 4);
+    paint->clear(200 / 255.0f, 100 / 255.0f, 0, 1);
+    RefPtr<RenderTexture> nail = RenderTexture::create(4, 4);
+    nail->beginWithClear(0, 0, 0, 0);
+    block({255, 255, 255, 255}, 0, 0, 2, 4)->visit();  // the nail shape: the left half opaque
+    Sprite* copy = paint->getSprite();
+    const BlendFunc saved = copy->getBlendFunc();
+    copy->setBlendFunc(BlendFunc::DESTINATION_ALPHA);
+    copy->setAnchorPoint(Vec2::ZERO);
+    paint->visit();
+    copy->setBlendFunc(saved);
+    nail->end();
+    RefPtr<Image> image = contentOf(nail);
+    EXPECT_TRUE(pixelNear(*image, 1, 1, {200, 100, 0, 255}));
+    EXPECT_TRUE(pixelNear(*image, 3, 1, kClear));
+}
+
+TEST_F(RenderTextureTest, NestedTargetsRestoreTargetViewportAndProjection) {
+    for (bool queued : {true, false}) {
+        SCOPED_TRACE(queued ? "queued" : "immediate");
+        RefPtr<RenderTexture> outer = RenderTexture::create(8, 8);
+        RefPtr<RenderTexture> inner = RenderTexture::create(2, 2);
+        outer->setQueueRenderMode(queued);
+        inner->setQueueRenderMode(queued);
+        outer->beginWithClear(0, 0, 0, 0);
+        block(kRed, 0, 0, 2, 2)->visit();
+        inner->beginWithClear(0, 0, 1, 1);
+        inner->end();
+        block(kGreen, 6, 6, 2, 2)->visit();  // needs the outer projection and viewport again
+        outer->end();
+        RefPtr<Image> image = contentOf(outer);
+        EXPECT_TRUE(pixelNear(*image, 0, 7, kRed));
+        EXPECT_TRUE(pixelNear(*image, 7, 0, kGreen));
+        EXPECT_TRUE(pixelNear(*image, 4, 4, kClear));
+        EXPECT_TRUE(pixelNear(*contentOf(inner), 1, 1, kBlue));
+        EXPECT_EQ(matrix_stack::depth(MatrixStackType::PROJECTION), 1u);
+    }
+}
+
+TEST_F(RenderTextureTest, ASceneChildShowsItsContentUpright) {
+    Scene* scene = runScene();
+    RenderTexture* texture = RenderTexture::create(4, 4);
+    texture->beginWithClear(0, 0, 0, 0);
+    block(kRed, 0, 2, 4, 2)->visit();  // the upper half
+    texture->end();
+    texture->setPosition(100, 100);  // its sprite is centred there
+    scene->addChild(texture);
+    director()->step(1.0 / 60, true);
+    RefPtr<Image> frame = salon_test::captureFrame();
+    ASSERT_TRUE(frame);
+    // Frame rows are top-down: design y 101 is row 1280 - 1 - 101.
+    EXPECT_TRUE(pixelNear(*frame, 99, 1279 - 101, kRed));
+    EXPECT_TRUE(pixelNear(*frame, 99, 1279 - 98, {0, 0, 0, 255}));
+}
