@@ -172,6 +172,11 @@ Rect getViewport() {
 
 void setViewport(int x, int y, int width, int height) { glViewport(x, y, width, height); }
 
+void setViewport(const Rect& viewport) {
+    glViewport(static_cast<GLint>(viewport.origin.x), static_cast<GLint>(viewport.origin.y),
+               static_cast<GLsizei>(viewport.size.width), static_cast<GLsizei>(viewport.size.height));
+}
+
 void blendEquation(GLenum mode) { glBlendEquation(mode); }
 
 GLenum getBlendEquation() {

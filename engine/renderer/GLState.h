@@ -56,6 +56,7 @@ Rect getScissorBox();
 void setScissorBox(int x, int y, int width, int height);
 Rect getViewport();
 void setViewport(int x, int y, int width, int height);
+void setViewport(const Rect& viewport);
 // GL_FUNC_ADD 0x8006, GL_FUNC_SUBTRACT 0x800A, GL_FUNC_REVERSE_SUBTRACT 0x800B.
 void blendEquation(GLenum mode);
 GLenum getBlendEquation();

@@ -8,13 +8,6 @@
 
 namespace engine {
 
-namespace {
-void applyViewport(const Rect& viewport) {
-    gl::setViewport(static_cast<int>(viewport.origin.x), static_cast<int>(viewport.origin.y),
-                    static_cast<int>(viewport.size.width), static_cast<int>(viewport.size.height));
-}
-}  // namespace
-
 RenderTexture* RenderTexture::create(int width, int height) {
     return create(width, height, Texture2D::PixelFormat::RGBA8888, 0);
 }
@@ -96,14 +89,14 @@ void RenderTexture::onBegin(bool clear, const Color4F& color) {
     matrix_stack::loadIdentity(MatrixStackType::MODELVIEW);
     if (clear) _frameBuffer->clear(color);
     else _frameBuffer->bind();
-    applyViewport(Rect(0, 0, width, height));
+    gl::setViewport(Rect(0, 0, width, height));
 }
 
 void RenderTexture::onEnd() {
     matrix_stack::pop(MatrixStackType::MODELVIEW);
     matrix_stack::pop(MatrixStackType::PROJECTION);
     glBindFramebuffer(GL_FRAMEBUFFER, _previousFrameBuffer);
-    applyViewport(_previousViewport);
+    gl::setViewport(_previousViewport);
 }
 
 void RenderTexture::zq_renderTextureChanged() {

@@ -280,15 +280,13 @@ void Renderer::executeInBaseTarget(RenderQueue& queue) {
     const GLuint previousFrameBuffer = gl::getFramebufferBinding();
     const Rect previousViewport = gl::getViewport();
     _baseFrameBuffer->bind();
-    gl::setViewport(static_cast<int>(_baseViewport.origin.x), static_cast<int>(_baseViewport.origin.y),
-                    static_cast<int>(_baseViewport.size.width), static_cast<int>(_baseViewport.size.height));
+    gl::setViewport(_baseViewport);
     matrix_stack::push(MatrixStackType::PROJECTION);
     matrix_stack::load(MatrixStackType::PROJECTION, _baseProjection);
     execute(queue);
     matrix_stack::pop(MatrixStackType::PROJECTION);
     glBindFramebuffer(GL_FRAMEBUFFER, previousFrameBuffer);
-    gl::setViewport(static_cast<int>(previousViewport.origin.x), static_cast<int>(previousViewport.origin.y),
-                    static_cast<int>(previousViewport.size.width), static_cast<int>(previousViewport.size.height));
+    gl::setViewport(previousViewport);
 }
 
 void Renderer::execute(RenderQueue& queue) {

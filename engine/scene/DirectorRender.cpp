@@ -29,14 +29,10 @@ FrameBuffer* defaultFrameBuffer(const View* view) {
     return frameBuffer->get();
 }
 
-void applyViewport(const Rect& viewport) {
-    gl::setViewport(static_cast<int>(viewport.origin.x), static_cast<int>(viewport.origin.y),
-                    static_cast<int>(viewport.size.width), static_cast<int>(viewport.size.height));
-}
 }  // namespace
 
 void Director::setViewport() {
-    if (_view) applyViewport(_view->getViewPortRect());
+    if (_view) gl::setViewport(_view->getViewPortRect());
 }
 
 void Director::drawScene() {

@@ -202,16 +202,6 @@ bool pumpMainThreadUntil(const std::function<bool()>& condition, double seconds)
     return true;
 }
 
-ScratchDir::ScratchDir() {
-    char pattern[] = "/tmp/salon-render-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    _path = made ? made : "/tmp";
-}
-
-ScratchDir::~ScratchDir() {
-    if (_path != "/tmp") engine::FileUtils::getInstance()->removeDirectory(_path);
-}
-
 engine::Image* newSolidImage(int width, int height, const engine::Color4B& color) {
     std::unique_ptr<unsigned char[]> pixels(new unsigned char[static_cast<size_t>(width) * height * 4]);
     for (int i = 0; i < width * height; ++i) {

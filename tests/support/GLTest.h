@@ -111,18 +111,5 @@ std::string testDataPath(const std::string& relativePath);
 // (for results of real worker threads). Returns the condition's last value.
 bool pumpMainThreadUntil(const std::function<bool()>& condition, double seconds = 10.0);
 
-// A fresh folder under /tmp, removed with the object.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::string& path() const { return _path; }
-    std::string file(const std::string& name) const { return _path + "/" + name; }
-
-private:
-    std::string _path;
-};
 
 }  // namespace salon_test

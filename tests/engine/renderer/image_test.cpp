@@ -4,6 +4,7 @@
 #include "engine/renderer/Image.h"
 
 #include "support/GLTest.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ TEST(ImageTest, TheSwitchDecidesLoadsWithoutAFlag) {
 }
 
 TEST(ImageTest, PngRoundTripIsExact) {
-    salon_test::ScratchDir dir;
+    salon_test::TempDir dir;
     RefPtr<Image> original = gradientImage(13, 7);
     ASSERT_TRUE(original->saveToFile(dir.file("round.png"), false));
     RefPtr<Image> back = load(dir.file("round.png"), false);
@@ -118,7 +119,7 @@ TEST(ImageTest, PngRoundTripIsExact) {
 }
 
 TEST(ImageTest, SavingToRgbDropsAlpha) {
-    salon_test::ScratchDir dir;
+    salon_test::TempDir dir;
     RefPtr<Image> original = gradientImage(8, 8);
     for (const char* name : {"opaque.png", "photo.jpg", "photo.JPEG"}) {
         SCOPED_TRACE(name);
@@ -135,7 +136,7 @@ TEST(ImageTest, SavingToRgbDropsAlpha) {
 }
 
 TEST(ImageTest, JpegDecodesFlatColours) {
-    salon_test::ScratchDir dir;
+    salon_test::TempDir dir;
     RefPtr<Image> flat = RefPtr<Image>::adopt(salon_test::newSolidImage(16, 16, {200, 60, 30, 90}));
     ASSERT_TRUE(flat->saveToFile(dir.file("flat.jpg"), true));
     const std::vector<unsigned char> bytes = fileBytes(dir.file("flat.jpg"));
@@ -147,7 +148,7 @@ TEST(ImageTest, JpegDecodesFlatColours) {
 }
 
 TEST(ImageTest, FailedSavesReportFalse) {
-    salon_test::ScratchDir dir;
+    salon_test::TempDir dir;
     RefPtr<Image> image = gradientImage(4, 4);
     Image empty;
     LogCapture capture;
@@ -162,7 +163,7 @@ TEST(ImageTest, FailedSavesReportFalse) {
 
 TEST(ImageTest, BadInputFailsCleanly) {
     const std::vector<unsigned char> png = fileBytes(testDataPath("renderer/rgba.png"));
-    salon_test::ScratchDir dir;
+    salon_test::TempDir dir;
     RefPtr<Image> source = gradientImage(32, 32);
     ASSERT_TRUE(source->saveToFile(dir.file("source.jpg"), true));
     const std::vector<unsigned char> jpeg = fileBytes(dir.file("source.jpg"));
@@ -231,7 +232,7 @@ public:
 }  // namespace
 
 TEST(ImageTest, DecodesThroughTheFileReader) {
-    salon_test::ScratchDir dir;
+    salon_test::TempDir dir;
     std::vector<unsigned char> bytes = fileBytes(testDataPath("renderer/rgb.png"));
     for (unsigned char& b : bytes) b ^= 0x5A;
     ASSERT_TRUE(FileUtils::getInstance()->writeDataToFile(bytes.data(), bytes.size(), dir.file("scrambled.png")));

@@ -5,6 +5,7 @@
 #include "engine/renderer/TextureCache.h"
 
 #include "support/GLTest.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST_F(TextureCacheTest, ThePlaceholderExists) {
 }
 
 TEST_F(TextureCacheTest, MissingAndBrokenFilesGiveNull) {
-    salon_test::ScratchDir dir;
+    salon_test::TempDir dir;
     ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile("not a picture", dir.file("broken.png")));
     LogCapture capture;
     EXPECT_EQ(cache.addImage("no-such-file.png"), nullptr);

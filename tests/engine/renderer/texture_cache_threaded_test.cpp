@@ -7,6 +7,7 @@
 #include "engine/renderer/TextureCache.h"
 
 #include "support/GLTest.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ TEST_F(AsyncTextureTest, CompletionArrivesInALaterDrainWithAMainThreadTexture) {
 }
 
 TEST_F(AsyncTextureTest, FailuresAlwaysCallBack) {
-    salon_test::ScratchDir dir;
+    salon_test::TempDir dir;
     ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile("not a picture", dir.file("broken.png")));
     LogCapture capture;
     Answer missing, broken, brokenWithoutFailure;
