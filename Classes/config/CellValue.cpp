@@ -85,9 +85,12 @@ bool toBool(const char* text) {
 
 const char* describe(Problem problem) {
     switch (problem) {
-        case Problem::NotANumber: return "is not a number";
-        case Problem::OutOfRange: return "is out of range";
-        case Problem::None: break;
+        case Problem::NotANumber:
+            return "is not a number";
+        case Problem::OutOfRange:
+            return "is out of range";
+        case Problem::None:
+            break;
     }
     return "is sound";
 }

@@ -4,16 +4,18 @@
 #include "utils/StringUtils4Me.h"
 #include "utils/TextFormat.h"
 
-void Chapter::InitData() {
-    static const ConfigFields<Chapter> fields = {
-        {"name", &Chapter::name},
-        {"Chaptername", &Chapter::Chaptername},
-        {"conId", &Chapter::conId},
-        {"startNodeId", &Chapter::startNodeId},
-        {"chapterImg", &Chapter::chapterImg},
-        {"chapterImg2", &Chapter::chapterImg2}};
-    ConfigDataTemplateXml<Chapter>::load("Chapter", fields);
+const ConfigTable<Chapter>& Chapter::table() {
+    static const ConfigTable<Chapter> table{"Chapter",
+                                            {{"name", &Chapter::name},
+                                             {"Chaptername", &Chapter::Chaptername},
+                                             {"conId", &Chapter::conId},
+                                             {"startNodeId", &Chapter::startNodeId},
+                                             {"chapterImg", &Chapter::chapterImg},
+                                             {"chapterImg2", &Chapter::chapterImg2}}};
+    return table;
 }
+
+void Chapter::InitData() { ConfigDataTemplateXml<Chapter>::load(table()); }
 
 std::vector<std::string> Chapter::conditionIds() const {
     if (conId == "0") return {};
@@ -34,44 +36,46 @@ std::vector<const ChapterNode*> Chapter::stages() const {
 
 const NailAll* Chapter::nailAll() const { return NailAll::forChapter(Key); }
 
-void ChapterNode::InitData() {
-    static const ConfigFields<ChapterNode> fields = {
-        {"name", &ChapterNode::name},
-        {"stageType", &ChapterNode::stageType},
-        {"chapterId", &ChapterNode::chapterId},
-        {"eng", &ChapterNode::eng},
-        {"dialogueId", &ChapterNode::dialogueId},
-        {"dialogueId2", &ChapterNode::dialogueId2},
-        {"rewardId1", &ChapterNode::rewardId1},
-        {"rewardNum1", &ChapterNode::rewardNum1},
-        {"rewardId2", &ChapterNode::rewardId2},
-        {"rewardNum2", &ChapterNode::rewardNum2},
-        {"ranRewardId1", &ChapterNode::ranRewardId1},
-        {"ranRewardNum1", &ChapterNode::ranRewardNum1},
-        {"chance1", &ChapterNode::chance1},
-        {"ranRewardId2", &ChapterNode::ranRewardId2},
-        {"ranRewardNum2", &ChapterNode::ranRewardNum2},
-        {"chance2", &ChapterNode::chance2},
-        {"ranPfRewardId1", &ChapterNode::ranPfRewardId1},
-        {"ranPfRewardNum1", &ChapterNode::ranPfRewardNum1},
-        {"chancePf1", &ChapterNode::chancePf1},
-        {"starScore1", &ChapterNode::starScore1},
-        {"starScore2", &ChapterNode::starScore2},
-        {"starScore3", &ChapterNode::starScore3},
-        {"next", &ChapterNode::next},
-        {"fightType", &ChapterNode::fightType},
-        {"itemsAll", &ChapterNode::itemsAll},
-        {"itemsFinger", &ChapterNode::itemsFinger},
-        {"attrs", &ChapterNode::attrs},
-        {"attrsCoe", &ChapterNode::attrsCoe},
-        {"ProgressScore", &ChapterNode::ProgressScore},
-        {"tags", &ChapterNode::tags},
-        {"picId", &ChapterNode::picId},
-        {"description", &ChapterNode::description},
-        {"RecommendCount", &ChapterNode::RecommendCount},
-        {"conditionId", &ChapterNode::conditionId}};
-    ConfigDataTemplateXml<ChapterNode>::load("ChapterNode", fields);
+const ConfigTable<ChapterNode>& ChapterNode::table() {
+    static const ConfigTable<ChapterNode> table{"ChapterNode",
+                                                {{"name", &ChapterNode::name},
+                                                 {"stageType", &ChapterNode::stageType},
+                                                 {"chapterId", &ChapterNode::chapterId},
+                                                 {"eng", &ChapterNode::eng},
+                                                 {"dialogueId", &ChapterNode::dialogueId},
+                                                 {"dialogueId2", &ChapterNode::dialogueId2},
+                                                 {"rewardId1", &ChapterNode::rewardId1},
+                                                 {"rewardNum1", &ChapterNode::rewardNum1},
+                                                 {"rewardId2", &ChapterNode::rewardId2},
+                                                 {"rewardNum2", &ChapterNode::rewardNum2},
+                                                 {"ranRewardId1", &ChapterNode::ranRewardId1},
+                                                 {"ranRewardNum1", &ChapterNode::ranRewardNum1},
+                                                 {"chance1", &ChapterNode::chance1},
+                                                 {"ranRewardId2", &ChapterNode::ranRewardId2},
+                                                 {"ranRewardNum2", &ChapterNode::ranRewardNum2},
+                                                 {"chance2", &ChapterNode::chance2},
+                                                 {"ranPfRewardId1", &ChapterNode::ranPfRewardId1},
+                                                 {"ranPfRewardNum1", &ChapterNode::ranPfRewardNum1},
+                                                 {"chancePf1", &ChapterNode::chancePf1},
+                                                 {"starScore1", &ChapterNode::starScore1},
+                                                 {"starScore2", &ChapterNode::starScore2},
+                                                 {"starScore3", &ChapterNode::starScore3},
+                                                 {"next", &ChapterNode::next},
+                                                 {"fightType", &ChapterNode::fightType},
+                                                 {"itemsAll", &ChapterNode::itemsAll},
+                                                 {"itemsFinger", &ChapterNode::itemsFinger},
+                                                 {"attrs", &ChapterNode::attrs},
+                                                 {"attrsCoe", &ChapterNode::attrsCoe},
+                                                 {"ProgressScore", &ChapterNode::ProgressScore},
+                                                 {"tags", &ChapterNode::tags},
+                                                 {"picId", &ChapterNode::picId},
+                                                 {"description", &ChapterNode::description},
+                                                 {"RecommendCount", &ChapterNode::RecommendCount},
+                                                 {"conditionId", &ChapterNode::conditionId}}};
+    return table;
 }
+
+void ChapterNode::InitData() { ConfigDataTemplateXml<ChapterNode>::load(table()); }
 
 std::vector<GoodsCount> ChapterNode::rewards(bool withFixed) const {
     std::vector<GoodsCount> list;
@@ -100,26 +104,30 @@ std::vector<std::string> ChapterNode::styles() const { return config_lists::entr
 
 std::vector<std::string> ChapterNode::conditionIds() const { return config_lists::entries(conditionId); }
 
-void UnlockChapter::InitData() {
-    static const ConfigFields<UnlockChapter> fields = {
-        {"name", &UnlockChapter::name},
-        {"type", &UnlockChapter::type},
-        {"conId", &UnlockChapter::conId},
-        {"num", &UnlockChapter::num}};
-    ConfigDataTemplateXml<UnlockChapter>::load("UnlockChapter", fields);
+const ConfigTable<UnlockChapter>& UnlockChapter::table() {
+    static const ConfigTable<UnlockChapter> table{"UnlockChapter",
+                                                  {{"name", &UnlockChapter::name},
+                                                   {"type", &UnlockChapter::type},
+                                                   {"conId", &UnlockChapter::conId},
+                                                   {"num", &UnlockChapter::num}}};
+    return table;
 }
+
+void UnlockChapter::InitData() { ConfigDataTemplateXml<UnlockChapter>::load(table()); }
 
 bool UnlockChapter::holds(const GoodsAmount& gained, const GoodsAmount& saved) const {
     return (long long)gained(conId) + saved(Key) >= num;
 }
 
-void UnlockFuction::InitData() {
-    static const ConfigFields<UnlockFuction> fields = {
-        {"name", &UnlockFuction::name},
-        {"trigger_type", &UnlockFuction::trigger_type},
-        {"description", &UnlockFuction::description}};
-    ConfigDataTemplateXml<UnlockFuction>::load("UnlockFuction", fields);
+const ConfigTable<UnlockFuction>& UnlockFuction::table() {
+    static const ConfigTable<UnlockFuction> table{"UnlockFuction",
+                                                  {{"name", &UnlockFuction::name},
+                                                   {"trigger_type", &UnlockFuction::trigger_type},
+                                                   {"description", &UnlockFuction::description}}};
+    return table;
 }
+
+void UnlockFuction::InitData() { ConfigDataTemplateXml<UnlockFuction>::load(table()); }
 
 bool UnlockFuction::isOpen(int featureId, const StagePassed& passed) {
     const UnlockFuction* row = ConfigDataTemplateXml<UnlockFuction>::find(std::to_string(featureId));
@@ -139,31 +147,34 @@ std::string UnlockFuction::closedMessage() const {
     return stage ? TextFormat::format(description, {stage->name}) : description;
 }
 
-void Dialogue::InitData() {
-    static const ConfigFields<Dialogue> fields = {
-        {"name", &Dialogue::name},
-        {"npcId", &Dialogue::npcId},
-        {"npcEmoji", &Dialogue::npcEmoji},
-        {"npcEmoji2", &Dialogue::npcEmoji2},
-        {"npcEmoji3", &Dialogue::npcEmoji3},
-        {"nailPictrue", &Dialogue::nailPictrue},
-        {"content", &Dialogue::content},
-        {"nextId", &Dialogue::nextId},
-        {"location", &Dialogue::location},
-        {"bg", &Dialogue::bg}};
-    ConfigDataTemplateXml<Dialogue>::load("Dialogue", fields);
+const ConfigTable<Dialogue>& Dialogue::table() {
+    static const ConfigTable<Dialogue> table{"Dialogue",
+                                             {{"name", &Dialogue::name},
+                                              {"npcId", &Dialogue::npcId},
+                                              {"npcEmoji", &Dialogue::npcEmoji},
+                                              {"npcEmoji2", &Dialogue::npcEmoji2},
+                                              {"npcEmoji3", &Dialogue::npcEmoji3},
+                                              {"nailPictrue", &Dialogue::nailPictrue},
+                                              {"content", &Dialogue::content},
+                                              {"nextId", &Dialogue::nextId},
+                                              {"location", &Dialogue::location},
+                                              {"bg", &Dialogue::bg}}};
+    return table;
 }
+
+void Dialogue::InitData() { ConfigDataTemplateXml<Dialogue>::load(table()); }
 
 std::vector<const Dialogue*> Dialogue::lines(const std::string& first) {
     return followChain<Dialogue>("Dialogue", first, &Dialogue::nextId);
 }
 
-void FindDialogue::InitData() {
-    static const ConfigFields<FindDialogue> fields = {
-        {"content", &FindDialogue::content},
-        {"nextId", &FindDialogue::nextId}};
-    ConfigDataTemplateXml<FindDialogue>::load("FindDialogue", fields);
+const ConfigTable<FindDialogue>& FindDialogue::table() {
+    static const ConfigTable<FindDialogue> table{
+        "FindDialogue", {{"content", &FindDialogue::content}, {"nextId", &FindDialogue::nextId}}};
+    return table;
 }
+
+void FindDialogue::InitData() { ConfigDataTemplateXml<FindDialogue>::load(table()); }
 
 std::vector<const FindDialogue*> FindDialogue::paragraphs(const std::string& first) {
     return followChain<FindDialogue>("FindDialogue", first, &FindDialogue::nextId);
@@ -171,12 +182,12 @@ std::vector<const FindDialogue*> FindDialogue::paragraphs(const std::string& fir
 
 std::string FindDialogue::markup() const { return StringUtils4Me::csv2html(content); }
 
-void NailAll::InitData() {
-    static const ConfigFields<NailAll> fields = {
-        {"id", &NailAll::id},
-        {"need", &NailAll::need}};
-    ConfigDataTemplateXml<NailAll>::load("NailAll", fields);
+const ConfigTable<NailAll>& NailAll::table() {
+    static const ConfigTable<NailAll> table{"NailAll", {{"id", &NailAll::id}, {"need", &NailAll::need}}};
+    return table;
 }
+
+void NailAll::InitData() { ConfigDataTemplateXml<NailAll>::load(table()); }
 
 const NailAll* NailAll::forChapter(const std::string& chapterId) {
     return ConfigDataTemplateXml<NailAll>::find(std::to_string((long long)cell_value::toInt(chapterId) - 1));

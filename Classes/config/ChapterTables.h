@@ -29,6 +29,7 @@ public:
     std::string chapterImg2;
 
     static void InitData();
+    static const ConfigTable<Chapter>& table();
 
     // The UnlockChapter keys of "conId"; none for "0".
     std::vector<std::string> conditionIds() const;
@@ -86,6 +87,7 @@ public:
     enum FightType { kStory = 0, kPicture = 1, kTheme = 2 };
 
     static void InitData();
+    static const ConfigTable<ChapterNode>& table();
 
     // The stage's rewards in the order "ranPfRewardId1", "ranRewardId1", "ranRewardId2",
     // then, with `withFixed`, "rewardId1", "rewardId2"; ids "0" (and empty ids) are left out.
@@ -109,6 +111,7 @@ public:
     int num = 0;
 
     static void InitData();
+    static const ConfigTable<UnlockChapter>& table();
 
     // Holds when the gained amount of "conId" plus the chapter's saved progress of this
     // condition is at least "num".
@@ -125,6 +128,7 @@ public:
     std::string description;
 
     static void InitData();
+    static const ConfigTable<UnlockFuction>& table();
 
     // A feature without a row is open; otherwise open once its trigger stage is passed.
     static bool isOpen(int featureId, const StagePassed& passed);
@@ -151,6 +155,7 @@ public:
     std::string bg;
 
     static void InitData();
+    static const ConfigTable<Dialogue>& table();
 
     // The lines from `first` along "nextId" until "0", a missing line or a line already
     // visited. Borrowed records.
@@ -165,6 +170,7 @@ public:
     std::string nextId;
 
     static void InitData();
+    static const ConfigTable<FindDialogue>& table();
 
     // The paragraphs from `first` (a stage's "dialogueId") along "nextId". Borrowed records.
     static std::vector<const FindDialogue*> paragraphs(const std::string& first);
@@ -181,6 +187,7 @@ public:
     std::string need;
 
     static void InitData();
+    static const ConfigTable<NailAll>& table();
 
     // The row of a chapter: the key chapter id minus one.
     static const NailAll* forChapter(const std::string& chapterId);

@@ -26,7 +26,8 @@
 #include "config/ConfigLog.h"
 #include "config/XmlTable.h"
 
-#include <functional>
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,6 +46,43 @@ struct ConfigField {
 
 template <class T>
 using ConfigFields = std::vector<ConfigField<T>>;
+
+// What a record class's loader reads: the table's name, which names its file
+// ("configXml/" + name + ".xml" unless `fileForLanguage` chooses another by the language
+// name), the attributes it reads, and an optional check that sees every record once after a
+// load (to warn about malformed cells).
+template <class T>
+class ConfigTable {
+public:
+    using RowCheck = void (*)(const T&);
+    using FileChoice = std::string (*)(const std::string& languageName);
+
+    ConfigTable(const char* tableName, ConfigFields<T> tableFields, RowCheck rowCheck = nullptr,
+                FileChoice fileChoice = nullptr)
+        : name(tableName), fields(std::move(tableFields)), check(rowCheck), fileForLanguage(fileChoice) {
+        for (size_t i = 0; i < fields.size(); ++i) byName.push_back(i);
+        std::sort(byName.begin(), byName.end(),
+                  [this](size_t a, size_t b) { return std::strcmp(fields[a].name, fields[b].name) < 0; });
+    }
+
+    std::string fileFor(const std::string& languageName) const {
+        return fileForLanguage ? fileForLanguage(languageName) : std::string("configXml/") + name + ".xml";
+    }
+    // The index in `fields` of an attribute name; fields.size() when the loader does not read it.
+    size_t indexOf(const char* attribute) const {
+        auto it = std::lower_bound(byName.begin(), byName.end(), attribute, [this](size_t index, const char* wanted) {
+            return std::strcmp(fields[index].name, wanted) < 0;
+        });
+        return (it != byName.end() && std::strcmp(attribute, fields[*it].name) == 0) ? *it : fields.size();
+    }
+
+    const char* name;
+    ConfigFields<T> fields;
+    RowCheck check;
+    FileChoice fileForLanguage;
+    // Indices of `fields` in the byte order of their names.
+    std::vector<size_t> byName;
+};
 
 template <class T>
 class ConfigDataTemplateXml {
@@ -111,36 +149,23 @@ public:
         return it == mapdata.end() ? nullptr : it->second.get();
     }
 
-    using RowCheck = void (*)(const T&);
-
-    // The body of T::InitData(): loads "configXml/<table>.xml" unless the table is loaded
-    // for the current language. `check`, when given, sees every record once after a load
-    // (to warn about malformed cells). True when it read the file now.
-    static bool load(const char* table, const ConfigFields<T>& fields, RowCheck check = nullptr) {
-        return loadFor(
-            table, fields, [table](const std::string&) { return std::string("configXml/") + table + ".xml"; }, check);
-    }
-    // As load(), with the file chosen by the language name.
-    static bool loadFor(const char* table, const ConfigFields<T>& fields,
-                        const std::function<std::string(const std::string&)>& fileForLanguage,
-                        RowCheck check = nullptr) {
+    // The body of T::InitData(): loads the table's file unless the table is loaded for the
+    // current language. True when it read the file now.
+    static bool load(const ConfigTable<T>& table) {
         std::string language = ConfigLanguageSetting::instance()->getCurLanguageName();
         if (language != lastLoadLanguage) isInstance = false;
         if (isInstance) return false;
         Release();
         isInstance = true;
         lastLoadLanguage = language;
-        XmlTable xml;
-        xml.parse(fileForLanguage(language));
-        for (const auto& row : xml.queryAttributes()) {
+        XmlTable::visitRows(table.fileFor(language), [&table](const char*, const std::vector<XmlTable::Cell>& cells) {
             auto record = std::make_unique<T>();
-            record->Key = row.second->convertToString("Key");
-            for (const ConfigField<T>& field : fields) readField(table, *row.second, field, *record);
-            std::string key = record->Key;
-            mapdata.emplace(std::move(key), std::move(record));
-        }
-        if (check) {
-            for (const auto& entry : mapdata) check(*entry.second);
+            readRow(table, cells, *record);
+            std::string recordKey = record->Key;
+            mapdata.emplace(std::move(recordKey), std::move(record));
+        });
+        if (table.check) {
+            for (const auto& entry : mapdata) table.check(*entry.second);
         }
         return true;
     }
@@ -153,28 +178,50 @@ private:
         return key.size() == stem || key[stem] == ':';
     }
 
-    static void readField(const char* table, const XmlTableAttributes& row, const ConfigField<T>& field, T& record) {
-        const std::string* value = row.find(field.name);
-        if (!value) return;
+    // Sets the record from a row's cells (which never repeat a name, see XmlTable.h). Tables
+    // list their attributes in the order of the fields, so each cell is first compared with
+    // the field after the last one matched.
+    static void readRow(const ConfigTable<T>& table, const std::vector<XmlTable::Cell>& cells, T& record) {
+        for (const XmlTable::Cell& cell : cells) {
+            if (isKey(cell)) {
+                record.Key = cell.value;
+                break;
+            }
+        }
+        size_t next = 0;
+        for (const XmlTable::Cell& cell : cells) {
+            if (isKey(cell)) continue;
+            size_t index = (next < table.fields.size() && std::strcmp(cell.name, table.fields[next].name) == 0)
+                               ? next
+                               : table.indexOf(cell.name);
+            if (index == table.fields.size()) continue;
+            readField(table.name, cell.value, table.fields[index], record);
+            next = index + 1;
+        }
+    }
+
+    static bool isKey(const XmlTable::Cell& cell) { return std::strcmp(cell.name, "Key") == 0; }
+
+    static void readField(const char* table, const char* value, const ConfigField<T>& field, T& record) {
         cell_value::Problem problem = cell_value::Problem::None;
         std::visit(
             [&](auto member) {
                 using Value = std::decay_t<decltype(record.*member)>;
                 if constexpr (std::is_same_v<Value, std::string>) {
-                    record.*member = *value;
+                    record.*member = value;
                 } else if constexpr (std::is_same_v<Value, int>) {
-                    record.*member = cell_value::toInt(*value, &problem);
+                    record.*member = cell_value::toInt(value, &problem);
                 } else if constexpr (std::is_same_v<Value, float>) {
-                    record.*member = cell_value::toFloat(*value, &problem);
+                    record.*member = cell_value::toFloat(value, &problem);
                 } else {
-                    record.*member = cell_value::toBool(*value);
+                    record.*member = cell_value::toBool(value);
                 }
             },
             field.member);
         if (problem != cell_value::Problem::None) {
-            configWarn("ConfigDataTemplateXml::InitData", std::string(table) + " row \"" + record.Key + "\" " + field.name +
-                                                              " \"" + *value + "\" " + cell_value::describe(problem) +
-                                                              ", read as 0");
+            configWarn("ConfigDataTemplateXml::InitData", std::string(table) + " row \"" + record.Key + "\" " +
+                                                              field.name + " \"" + value + "\" " +
+                                                              cell_value::describe(problem) + ", read as 0");
         }
     }
 

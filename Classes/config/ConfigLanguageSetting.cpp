@@ -5,7 +5,7 @@
 
 namespace {
 const char* const kLanguageKey = "LanguageType";
-const char* const kLanguageNames[] = {"English", "Chinese", "French",   "Italian",  "German",     "Spanish", "Default",
+const char* const kLanguageNames[] = {"English", "Chinese", "French",   "Italian",   "German",     "Spanish", "Default",
                                       "Russian", "Korean",  "Japanese", "Hungarian", "Portuguese", "Arabic"};
 }  // namespace
 

@@ -1,31 +1,25 @@
 #include "config/ConfigTables.h"
 
 namespace {
-
-template <class... T>
-struct TableList {
-    static void load() { (T::InitData(), ...); }
-    static void release() { (ConfigDataTemplateXml<T>::Release(), ...); }
+struct Load {
+    template <class T>
+    void operator()(TableTag<T>) const {
+        T::InitData();
+    }
 };
-
-// In the order a hot update releases them.
-using HotUpdateTables =
-    TableList<Achievement, AchievementCondition, Chapter, ChapterNode, Competition, CompetitionTemplate, Condition,
-              Dialogue, Energy, Errcode, Experience, FindDialogue, FontsTemplate, Guide, GuideStep, Help, IAP, Item,
-              ItemAddress, ItemBuy, ItemMake, MessageTemplate, NailAll, PatternTemplate, PictureAll, PictureSingle,
-              Property, SevendaySignin, SignInTemplate, Task, UnlockChapter, UnlockFuction, VoteReward, SoundTemplate>;
-using KeptTables = TableList<AttributeColor, Gift, PackageTemplate>;
-
+struct Release {
+    template <class T>
+    void operator()(TableTag<T>) const {
+        ConfigDataTemplateXml<T>::Release();
+    }
+};
 }  // namespace
 
-void ConfigTables::loadAll() {
-    HotUpdateTables::load();
-    KeptTables::load();
-}
+void ConfigTables::loadAll() { forEachTable(Load{}); }
 
-void ConfigTables::releaseAll() {
-    HotUpdateTables::release();
-    KeptTables::release();
-}
+void ConfigTables::releaseAll() { forEachTable(Release{}); }
 
-void ConfigTables::releaseAfterHotUpdate() { HotUpdateTables::release(); }
+void ConfigTables::releaseAfterHotUpdate() {
+    Release release;
+    Replaceable::visit(release);
+}

@@ -16,38 +16,41 @@ float clampPercent(float percent) { return std::clamp(percent, 0.0f, 100.0f); }
 
 }  // namespace
 
-void Competition::InitData() {
-    static const ConfigFields<Competition> fields = {
-        {"name", &Competition::name},
-        {"situation", &Competition::situation},
-        {"summary", &Competition::summary},
-        {"date", &Competition::date},
-        {"preparationTime", &Competition::preparationTime},
-        {"VoteTime", &Competition::VoteTime},
-        {"banner", &Competition::banner},
-        {"banner2", &Competition::banner2},
-        {"VoteBg", &Competition::VoteBg},
-        {"ticketNum", &Competition::ticketNum},
-        {"limitId", &Competition::limitId},
-        {"initialScore", &Competition::initialScore},
-        {"tagBonus", &Competition::tagBonus},
-        {"styleBonus", &Competition::styleBonus},
-        {"bonusScore", &Competition::bonusScore},
-        {"bonusPara", &Competition::bonusPara},
-        {"unworeScore", &Competition::unworeScore},
-        {"enterRewardId1", &Competition::enterRewardId1},
-        {"enterRewardNum1", &Competition::enterRewardNum1},
-        {"rewardIdL", &Competition::rewardIdL},
-        {"rewardNumL", &Competition::rewardNumL},
-        {"rewardIdM", &Competition::rewardIdM},
-        {"reward1NumM", &Competition::reward1NumM},
-        {"rewardIdH", &Competition::rewardIdH},
-        {"rewardNumH", &Competition::rewardNumH},
-        {"force", &Competition::force},
-        {"recommend", &Competition::recommend},
-        {"guide", &Competition::guide}};
-    ConfigDataTemplateXml<Competition>::load("Competition", fields, &Competition::checkRow);
+const ConfigTable<Competition>& Competition::table() {
+    static const ConfigTable<Competition> table{"Competition",
+                                                {{"name", &Competition::name},
+                                                 {"situation", &Competition::situation},
+                                                 {"summary", &Competition::summary},
+                                                 {"date", &Competition::date},
+                                                 {"preparationTime", &Competition::preparationTime},
+                                                 {"VoteTime", &Competition::VoteTime},
+                                                 {"banner", &Competition::banner},
+                                                 {"banner2", &Competition::banner2},
+                                                 {"VoteBg", &Competition::VoteBg},
+                                                 {"ticketNum", &Competition::ticketNum},
+                                                 {"limitId", &Competition::limitId},
+                                                 {"initialScore", &Competition::initialScore},
+                                                 {"tagBonus", &Competition::tagBonus},
+                                                 {"styleBonus", &Competition::styleBonus},
+                                                 {"bonusScore", &Competition::bonusScore},
+                                                 {"bonusPara", &Competition::bonusPara},
+                                                 {"unworeScore", &Competition::unworeScore},
+                                                 {"enterRewardId1", &Competition::enterRewardId1},
+                                                 {"enterRewardNum1", &Competition::enterRewardNum1},
+                                                 {"rewardIdL", &Competition::rewardIdL},
+                                                 {"rewardNumL", &Competition::rewardNumL},
+                                                 {"rewardIdM", &Competition::rewardIdM},
+                                                 {"reward1NumM", &Competition::reward1NumM},
+                                                 {"rewardIdH", &Competition::rewardIdH},
+                                                 {"rewardNumH", &Competition::rewardNumH},
+                                                 {"force", &Competition::force},
+                                                 {"recommend", &Competition::recommend},
+                                                 {"guide", &Competition::guide}},
+                                                &Competition::checkRow};
+    return table;
 }
+
+void Competition::InitData() { ConfigDataTemplateXml<Competition>::load(table()); }
 
 void Competition::checkRow(const Competition& row) {
     if (row.date != "0" && !isTenDigits(row.date)) {
@@ -85,34 +88,38 @@ float Competition::unwornBarPercent(int unwornStars) const {
     return clampPercent(unwornStars * 0.02f * 100.0f / unworeScore);
 }
 
-void VoteReward::InitData() {
-    static const ConfigFields<VoteReward> fields = {
-        {"vipLevel", &VoteReward::vipLevel},
-        {"voteNum", &VoteReward::voteNum},
-        {"rewardId", &VoteReward::rewardId},
-        {"rewardNum", &VoteReward::rewardNum},
-        {"rewardType", &VoteReward::rewardType}};
-    ConfigDataTemplateXml<VoteReward>::load("VoteReward", fields);
+const ConfigTable<VoteReward>& VoteReward::table() {
+    static const ConfigTable<VoteReward> table{"VoteReward",
+                                               {{"vipLevel", &VoteReward::vipLevel},
+                                                {"voteNum", &VoteReward::voteNum},
+                                                {"rewardId", &VoteReward::rewardId},
+                                                {"rewardNum", &VoteReward::rewardNum},
+                                                {"rewardType", &VoteReward::rewardType}}};
+    return table;
 }
 
-void CompetitionTemplate::InitData() {
-    static const ConfigFields<CompetitionTemplate> fields = {
-        {"name", &CompetitionTemplate::name},
-        {"date", &CompetitionTemplate::date},
-        {"openTime", &CompetitionTemplate::openTime},
-        {"voteTime", &CompetitionTemplate::voteTime},
-        {"ticket", &CompetitionTemplate::ticket},
-        {"enterRewardId", &CompetitionTemplate::enterRewardId},
-        {"enterRewardNum", &CompetitionTemplate::enterRewardNum},
-        {"rewardAId", &CompetitionTemplate::rewardAId},
-        {"rewardANum", &CompetitionTemplate::rewardANum},
-        {"rewardARank", &CompetitionTemplate::rewardARank},
-        {"rewardBId", &CompetitionTemplate::rewardBId},
-        {"rewardBNum", &CompetitionTemplate::rewardBNum},
-        {"rewardBRank", &CompetitionTemplate::rewardBRank},
-        {"rewardCId", &CompetitionTemplate::rewardCId},
-        {"rewardCNum", &CompetitionTemplate::rewardCNum},
-        {"rewardCRank", &CompetitionTemplate::rewardCRank},
-        {"force", &CompetitionTemplate::force}};
-    ConfigDataTemplateXml<CompetitionTemplate>::load("CompetitionTemplate", fields);
+void VoteReward::InitData() { ConfigDataTemplateXml<VoteReward>::load(table()); }
+
+const ConfigTable<CompetitionTemplate>& CompetitionTemplate::table() {
+    static const ConfigTable<CompetitionTemplate> table{"CompetitionTemplate",
+                                                        {{"name", &CompetitionTemplate::name},
+                                                         {"date", &CompetitionTemplate::date},
+                                                         {"openTime", &CompetitionTemplate::openTime},
+                                                         {"voteTime", &CompetitionTemplate::voteTime},
+                                                         {"ticket", &CompetitionTemplate::ticket},
+                                                         {"enterRewardId", &CompetitionTemplate::enterRewardId},
+                                                         {"enterRewardNum", &CompetitionTemplate::enterRewardNum},
+                                                         {"rewardAId", &CompetitionTemplate::rewardAId},
+                                                         {"rewardANum", &CompetitionTemplate::rewardANum},
+                                                         {"rewardARank", &CompetitionTemplate::rewardARank},
+                                                         {"rewardBId", &CompetitionTemplate::rewardBId},
+                                                         {"rewardBNum", &CompetitionTemplate::rewardBNum},
+                                                         {"rewardBRank", &CompetitionTemplate::rewardBRank},
+                                                         {"rewardCId", &CompetitionTemplate::rewardCId},
+                                                         {"rewardCNum", &CompetitionTemplate::rewardCNum},
+                                                         {"rewardCRank", &CompetitionTemplate::rewardCRank},
+                                                         {"force", &CompetitionTemplate::force}}};
+    return table;
 }
+
+void CompetitionTemplate::InitData() { ConfigDataTemplateXml<CompetitionTemplate>::load(table()); }

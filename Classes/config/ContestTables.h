@@ -46,6 +46,7 @@ public:
     static constexpr long long kComingSoonWindow = 172799;
 
     static void InitData();
+    static const ConfigTable<Competition>& table();
 
     // The start in Unix seconds: 0 for "0", else the UTC date and hour of the ten digits
     // YYYYMMDDHH. A "date" of another form reads as 0 (the loader warns once about it).
@@ -87,6 +88,7 @@ public:
     int rewardType = 0;
 
     static void InitData();
+    static const ConfigTable<VoteReward>& table();
 
     GoodsCount reward() const { return {rewardId == 0 ? std::string() : std::to_string(rewardId), rewardNum}; }
 };
@@ -114,4 +116,5 @@ public:
     std::string force;
 
     static void InitData();
+    static const ConfigTable<CompetitionTemplate>& table();
 };

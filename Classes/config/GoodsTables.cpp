@@ -10,21 +10,23 @@ namespace {
 std::string goodsText(int id) { return id == 0 ? std::string() : std::to_string(id); }
 }  // namespace
 
-void Item::InitData() {
-    static const ConfigFields<Item> fields = {
-        {"name", &Item::name},
-        {"type", &Item::type},
-        {"limit", &Item::limit},
-        {"flag", &Item::flag},
-        {"unlockGrade", &Item::unlockGrade},
-        {"unlockChapter", &Item::unlockChapter},
-        {"icon", &Item::icon},
-        {"picture", &Item::picture},
-        {"address", &Item::address},
-        {"moneyType", &Item::moneyType},
-        {"price", &Item::price}};
-    ConfigDataTemplateXml<Item>::load("Item", fields);
+const ConfigTable<Item>& Item::table() {
+    static const ConfigTable<Item> table{"Item",
+                                         {{"name", &Item::name},
+                                          {"type", &Item::type},
+                                          {"limit", &Item::limit},
+                                          {"flag", &Item::flag},
+                                          {"unlockGrade", &Item::unlockGrade},
+                                          {"unlockChapter", &Item::unlockChapter},
+                                          {"icon", &Item::icon},
+                                          {"picture", &Item::picture},
+                                          {"address", &Item::address},
+                                          {"moneyType", &Item::moneyType},
+                                          {"price", &Item::price}}};
+    return table;
 }
+
+void Item::InitData() { ConfigDataTemplateXml<Item>::load(table()); }
 
 bool Item::isNailComponent(int type) {
     return isPolish(type) || type == kPattern || type == kSticker || type == kJewel;
@@ -55,11 +57,13 @@ std::vector<std::string> Item::unlockedByStage(const std::string& stageKey) {
     return ids;
 }
 
-void ItemAddress::InitData() {
-    static const ConfigFields<ItemAddress> fields = {
-        {"address", &ItemAddress::address}};
-    ConfigDataTemplateXml<ItemAddress>::load("ItemAddress", fields, &ItemAddress::checkRow);
+const ConfigTable<ItemAddress>& ItemAddress::table() {
+    static const ConfigTable<ItemAddress> table{
+        "ItemAddress", {{"address", &ItemAddress::address}}, &ItemAddress::checkRow};
+    return table;
 }
+
+void ItemAddress::InitData() { ConfigDataTemplateXml<ItemAddress>::load(table()); }
 
 std::vector<ItemSource> ItemAddress::sources() const {
     std::vector<ItemSource> out;
@@ -74,22 +78,24 @@ std::vector<ItemSource> ItemAddress::sources() const {
 void ItemAddress::checkRow(const ItemAddress& row) {
     for (const std::string& entry : config_lists::entries(row.address)) {
         if (StringUtils4Me::split(entry, "|").size() < 3) {
-            configWarn("ItemAddress::InitData",
-                       "row \"" + row.Key + "\": source \"" + entry + "\" lacks fields (kind|text|argument); they read as empty");
+            configWarn("ItemAddress::InitData", "row \"" + row.Key + "\": source \"" + entry +
+                                                    "\" lacks fields (kind|text|argument); they read as empty");
         }
     }
 }
 
-void ItemBuy::InitData() {
-    static const ConfigFields<ItemBuy> fields = {
-        {"name", &ItemBuy::name},
-        {"shopType", &ItemBuy::shopType},
-        {"moneyType", &ItemBuy::moneyType},
-        {"price", &ItemBuy::price},
-        {"isNew", &ItemBuy::isNew},
-        {"sortID", &ItemBuy::sortID}};
-    ConfigDataTemplateXml<ItemBuy>::load("ItemBuy", fields);
+const ConfigTable<ItemBuy>& ItemBuy::table() {
+    static const ConfigTable<ItemBuy> table{"ItemBuy",
+                                            {{"name", &ItemBuy::name},
+                                             {"shopType", &ItemBuy::shopType},
+                                             {"moneyType", &ItemBuy::moneyType},
+                                             {"price", &ItemBuy::price},
+                                             {"isNew", &ItemBuy::isNew},
+                                             {"sortID", &ItemBuy::sortID}}};
+    return table;
 }
+
+void ItemBuy::InitData() { ConfigDataTemplateXml<ItemBuy>::load(table()); }
 
 long long ItemBuy::cost(int pieces) const { return (long long)pieces * price; }
 
@@ -98,27 +104,31 @@ int ItemBuy::priceOf(const std::string& goodsId) {
     return row ? row->price : 0;
 }
 
-void ItemMake::InitData() {
-    static const ConfigFields<ItemMake> fields = {
-        {"itemId", &ItemMake::itemId},
-        {"patterntype", &ItemMake::patterntype},
-        {"moneyId", &ItemMake::moneyId},
-        {"moneyNum", &ItemMake::moneyNum},
-        {"materialId1", &ItemMake::materialId1},
-        {"materialNum1", &ItemMake::materialNum1},
-        {"materialId2", &ItemMake::materialId2},
-        {"materialNum2", &ItemMake::materialNum2},
-        {"materialId3", &ItemMake::materialId3},
-        {"materialNum3", &ItemMake::materialNum3},
-        {"materialId4", &ItemMake::materialId4},
-        {"materialNum4", &ItemMake::materialNum4}};
-    ConfigDataTemplateXml<ItemMake>::load("ItemMake", fields);
+const ConfigTable<ItemMake>& ItemMake::table() {
+    static const ConfigTable<ItemMake> table{"ItemMake",
+                                             {{"itemId", &ItemMake::itemId},
+                                              {"patterntype", &ItemMake::patterntype},
+                                              {"moneyId", &ItemMake::moneyId},
+                                              {"moneyNum", &ItemMake::moneyNum},
+                                              {"materialId1", &ItemMake::materialId1},
+                                              {"materialNum1", &ItemMake::materialNum1},
+                                              {"materialId2", &ItemMake::materialId2},
+                                              {"materialNum2", &ItemMake::materialNum2},
+                                              {"materialId3", &ItemMake::materialId3},
+                                              {"materialNum3", &ItemMake::materialNum3},
+                                              {"materialId4", &ItemMake::materialId4},
+                                              {"materialNum4", &ItemMake::materialNum4}}};
+    return table;
 }
+
+void ItemMake::InitData() { ConfigDataTemplateXml<ItemMake>::load(table()); }
 
 std::vector<GoodsCount> ItemMake::materials() const {
     std::vector<GoodsCount> list;
-    const std::pair<const std::string*, int> slots[] = {
-        {&materialId1, materialNum1}, {&materialId2, materialNum2}, {&materialId3, materialNum3}, {&materialId4, materialNum4}};
+    const std::pair<const std::string*, int> slots[] = {{&materialId1, materialNum1},
+                                                        {&materialId2, materialNum2},
+                                                        {&materialId3, materialNum3},
+                                                        {&materialId4, materialNum4}};
     for (const auto& slot : slots) {
         if (!slot.first->empty() && *slot.first != "0") list.push_back({*slot.first, slot.second});
     }
@@ -145,12 +155,12 @@ const ItemMake* ItemMake::recipeFor(const std::string& madeGoodsId) {
     return nullptr;
 }
 
-void Energy::InitData() {
-    static const ConfigFields<Energy> fields = {
-        {"num", &Energy::num},
-        {"type", &Energy::type}};
-    ConfigDataTemplateXml<Energy>::load("Energy", fields);
+const ConfigTable<Energy>& Energy::table() {
+    static const ConfigTable<Energy> table{"Energy", {{"num", &Energy::num}, {"type", &Energy::type}}};
+    return table;
 }
+
+void Energy::InitData() { ConfigDataTemplateXml<Energy>::load(table()); }
 
 const Energy* Energy::forPurchase(int n) {
     const Energy* last = nullptr;
@@ -166,22 +176,24 @@ const Energy* Energy::forPurchase(int n) {
     return (last && n > lastOrdinal) ? last : nullptr;
 }
 
-void Gift::InitData() {
-    static const ConfigFields<Gift> fields = {
-        {"itemId1", &Gift::itemId1},
-        {"itemNum1", &Gift::itemNum1},
-        {"itemId2", &Gift::itemId2},
-        {"itemNum2", &Gift::itemNum2},
-        {"itemId3", &Gift::itemId3},
-        {"itemNum3", &Gift::itemNum3},
-        {"itemId4", &Gift::itemId4},
-        {"itemNum4", &Gift::itemNum4},
-        {"itemId5", &Gift::itemId5},
-        {"itemNum5", &Gift::itemNum5},
-        {"itemId6", &Gift::itemId6},
-        {"itemNum6", &Gift::itemNum6}};
-    ConfigDataTemplateXml<Gift>::load("Gift", fields);
+const ConfigTable<Gift>& Gift::table() {
+    static const ConfigTable<Gift> table{"Gift",
+                                         {{"itemId1", &Gift::itemId1},
+                                          {"itemNum1", &Gift::itemNum1},
+                                          {"itemId2", &Gift::itemId2},
+                                          {"itemNum2", &Gift::itemNum2},
+                                          {"itemId3", &Gift::itemId3},
+                                          {"itemNum3", &Gift::itemNum3},
+                                          {"itemId4", &Gift::itemId4},
+                                          {"itemNum4", &Gift::itemNum4},
+                                          {"itemId5", &Gift::itemId5},
+                                          {"itemNum5", &Gift::itemNum5},
+                                          {"itemId6", &Gift::itemId6},
+                                          {"itemNum6", &Gift::itemNum6}}};
+    return table;
 }
+
+void Gift::InitData() { ConfigDataTemplateXml<Gift>::load(table()); }
 
 std::array<GoodsCount, 6> Gift::slots() const {
     return {GoodsCount{goodsText(itemId1), itemNum1}, GoodsCount{goodsText(itemId2), itemNum2},

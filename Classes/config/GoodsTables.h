@@ -38,6 +38,7 @@ public:
     static constexpr int kDrawing = 80;
 
     static void InitData();
+    static const ConfigTable<Item>& table();
 
     // The nail components are the kinds 10, 11, 12, 20, 30 and 40.
     static bool isNailComponent(int type);
@@ -70,6 +71,7 @@ public:
     static constexpr int kStage = 10;
 
     static void InitData();
+    static const ConfigTable<ItemAddress>& table();
 
     // The sources of "address": ";"-separated entries of three "|"-separated fields, in
     // order. Missing fields of an entry read as empty (kind 0), so the entry is a source of
@@ -91,6 +93,7 @@ public:
     int sortID = 0;
 
     static void InitData();
+    static const ConfigTable<ItemBuy>& table();
 
     // The cost of n pieces: n x "price" (saturating instead of overflowing).
     long long cost(int pieces) const;
@@ -121,6 +124,7 @@ public:
     static constexpr int kJewelPage = 3;
 
     static void InitData();
+    static const ConfigTable<ItemMake>& table();
 
     // The materials in slot order; slots with id "0" (or empty) are left out.
     std::vector<GoodsCount> materials() const;
@@ -141,6 +145,7 @@ public:
     int type = 0;
 
     static void InitData();
+    static const ConfigTable<Energy>& table();
 
     // The price step of the n-th purchase of the day: the row whose key is the smaller of n
     // and the largest key (keys compared as integers). Null when there is none.
@@ -167,6 +172,7 @@ public:
     int itemNum6 = 0;
 
     static void InitData();
+    static const ConfigTable<Gift>& table();
 
     // The six slots in order; a slot with goods id 0 is empty (hidden).
     std::array<GoodsCount, 6> slots() const;

@@ -3,16 +3,18 @@
 #include "config/CellValue.h"
 #include "config/ConfigLists.h"
 
-void Guide::InitData() {
-    static const ConfigFields<Guide> fields = {
-        {"name", &Guide::name},
-        {"preTask", &Guide::preTask},
-        {"trigger_type", &Guide::trigger_type},
-        {"trigger_value", &Guide::trigger_value},
-        {"beginStep", &Guide::beginStep},
-        {"isSkip", &Guide::isSkip}};
-    ConfigDataTemplateXml<Guide>::load("Guide", fields);
+const ConfigTable<Guide>& Guide::table() {
+    static const ConfigTable<Guide> table{"Guide",
+                                          {{"name", &Guide::name},
+                                           {"preTask", &Guide::preTask},
+                                           {"trigger_type", &Guide::trigger_type},
+                                           {"trigger_value", &Guide::trigger_value},
+                                           {"beginStep", &Guide::beginStep},
+                                           {"isSkip", &Guide::isSkip}}};
+    return table;
 }
+
+void Guide::InitData() { ConfigDataTemplateXml<Guide>::load(table()); }
 
 std::vector<int> Guide::triggerTypes() const { return config_lists::intEntries(trigger_type); }
 
@@ -25,25 +27,27 @@ std::string Guide::beginStepFor(int trigger) const {
     return std::string();
 }
 
-void GuideStep::InitData() {
-    static const ConfigFields<GuideStep> fields = {
-        {"name", &GuideStep::name},
-        {"guideId", &GuideStep::guideId},
-        {"nextStep", &GuideStep::nextStep},
-        {"isCrucialStep", &GuideStep::isCrucialStep},
-        {"callFunc", &GuideStep::callFunc},
-        {"arg", &GuideStep::arg},
-        {"delayTime", &GuideStep::delayTime},
-        {"note", &GuideStep::note},
-        {"note2", &GuideStep::note2},
-        {"notePos", &GuideStep::notePos},
-        {"clickType", &GuideStep::clickType},
-        {"haveHand", &GuideStep::haveHand},
-        {"fingerRotate", &GuideStep::fingerRotate},
-        {"transparency", &GuideStep::transparency},
-        {"portrait", &GuideStep::portrait}};
-    ConfigDataTemplateXml<GuideStep>::load("GuideStep", fields);
+const ConfigTable<GuideStep>& GuideStep::table() {
+    static const ConfigTable<GuideStep> table{"GuideStep",
+                                              {{"name", &GuideStep::name},
+                                               {"guideId", &GuideStep::guideId},
+                                               {"nextStep", &GuideStep::nextStep},
+                                               {"isCrucialStep", &GuideStep::isCrucialStep},
+                                               {"callFunc", &GuideStep::callFunc},
+                                               {"arg", &GuideStep::arg},
+                                               {"delayTime", &GuideStep::delayTime},
+                                               {"note", &GuideStep::note},
+                                               {"note2", &GuideStep::note2},
+                                               {"notePos", &GuideStep::notePos},
+                                               {"clickType", &GuideStep::clickType},
+                                               {"haveHand", &GuideStep::haveHand},
+                                               {"fingerRotate", &GuideStep::fingerRotate},
+                                               {"transparency", &GuideStep::transparency},
+                                               {"portrait", &GuideStep::portrait}}};
+    return table;
 }
+
+void GuideStep::InitData() { ConfigDataTemplateXml<GuideStep>::load(table()); }
 
 std::vector<const GuideStep*> GuideStep::chain(const std::string& first) {
     return followChain<GuideStep>("GuideStep", first, &GuideStep::nextStep);
@@ -58,13 +62,13 @@ float GuideStep::bubbleOffset() const {
 
 float GuideStep::maskOpacity() const { return transparency / 100.0f; }
 
-void Help::InitData() {
-    static const ConfigFields<Help> fields = {
-        {"content", &Help::content},
-        {"nextId", &Help::nextId},
-        {"bg", &Help::bg}};
-    ConfigDataTemplateXml<Help>::load("Help", fields);
+const ConfigTable<Help>& Help::table() {
+    static const ConfigTable<Help> table{"Help",
+                                         {{"content", &Help::content}, {"nextId", &Help::nextId}, {"bg", &Help::bg}}};
+    return table;
 }
+
+void Help::InitData() { ConfigDataTemplateXml<Help>::load(table()); }
 
 std::vector<const Help*> Help::pages(const std::string& first) {
     return followChain<Help>("Help", first, &Help::nextId);

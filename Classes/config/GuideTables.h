@@ -19,6 +19,7 @@ public:
     bool isSkip = false;
 
     static void InitData();
+    static const ConfigTable<Guide>& table();
 
     // The trigger numbers of "trigger_type" (1 main scene, 2 chapter scene, 3 nail scene,
     // 4 stage pop-up, 5 competition scene).
@@ -49,6 +50,7 @@ public:
     std::string portrait;
 
     static void InitData();
+    static const ConfigTable<GuideStep>& table();
 
     // The steps from `first` along "nextStep" until "0", a missing step or a step already
     // visited. Borrowed records.
@@ -70,6 +72,7 @@ public:
     std::string bg;
 
     static void InitData();
+    static const ConfigTable<Help>& table();
 
     // The pages from `first` along "nextId" until "0", a missing page or a page already
     // visited. Borrowed records.

@@ -38,16 +38,18 @@ bool sameLengths(std::initializer_list<const std::string*> cells) {
 
 }  // namespace
 
-void PictureAll::InitData() {
-    static const ConfigFields<PictureAll> fields = {
-        {"skin", &PictureAll::skin},
-        {"finger1", &PictureAll::finger1},
-        {"finger2", &PictureAll::finger2},
-        {"finger3", &PictureAll::finger3},
-        {"finger4", &PictureAll::finger4},
-        {"finger5", &PictureAll::finger5}};
-    ConfigDataTemplateXml<PictureAll>::load("PictureAll", fields);
+const ConfigTable<PictureAll>& PictureAll::table() {
+    static const ConfigTable<PictureAll> table{"PictureAll",
+                                               {{"skin", &PictureAll::skin},
+                                                {"finger1", &PictureAll::finger1},
+                                                {"finger2", &PictureAll::finger2},
+                                                {"finger3", &PictureAll::finger3},
+                                                {"finger4", &PictureAll::finger4},
+                                                {"finger5", &PictureAll::finger5}}};
+    return table;
 }
+
+void PictureAll::InitData() { ConfigDataTemplateXml<PictureAll>::load(table()); }
 
 std::array<std::string, 5> PictureAll::fingerKeys() const { return {finger1, finger2, finger3, finger4, finger5}; }
 
@@ -67,26 +69,29 @@ std::vector<std::string> PictureAll::goods() const {
     return list;
 }
 
-void PictureSingle::InitData() {
-    static const ConfigFields<PictureSingle> fields = {
-        {"fingerPos", &PictureSingle::fingerPos},
-        {"nailShapeId", &PictureSingle::nailShapeId},
-        {"nailColorId", &PictureSingle::nailColorId},
-        {"textureId", &PictureSingle::textureId},
-        {"textureColor", &PictureSingle::textureColor},
-        {"textureSize", &PictureSingle::textureSize},
-        {"stickers", &PictureSingle::stickers},
-        {"stiSizes", &PictureSingle::stiSizes},
-        {"stiRots", &PictureSingle::stiRots},
-        {"stiPosXs", &PictureSingle::stiPosXs},
-        {"stiPosYs", &PictureSingle::stiPosYs},
-        {"jewelrys", &PictureSingle::jewelrys},
-        {"jewSizes", &PictureSingle::jewSizes},
-        {"jewRots", &PictureSingle::jewRots},
-        {"jewPosXs", &PictureSingle::jewPosXs},
-        {"jewPosYs", &PictureSingle::jewPosYs}};
-    ConfigDataTemplateXml<PictureSingle>::load("PictureSingle", fields, &PictureSingle::checkRow);
+const ConfigTable<PictureSingle>& PictureSingle::table() {
+    static const ConfigTable<PictureSingle> table{"PictureSingle",
+                                                  {{"fingerPos", &PictureSingle::fingerPos},
+                                                   {"nailShapeId", &PictureSingle::nailShapeId},
+                                                   {"nailColorId", &PictureSingle::nailColorId},
+                                                   {"textureId", &PictureSingle::textureId},
+                                                   {"textureColor", &PictureSingle::textureColor},
+                                                   {"textureSize", &PictureSingle::textureSize},
+                                                   {"stickers", &PictureSingle::stickers},
+                                                   {"stiSizes", &PictureSingle::stiSizes},
+                                                   {"stiRots", &PictureSingle::stiRots},
+                                                   {"stiPosXs", &PictureSingle::stiPosXs},
+                                                   {"stiPosYs", &PictureSingle::stiPosYs},
+                                                   {"jewelrys", &PictureSingle::jewelrys},
+                                                   {"jewSizes", &PictureSingle::jewSizes},
+                                                   {"jewRots", &PictureSingle::jewRots},
+                                                   {"jewPosXs", &PictureSingle::jewPosXs},
+                                                   {"jewPosYs", &PictureSingle::jewPosYs}},
+                                                  &PictureSingle::checkRow};
+    return table;
 }
+
+void PictureSingle::InitData() { ConfigDataTemplateXml<PictureSingle>::load(table()); }
 
 std::vector<NailDecoration> PictureSingle::stickerList() const {
     return decorations(stickers, stiSizes, stiRots, stiPosXs, stiPosYs);
@@ -115,19 +120,21 @@ void PictureSingle::checkRow(const PictureSingle& row) {
     }
 }
 
-void PatternTemplate::InitData() {
-    static const ConfigFields<PatternTemplate> fields = {
-        {"IsMove", &PatternTemplate::IsMove},
-        {"IsScale4X", &PatternTemplate::IsScale4X},
-        {"IsScale4Y", &PatternTemplate::IsScale4Y},
-        {"IsMove4Y", &PatternTemplate::IsMove4Y},
-        {"IsMove4X", &PatternTemplate::IsMove4X},
-        {"MaxScale", &PatternTemplate::MaxScale},
-        {"MinScale", &PatternTemplate::MinScale},
-        {"MaxMove", &PatternTemplate::MaxMove},
-        {"MinMove", &PatternTemplate::MinMove}};
-    ConfigDataTemplateXml<PatternTemplate>::load("PatternTemplate", fields);
+const ConfigTable<PatternTemplate>& PatternTemplate::table() {
+    static const ConfigTable<PatternTemplate> table{"PatternTemplate",
+                                                    {{"IsMove", &PatternTemplate::IsMove},
+                                                     {"IsScale4X", &PatternTemplate::IsScale4X},
+                                                     {"IsScale4Y", &PatternTemplate::IsScale4Y},
+                                                     {"IsMove4Y", &PatternTemplate::IsMove4Y},
+                                                     {"IsMove4X", &PatternTemplate::IsMove4X},
+                                                     {"MaxScale", &PatternTemplate::MaxScale},
+                                                     {"MinScale", &PatternTemplate::MinScale},
+                                                     {"MaxMove", &PatternTemplate::MaxMove},
+                                                     {"MinMove", &PatternTemplate::MinMove}}};
+    return table;
 }
+
+void PatternTemplate::InitData() { ConfigDataTemplateXml<PatternTemplate>::load(table()); }
 
 void PatternTemplate::apply(float p, PatternPlacement& placement) const {
     if (IsMove == 1) {
@@ -141,23 +148,25 @@ void PatternTemplate::apply(float p, PatternPlacement& placement) const {
     if (IsScale4Y == 1) placement.scaleY = MinScale + p * span;
 }
 
-void Property::InitData() {
-    static const ConfigFields<Property> fields = {
-        {"name", &Property::name},
-        {"starLevel", &Property::starLevel},
-        {"style", &Property::style},
-        {"styleNum", &Property::styleNum},
-        {"styleName", &Property::styleName},
-        {"tags", &Property::tags},
-        {"tagsCoe", &Property::tagsCoe},
-        {"itemPicScore", &Property::itemPicScore},
-        {"material", &Property::material},
-        {"patternType", &Property::patternType},
-        {"colour", &Property::colour},
-        {"shape", &Property::shape},
-        {"side", &Property::side}};
-    ConfigDataTemplateXml<Property>::load("Property", fields);
+const ConfigTable<Property>& Property::table() {
+    static const ConfigTable<Property> table{"Property",
+                                             {{"name", &Property::name},
+                                              {"starLevel", &Property::starLevel},
+                                              {"style", &Property::style},
+                                              {"styleNum", &Property::styleNum},
+                                              {"styleName", &Property::styleName},
+                                              {"tags", &Property::tags},
+                                              {"tagsCoe", &Property::tagsCoe},
+                                              {"itemPicScore", &Property::itemPicScore},
+                                              {"material", &Property::material},
+                                              {"patternType", &Property::patternType},
+                                              {"colour", &Property::colour},
+                                              {"shape", &Property::shape},
+                                              {"side", &Property::side}}};
+    return table;
 }
+
+void Property::InitData() { ConfigDataTemplateXml<Property>::load(table()); }
 
 const Property* Property::ofGoods(const std::string& goodsId) {
     if (const Property* own = ConfigDataTemplateXml<Property>::find(goodsId)) return own;
@@ -199,19 +208,21 @@ int Property::unwornStars(const std::string& goodsId, bool everWorn) {
     return (row && !everWorn) ? row->starLevel : 0;
 }
 
-void Condition::InitData() {
-    static const ConfigFields<Condition> fields = {
-        {"limitInfo", &Condition::limitInfo},
-        {"itemType", &Condition::itemType},
-        {"material", &Condition::material},
-        {"shape", &Condition::shape},
-        {"patternType", &Condition::patternType},
-        {"colour", &Condition::colour},
-        {"num", &Condition::num},
-        {"tags", &Condition::tags},
-        {"style", &Condition::style}};
-    ConfigDataTemplateXml<Condition>::load("Condition", fields);
+const ConfigTable<Condition>& Condition::table() {
+    static const ConfigTable<Condition> table{"Condition",
+                                              {{"limitInfo", &Condition::limitInfo},
+                                               {"itemType", &Condition::itemType},
+                                               {"material", &Condition::material},
+                                               {"shape", &Condition::shape},
+                                               {"patternType", &Condition::patternType},
+                                               {"colour", &Condition::colour},
+                                               {"num", &Condition::num},
+                                               {"tags", &Condition::tags},
+                                               {"style", &Condition::style}}};
+    return table;
 }
+
+void Condition::InitData() { ConfigDataTemplateXml<Condition>::load(table()); }
 
 bool Condition::isMetBy(const std::string& goodsId) const {
     if (goodsId.empty()) return false;
@@ -250,13 +261,13 @@ std::string Condition::progressText(int counted) const {
     return TextFormat::format("%s(%d/%d)", {limitInfo, counted, num});
 }
 
-void AttributeColor::InitData() {
-    static const ConfigFields<AttributeColor> fields = {
-        {"r", &AttributeColor::r},
-        {"g", &AttributeColor::g},
-        {"b", &AttributeColor::b}};
-    ConfigDataTemplateXml<AttributeColor>::load("AttributeColor", fields);
+const ConfigTable<AttributeColor>& AttributeColor::table() {
+    static const ConfigTable<AttributeColor> table{
+        "AttributeColor", {{"r", &AttributeColor::r}, {"g", &AttributeColor::g}, {"b", &AttributeColor::b}}};
+    return table;
 }
+
+void AttributeColor::InitData() { ConfigDataTemplateXml<AttributeColor>::load(table()); }
 
 engine::Color4B AttributeColor::colorOf(const std::string& style) {
     const AttributeColor* row = ConfigDataTemplateXml<AttributeColor>::find(style);

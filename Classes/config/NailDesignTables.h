@@ -26,6 +26,7 @@ public:
     std::string finger5;
 
     static void InitData();
+    static const ConfigTable<PictureAll>& table();
 
     // The PictureSingle keys of the five fingers, index 0 to 4.
     std::array<std::string, 5> fingerKeys() const;
@@ -68,6 +69,7 @@ public:
     static constexpr int kNailShapeBase = 20501000;
 
     static void InitData();
+    static const ConfigTable<PictureSingle>& table();
 
     // The nail shape number of "nailShapeId".
     int nailShapeNumber() const { return nailShapeId - kNailShapeBase; }
@@ -107,6 +109,7 @@ public:
     float MinMove = 0.0f;
 
     static void InitData();
+    static const ConfigTable<PatternTemplate>& table();
 
     // Applies slider value p (0 to 1) to a pattern at its base position: moves it when
     // "IsMove" is 1, else scales it; only the value 1 sets a flag.
@@ -132,6 +135,7 @@ public:
     int side = 0;
 
     static void InitData();
+    static const ConfigTable<Property>& table();
 
     // The row of a goods; for a drawing (type 80) without a row of its own, the row of the
     // goods its studio recipe makes. Null otherwise.
@@ -166,6 +170,7 @@ public:
     std::string style;
 
     static void InitData();
+    static const ConfigTable<Condition>& table();
 
     // Whether a goods meets the requirement (every non-empty column holds for it).
     bool isMetBy(const std::string& goodsId) const;
@@ -186,6 +191,7 @@ public:
     int b = 0;
 
     static void InitData();
+    static const ConfigTable<AttributeColor>& table();
 
     // The style's colour, fully opaque; opaque black for a style without a row.
     static engine::Color4B colorOf(const std::string& style);

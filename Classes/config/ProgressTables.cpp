@@ -4,13 +4,13 @@
 #include "config/ChapterTables.h"
 #include "utils/TextFormat.h"
 
-void Experience::InitData() {
-    static const ConfigFields<Experience> fields = {
-        {"exp", &Experience::exp},
-        {"energy", &Experience::energy},
-        {"reward", &Experience::reward}};
-    ConfigDataTemplateXml<Experience>::load("Experience", fields);
+const ConfigTable<Experience>& Experience::table() {
+    static const ConfigTable<Experience> table{
+        "Experience", {{"exp", &Experience::exp}, {"energy", &Experience::energy}, {"reward", &Experience::reward}}};
+    return table;
 }
+
+void Experience::InitData() { ConfigDataTemplateXml<Experience>::load(table()); }
 
 int Experience::maxLevel() { return int(ConfigDataTemplateXml<Experience>::size()); }
 
@@ -18,23 +18,27 @@ const Experience* Experience::forLevel(int level) {
     return ConfigDataTemplateXml<Experience>::find(std::to_string(level));
 }
 
-void AchievementCondition::InitData() {
-    static const ConfigFields<AchievementCondition> fields = {
-        {"num", &AchievementCondition::num},
-        {"rewardId", &AchievementCondition::rewardId},
-        {"rewardNum", &AchievementCondition::rewardNum}};
-    ConfigDataTemplateXml<AchievementCondition>::load("AchievementCondition", fields);
+const ConfigTable<AchievementCondition>& AchievementCondition::table() {
+    static const ConfigTable<AchievementCondition> table{"AchievementCondition",
+                                                         {{"num", &AchievementCondition::num},
+                                                          {"rewardId", &AchievementCondition::rewardId},
+                                                          {"rewardNum", &AchievementCondition::rewardNum}}};
+    return table;
 }
+
+void AchievementCondition::InitData() { ConfigDataTemplateXml<AchievementCondition>::load(table()); }
 
 GoodsCount AchievementCondition::reward() const { return {rewardId, cell_value::toInt(rewardNum)}; }
 
-void Achievement::InitData() {
-    static const ConfigFields<Achievement> fields = {
-        {"taskType", &Achievement::taskType},
-        {"subTaskList", &Achievement::subTaskList},
-        {"desc", &Achievement::desc}};
-    ConfigDataTemplateXml<Achievement>::load("Achievement", fields);
+const ConfigTable<Achievement>& Achievement::table() {
+    static const ConfigTable<Achievement> table{"Achievement",
+                                                {{"taskType", &Achievement::taskType},
+                                                 {"subTaskList", &Achievement::subTaskList},
+                                                 {"desc", &Achievement::desc}}};
+    return table;
 }
+
+void Achievement::InitData() { ConfigDataTemplateXml<Achievement>::load(table()); }
 
 std::vector<std::string> Achievement::conditionKeys() const { return config_lists::entries(subTaskList); }
 
@@ -58,16 +62,18 @@ std::string Achievement::describe(const AchievementCondition& step) const {
     return TextFormat::format(desc, {target});
 }
 
-void Task::InitData() {
-    static const ConfigFields<Task> fields = {
-        {"taskType", &Task::taskType},
-        {"arg", &Task::arg},
-        {"num", &Task::num},
-        {"rewardId", &Task::rewardId},
-        {"rewardNum", &Task::rewardNum},
-        {"desc", &Task::desc}};
-    ConfigDataTemplateXml<Task>::load("Task", fields);
+const ConfigTable<Task>& Task::table() {
+    static const ConfigTable<Task> table{"Task",
+                                         {{"taskType", &Task::taskType},
+                                          {"arg", &Task::arg},
+                                          {"num", &Task::num},
+                                          {"rewardId", &Task::rewardId},
+                                          {"rewardNum", &Task::rewardNum},
+                                          {"desc", &Task::desc}}};
+    return table;
 }
+
+void Task::InitData() { ConfigDataTemplateXml<Task>::load(table()); }
 
 bool Task::countsEvent(const std::string& parameter) const {
     return arg.empty() || config_lists::contains(arg, parameter);
@@ -75,22 +81,25 @@ bool Task::countsEvent(const std::string& parameter) const {
 
 GoodsCount Task::reward() const { return {rewardId, cell_value::toInt(rewardNum)}; }
 
-void SevendaySignin::InitData() {
-    static const ConfigFields<SevendaySignin> fields = {
-        {"itemId", &SevendaySignin::itemId},
-        {"itemNum", &SevendaySignin::itemNum},
-        {"needId", &SevendaySignin::needId},
-        {"needNum", &SevendaySignin::needNum}};
-    ConfigDataTemplateXml<SevendaySignin>::load("SevendaySignin", fields);
+const ConfigTable<SevendaySignin>& SevendaySignin::table() {
+    static const ConfigTable<SevendaySignin> table{"SevendaySignin",
+                                                   {{"itemId", &SevendaySignin::itemId},
+                                                    {"itemNum", &SevendaySignin::itemNum},
+                                                    {"needId", &SevendaySignin::needId},
+                                                    {"needNum", &SevendaySignin::needNum}}};
+    return table;
 }
+
+void SevendaySignin::InitData() { ConfigDataTemplateXml<SevendaySignin>::load(table()); }
 
 std::vector<GoodsCount> SevendaySignin::rewards() const { return config_lists::pairs(itemId, itemNum); }
 
 GoodsCount SevendaySignin::makeUpCost() const { return {needId, cell_value::toInt(needNum)}; }
 
-void SignInTemplate::InitData() {
-    static const ConfigFields<SignInTemplate> fields = {
-        {"itemId", &SignInTemplate::itemId},
-        {"itemNum", &SignInTemplate::itemNum}};
-    ConfigDataTemplateXml<SignInTemplate>::load("SignInTemplate", fields);
+const ConfigTable<SignInTemplate>& SignInTemplate::table() {
+    static const ConfigTable<SignInTemplate> table{
+        "SignInTemplate", {{"itemId", &SignInTemplate::itemId}, {"itemNum", &SignInTemplate::itemNum}}};
+    return table;
 }
+
+void SignInTemplate::InitData() { ConfigDataTemplateXml<SignInTemplate>::load(table()); }

@@ -17,6 +17,7 @@ public:
     int reward = 0;
 
     static void InitData();
+    static const ConfigTable<Experience>& table();
 
     // The highest level: the number of rows.
     static int maxLevel();
@@ -32,6 +33,7 @@ public:
     std::string rewardNum;
 
     static void InitData();
+    static const ConfigTable<AchievementCondition>& table();
 
     GoodsCount reward() const;
 };
@@ -49,6 +51,7 @@ public:
     static constexpr int kItemsMade = 2901;
 
     static void InitData();
+    static const ConfigTable<Achievement>& table();
 
     // The keys of "subTaskList", in order.
     std::vector<std::string> conditionKeys() const;
@@ -73,6 +76,7 @@ public:
     std::string desc;
 
     static void InitData();
+    static const ConfigTable<Task>& table();
 
     // Whether an event of the task's type with this parameter advances it: every event when
     // "arg" is empty, else the events whose parameter is one of its ";" entries.
@@ -90,6 +94,7 @@ public:
     std::string needNum;
 
     static void InitData();
+    static const ConfigTable<SevendaySignin>& table();
 
     // The day's rewards: "itemId" and "itemNum" paired entry by entry (day 7 lists several).
     std::vector<GoodsCount> rewards() const;
@@ -105,6 +110,7 @@ public:
     int itemNum = 0;
 
     static void InitData();
+    static const ConfigTable<SignInTemplate>& table();
 
     GoodsCount reward() const { return {itemId, itemNum}; }
 };

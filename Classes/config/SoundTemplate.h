@@ -20,6 +20,7 @@ public:
     float Volume = 0.0f;
 
     static void InitData();
+    static const ConfigTable<SoundTemplate>& table();
 
     // The file variants of "Name" (":"-separated), in order.
     std::vector<std::string> fileVariants() const;

@@ -5,30 +5,21 @@
 
 #include <algorithm>
 
-void IAP::InitData() {
-    static const ConfigFields<IAP> fields = {
-        {"IapId", &IAP::IapId},
-        {"Kind", &IAP::Kind},
-        {"Icon", &IAP::Icon},
-        {"Model", &IAP::Model},
-        {"ItemName", &IAP::ItemName},
-        {"ItemId", &IAP::ItemId},
-        {"ItemNum", &IAP::ItemNum},
-        {"BonusName", &IAP::BonusName},
-        {"BonusId", &IAP::BonusId},
-        {"BonusNum", &IAP::BonusNum},
-        {"PriceType", &IAP::PriceType},
-        {"Price", &IAP::Price},
-        {"Discount", &IAP::Discount},
-        {"LimitTimes", &IAP::LimitTimes},
-        {"FreeTimes", &IAP::FreeTimes},
-        {"CDType", &IAP::CDType},
-        {"CDNum", &IAP::CDNum},
-        {"Show", &IAP::Show},
-        {"Platform", &IAP::Platform},
-        {"arrange", &IAP::arrange}};
-    ConfigDataTemplateXml<IAP>::load("IAP", fields);
+const ConfigTable<IAP>& IAP::table() {
+    static const ConfigTable<IAP> table{"IAP", {{"IapId", &IAP::IapId},         {"Kind", &IAP::Kind},
+                                                {"Icon", &IAP::Icon},           {"Model", &IAP::Model},
+                                                {"ItemName", &IAP::ItemName},   {"ItemId", &IAP::ItemId},
+                                                {"ItemNum", &IAP::ItemNum},     {"BonusName", &IAP::BonusName},
+                                                {"BonusId", &IAP::BonusId},     {"BonusNum", &IAP::BonusNum},
+                                                {"PriceType", &IAP::PriceType}, {"Price", &IAP::Price},
+                                                {"Discount", &IAP::Discount},   {"LimitTimes", &IAP::LimitTimes},
+                                                {"FreeTimes", &IAP::FreeTimes}, {"CDType", &IAP::CDType},
+                                                {"CDNum", &IAP::CDNum},         {"Show", &IAP::Show},
+                                                {"Platform", &IAP::Platform},   {"arrange", &IAP::arrange}}};
+    return table;
 }
+
+void IAP::InitData() { ConfigDataTemplateXml<IAP>::load(table()); }
 
 std::string IAP::currencyId() const {
     if (PriceType == 1) return "1001";
@@ -54,63 +45,65 @@ std::vector<const IAP*> IAP::othersTab() {
     return list;
 }
 
-void PackageTemplate::InitData() {
-    static const ConfigFields<PackageTemplate> fields = {
-        {"IapId1", &PackageTemplate::IapId1},
-        {"IapId2", &PackageTemplate::IapId2},
-        {"PackageName", &PackageTemplate::PackageName},
-        {"Class", &PackageTemplate::Class},
-        {"Icon", &PackageTemplate::Icon},
-        {"Type", &PackageTemplate::Type},
-        {"Model", &PackageTemplate::Model},
-        {"PriceType", &PackageTemplate::PriceType},
-        {"Price", &PackageTemplate::Price},
-        {"Original", &PackageTemplate::Original},
-        {"TopLeftType", &PackageTemplate::TopLeftType},
-        {"TopLeftText", &PackageTemplate::TopLeftText},
-        {"StartTime", &PackageTemplate::StartTime},
-        {"OpenTime", &PackageTemplate::OpenTime},
-        {"LimitType", &PackageTemplate::LimitType},
-        {"LimitTimes", &PackageTemplate::LimitTimes},
-        {"TaskID", &PackageTemplate::TaskID},
-        {"Text", &PackageTemplate::Text},
-        {"Banner", &PackageTemplate::Banner},
-        {"arrange", &PackageTemplate::arrange},
-        {"TaskStart", &PackageTemplate::TaskStart},
-        {"Show", &PackageTemplate::Show},
-        {"Platform", &PackageTemplate::Platform},
-        {"ItemId1", &PackageTemplate::ItemId1},
-        {"ItemNum1", &PackageTemplate::ItemNum1},
-        {"ItemId2", &PackageTemplate::ItemId2},
-        {"ItemNum2", &PackageTemplate::ItemNum2},
-        {"ItemId3", &PackageTemplate::ItemId3},
-        {"ItemNum3", &PackageTemplate::ItemNum3},
-        {"ItemId4", &PackageTemplate::ItemId4},
-        {"ItemNum4", &PackageTemplate::ItemNum4},
-        {"ItemId5", &PackageTemplate::ItemId5},
-        {"ItemNum5", &PackageTemplate::ItemNum5},
-        {"ItemId6", &PackageTemplate::ItemId6},
-        {"ItemNum6", &PackageTemplate::ItemNum6},
-        {"ItemId7", &PackageTemplate::ItemId7},
-        {"ItemNum7", &PackageTemplate::ItemNum7},
-        {"ItemId8", &PackageTemplate::ItemId8},
-        {"ItemNum8", &PackageTemplate::ItemNum8},
-        {"ItemId9", &PackageTemplate::ItemId9},
-        {"ItemNum9", &PackageTemplate::ItemNum9},
-        {"ItemId10", &PackageTemplate::ItemId10},
-        {"ItemNum10", &PackageTemplate::ItemNum10},
-        {"ItemId11", &PackageTemplate::ItemId11},
-        {"ItemNum11", &PackageTemplate::ItemNum11},
-        {"ItemId12", &PackageTemplate::ItemId12},
-        {"ItemNum12", &PackageTemplate::ItemNum12},
-        {"Popup", &PackageTemplate::Popup},
-        {"PopupIcon1", &PackageTemplate::PopupIcon1},
-        {"PopupIcon2", &PackageTemplate::PopupIcon2},
-        {"PopupIcon3", &PackageTemplate::PopupIcon3},
-        {"PopupUIType", &PackageTemplate::PopupUIType},
-        {"LuckyValue", &PackageTemplate::LuckyValue}};
-    ConfigDataTemplateXml<PackageTemplate>::load("PackageTemplate", fields);
+const ConfigTable<PackageTemplate>& PackageTemplate::table() {
+    static const ConfigTable<PackageTemplate> table{"PackageTemplate",
+                                                    {{"IapId1", &PackageTemplate::IapId1},
+                                                     {"IapId2", &PackageTemplate::IapId2},
+                                                     {"PackageName", &PackageTemplate::PackageName},
+                                                     {"Class", &PackageTemplate::Class},
+                                                     {"Icon", &PackageTemplate::Icon},
+                                                     {"Type", &PackageTemplate::Type},
+                                                     {"Model", &PackageTemplate::Model},
+                                                     {"PriceType", &PackageTemplate::PriceType},
+                                                     {"Price", &PackageTemplate::Price},
+                                                     {"Original", &PackageTemplate::Original},
+                                                     {"TopLeftType", &PackageTemplate::TopLeftType},
+                                                     {"TopLeftText", &PackageTemplate::TopLeftText},
+                                                     {"StartTime", &PackageTemplate::StartTime},
+                                                     {"OpenTime", &PackageTemplate::OpenTime},
+                                                     {"LimitType", &PackageTemplate::LimitType},
+                                                     {"LimitTimes", &PackageTemplate::LimitTimes},
+                                                     {"TaskID", &PackageTemplate::TaskID},
+                                                     {"Text", &PackageTemplate::Text},
+                                                     {"Banner", &PackageTemplate::Banner},
+                                                     {"arrange", &PackageTemplate::arrange},
+                                                     {"TaskStart", &PackageTemplate::TaskStart},
+                                                     {"Show", &PackageTemplate::Show},
+                                                     {"Platform", &PackageTemplate::Platform},
+                                                     {"ItemId1", &PackageTemplate::ItemId1},
+                                                     {"ItemNum1", &PackageTemplate::ItemNum1},
+                                                     {"ItemId2", &PackageTemplate::ItemId2},
+                                                     {"ItemNum2", &PackageTemplate::ItemNum2},
+                                                     {"ItemId3", &PackageTemplate::ItemId3},
+                                                     {"ItemNum3", &PackageTemplate::ItemNum3},
+                                                     {"ItemId4", &PackageTemplate::ItemId4},
+                                                     {"ItemNum4", &PackageTemplate::ItemNum4},
+                                                     {"ItemId5", &PackageTemplate::ItemId5},
+                                                     {"ItemNum5", &PackageTemplate::ItemNum5},
+                                                     {"ItemId6", &PackageTemplate::ItemId6},
+                                                     {"ItemNum6", &PackageTemplate::ItemNum6},
+                                                     {"ItemId7", &PackageTemplate::ItemId7},
+                                                     {"ItemNum7", &PackageTemplate::ItemNum7},
+                                                     {"ItemId8", &PackageTemplate::ItemId8},
+                                                     {"ItemNum8", &PackageTemplate::ItemNum8},
+                                                     {"ItemId9", &PackageTemplate::ItemId9},
+                                                     {"ItemNum9", &PackageTemplate::ItemNum9},
+                                                     {"ItemId10", &PackageTemplate::ItemId10},
+                                                     {"ItemNum10", &PackageTemplate::ItemNum10},
+                                                     {"ItemId11", &PackageTemplate::ItemId11},
+                                                     {"ItemNum11", &PackageTemplate::ItemNum11},
+                                                     {"ItemId12", &PackageTemplate::ItemId12},
+                                                     {"ItemNum12", &PackageTemplate::ItemNum12},
+                                                     {"Popup", &PackageTemplate::Popup},
+                                                     {"PopupIcon1", &PackageTemplate::PopupIcon1},
+                                                     {"PopupIcon2", &PackageTemplate::PopupIcon2},
+                                                     {"PopupIcon3", &PackageTemplate::PopupIcon3},
+                                                     {"PopupUIType", &PackageTemplate::PopupUIType},
+                                                     {"LuckyValue", &PackageTemplate::LuckyValue}}};
+    return table;
 }
+
+void PackageTemplate::InitData() { ConfigDataTemplateXml<PackageTemplate>::load(table()); }
 
 std::string PackageTemplate::currencyId() const {
     if (PriceType == kRealMoney) return std::string();
@@ -134,7 +127,7 @@ long long PackageTemplate::secondsLeft(long long now, long long activatedAt) con
 }
 
 std::vector<GoodsCount> PackageTemplate::slots() const {
-    const int ids[] = {ItemId1, ItemId2, ItemId3, ItemId4, ItemId5, ItemId6,
+    const int ids[] = {ItemId1, ItemId2, ItemId3, ItemId4,  ItemId5,  ItemId6,
                        ItemId7, ItemId8, ItemId9, ItemId10, ItemId11, ItemId12};
     const int nums[] = {ItemNum1, ItemNum2, ItemNum3, ItemNum4,  ItemNum5,  ItemNum6,
                         ItemNum7, ItemNum8, ItemNum9, ItemNum10, ItemNum11, ItemNum12};

@@ -40,6 +40,7 @@ public:
     static constexpr int kGoods = 4;
 
     static void InitData();
+    static const ConfigTable<IAP>& table();
 
     // The currency of a currency offer: "1001" for "PriceType" 1, "1002" for 2, else "".
     std::string currencyId() const;
@@ -115,6 +116,7 @@ public:
     static constexpr int kFirstDate = 1000000;
 
     static void InitData();
+    static const ConfigTable<PackageTemplate>& table();
 
     // The currency of a currency package: "1002" for "PriceType" 2, "" for real money (3),
     // "1001" for any other value.

@@ -2,15 +2,17 @@
 
 #include "utils/StringUtils4Me.h"
 
-void FontsTemplate::InitData() {
-    static const ConfigFields<FontsTemplate> fields = {
-        {"type", &FontsTemplate::type},
-        {"style", &FontsTemplate::style},
-        {"gray", &FontsTemplate::gray},
-        {"valueFromTem", &FontsTemplate::valueFromTem},
-        {"value", &FontsTemplate::value}};
-    ConfigDataTemplateXml<FontsTemplate>::load("FontsTemplate", fields);
+const ConfigTable<FontsTemplate>& FontsTemplate::table() {
+    static const ConfigTable<FontsTemplate> table{"FontsTemplate",
+                                                  {{"type", &FontsTemplate::type},
+                                                   {"style", &FontsTemplate::style},
+                                                   {"gray", &FontsTemplate::gray},
+                                                   {"valueFromTem", &FontsTemplate::valueFromTem},
+                                                   {"value", &FontsTemplate::value}}};
+    return table;
 }
+
+void FontsTemplate::InitData() { ConfigDataTemplateXml<FontsTemplate>::load(table()); }
 
 std::string FontsTemplate::text(const std::string& id) {
     const FontsTemplate* row = ConfigDataTemplateXml<FontsTemplate>::find(id);
@@ -30,11 +32,12 @@ std::string FontsTemplate::resolvedValue() const {
     return joined;
 }
 
-void Errcode::InitData() {
-    static const ConfigFields<Errcode> fields = {
-        {"value", &Errcode::value}};
-    ConfigDataTemplateXml<Errcode>::load("Errcode", fields);
+const ConfigTable<Errcode>& Errcode::table() {
+    static const ConfigTable<Errcode> table{"Errcode", {{"value", &Errcode::value}}};
+    return table;
 }
+
+void Errcode::InitData() { ConfigDataTemplateXml<Errcode>::load(table()); }
 
 const Errcode* Errcode::forError(int n) {
     size_t rows = ConfigDataTemplateXml<Errcode>::size();
@@ -42,11 +45,13 @@ const Errcode* Errcode::forError(int n) {
     return ConfigDataTemplateXml<Errcode>::findLoaded(std::to_string(n));
 }
 
-void MessageTemplate::InitData() {
-    static const ConfigFields<MessageTemplate> fields = {
-        {"Text", &MessageTemplate::Text}};
-    ConfigDataTemplateXml<MessageTemplate>::loadFor("MessageTemplate", fields, &MessageTemplate::fileForLanguage);
+const ConfigTable<MessageTemplate>& MessageTemplate::table() {
+    static const ConfigTable<MessageTemplate> table{
+        "MessageTemplate", {{"Text", &MessageTemplate::Text}}, nullptr, &MessageTemplate::fileForLanguage};
+    return table;
 }
+
+void MessageTemplate::InitData() { ConfigDataTemplateXml<MessageTemplate>::load(table()); }
 
 std::string MessageTemplate::fileForLanguage(const std::string& languageName) {
     for (const char* language : {"Chinese", "French", "Korean"}) {

@@ -19,6 +19,7 @@ public:
     std::string value;
 
     static void InitData();
+    static const ConfigTable<FontsTemplate>& table();
 
     // The "value" of a text id, "" for an id the table lacks.
     static std::string text(const std::string& id);
@@ -39,6 +40,7 @@ public:
     std::string value;
 
     static void InitData();
+    static const ConfigTable<Errcode>& table();
 
     // The row of error n when 1 <= n <= the number of rows; null otherwise.
     static const Errcode* forError(int n);
@@ -52,6 +54,7 @@ public:
     std::string Text;
 
     static void InitData();
+    static const ConfigTable<MessageTemplate>& table();
 
     // The caption file for a language name.
     static std::string fileForLanguage(const std::string& languageName);

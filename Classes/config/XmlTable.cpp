@@ -6,6 +6,10 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 std::string XmlTableAttributes::convertToString(const std::string& name) const {
     const std::string* value = find(name);
     return value ? *value : std::string();
@@ -32,11 +36,21 @@ const std::string* XmlTableAttributes::find(const std::string& name) const {
 }
 
 XmlTable::Result XmlTable::parse(const std::string& fileName) {
-    engine::Data data = engine::FileUtils::getInstance()->getDataFromFile(fileName);
-    return parseBuffer(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), fileName);
+    return visitRows(fileName, [this](const char* key, const std::vector<Cell>& cells) {
+        if (rows.count(key)) return;
+        auto row = std::make_unique<XmlTableAttributes>();
+        for (const Cell& cell : cells) row->values.emplace(cell.name, cell.value);
+        rows.emplace(key, std::move(row));
+    });
 }
 
-XmlTable::Result XmlTable::parseBuffer(const char* bytes, size_t size, const std::string& fileName) {
+XmlTable::Result XmlTable::visitRows(const std::string& fileName, const RowVisitor& visit) {
+    engine::Data data = engine::FileUtils::getInstance()->getDataFromFile(fileName);
+    return visitRows(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), fileName, visit);
+}
+
+XmlTable::Result XmlTable::visitRows(const char* bytes, size_t size, const std::string& fileName,
+                                     const RowVisitor& visit) {
     if (!bytes || size == 0) {
         configWarn("XmlTable::parse", "table file " + fileName + " is missing or empty");
         return Result::Missing;
@@ -51,14 +65,21 @@ XmlTable::Result XmlTable::parseBuffer(const char* bytes, size_t size, const std
         configWarn("XmlTable::parse", "table file " + fileName + " has no XML_TABLE element");
         return Result::NoTable;
     }
+    // The rows by key, in file order among equal keys, so that the first of a key comes first.
+    std::vector<std::pair<const char*, const tinyxml2::XMLElement*>> keyed;
     for (const tinyxml2::XMLElement* row = table->FirstChildElement(); row; row = row->NextSiblingElement()) {
-        const tinyxml2::XMLAttribute* first = row->FirstAttribute();
-        if (!first) continue;
-        auto cells = std::make_unique<XmlTableAttributes>();
-        for (const tinyxml2::XMLAttribute* a = first; a; a = a->Next()) {
-            cells->values.emplace(a->Name(), a->Value());
+        if (const tinyxml2::XMLAttribute* first = row->FirstAttribute()) keyed.emplace_back(first->Value(), row);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return std::strcmp(a.first, b.first) < 0; });
+    std::vector<Cell> cells;
+    for (size_t i = 0; i < keyed.size(); ++i) {
+        if (i > 0 && std::strcmp(keyed[i - 1].first, keyed[i].first) == 0) continue;
+        cells.clear();
+        for (const tinyxml2::XMLAttribute* a = keyed[i].second->FirstAttribute(); a; a = a->Next()) {
+            cells.push_back({a->Name(), a->Value()});
         }
-        rows.emplace(first->Value(), std::move(cells));
+        visit(keyed[i].first, cells);
     }
     return Result::Ok;
 }

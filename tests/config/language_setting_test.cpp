@@ -14,8 +14,10 @@ protected:
     ConfigLanguageSetting* fresh(int stored, int device) {
         ConfigLanguageSetting::release();
         auto* settings = engine::UserDefault::getInstance();
-        if (stored == -2) settings->deleteValueForKey("LanguageType");
-        else settings->setIntegerForKey("LanguageType", stored);
+        if (stored == -2)
+            settings->deleteValueForKey("LanguageType");
+        else
+            settings->setIntegerForKey("LanguageType", stored);
         settings->flush();
         setDeviceLanguageNumber(device);
         return ConfigLanguageSetting::instance();
@@ -45,16 +47,15 @@ TEST_F(LanguageSettingTest, FirstLaunchAsksTheDeviceThenTheLaunchStoresEnglish) 
     EXPECT_EQ(storedOnDisk(), 0);
 }
 
-TEST_F(LanguageSettingTest, StoredMinusOneMeansTheDevice) {
-    EXPECT_EQ(fresh(-1, 3)->getCurLanguageName(), "Italian");
-}
+TEST_F(LanguageSettingTest, StoredMinusOneMeansTheDevice) { EXPECT_EQ(fresh(-1, 3)->getCurLanguageName(), "Italian"); }
 
 TEST_F(LanguageSettingTest, StoredValueWinsOverTheDevice) {
     struct Case {
         int stored;
         const char* name;
     };
-    for (Case c : {Case{12, "Arabic"}, Case{6, "Default"}, Case{13, "Default"}, Case{-5, "Default"}, Case{1, "Chinese"}}) {
+    for (Case c :
+         {Case{12, "Arabic"}, Case{6, "Default"}, Case{13, "Default"}, Case{-5, "Default"}, Case{1, "Chinese"}}) {
         ConfigLanguageSetting* language = fresh(c.stored, 8);
         EXPECT_EQ(language->getCurLanguage(), c.stored);
         EXPECT_EQ(language->getCurLanguageName(), c.name) << c.stored;

@@ -24,41 +24,29 @@ struct Fruit {
     bool ripe = false;
 
     static void InitData() {
-        static const ConfigFields<Fruit> fields = {
-            {"name", &Fruit::name}, {"count", &Fruit::count}, {"weight", &Fruit::weight}, {"ripe", &Fruit::ripe}};
-        ConfigDataTemplateXml<Fruit>::load("Fruit", fields);
+        static const ConfigTable<Fruit> table{
+            "Fruit",
+            {{"name", &Fruit::name}, {"count", &Fruit::count}, {"weight", &Fruit::weight}, {"ripe", &Fruit::ripe}}};
+        ConfigDataTemplateXml<Fruit>::load(table);
     }
 };
 using Fruits = ConfigDataTemplateXml<Fruit>;
 
 class TableCacheTest : public ::testing::Test {
 protected:
-    TableCacheTest() : scope_(tempRoot()) {}
     ~TableCacheTest() override { Fruits::Release(); }
 
-    static std::string tempRoot() {
-        static std::string root;
-        char pattern[] = "/tmp/salon-tables-XXXXXX";
-        root = mkdtemp(pattern);
-        return root;
-    }
-    void SetUp() override { root_ = engine::FileUtils::getInstance()->getResourceRoot(); }
-    void TearDown() override { engine::FileUtils::getInstance()->removeDirectory(root_); }
-
-    void write(const std::string& file, const std::string& rows) {
-        auto* files = engine::FileUtils::getInstance();
-        std::string path = root_ + "/" + file;
-        files->createDirectory(path.substr(0, path.rfind('/')));
-        ASSERT_TRUE(files->writeStringToFile("<XML_TABLE>\n" + rows + "</XML_TABLE>\n", path));
-        files->purgeCachedEntries();
-    }
+    void write(const std::string& file, const std::string& rows) { scope_.writeTable(file, rows); }
     std::string nameOf(const std::string& key) {
         const Fruit* fruit = Fruits::find(key);
         return fruit ? fruit->name : "<none>";
     }
+    // The scratch folder's language copy first, as the shell adds it for Chinese.
+    void searchChineseFolder() {
+        engine::FileUtils::getInstance()->setSearchPaths({scope_.scratchPath() + "zh-cn", scope_.scratchPath()});
+    }
 
     salon_test::ConfigTestScope scope_;
-    std::string root_;
 };
 
 TEST_F(TableCacheTest, LoadsOnFirstUseOnlyOnce) {
@@ -94,12 +82,11 @@ TEST_F(TableCacheTest, LanguageNameChangeReloadsThroughTheLanguageFolder) {
     write("zh-cn/configXml/Fruit.xml", R"(<Row Key="1" name="pingguo"/>)");
     EXPECT_EQ(nameOf("1"), "apple");
     // The shell adds the language's folder in front; the table follows at its next use.
-    engine::FileUtils::getInstance()->setSearchPaths({"zh-cn", ""});
+    searchChineseFolder();
     EXPECT_EQ(nameOf("1"), "apple");
     scope_.setLanguage(1);
     EXPECT_EQ(nameOf("1"), "pingguo");
     EXPECT_EQ(Fruits::lastLoadLanguage, "Chinese");
-    engine::FileUtils::getInstance()->setSearchPaths({});
 }
 
 TEST_F(TableCacheTest, LanguagesWithoutANameShareOneLoad) {
@@ -171,7 +158,7 @@ TEST_F(TableCacheTest, KeptRecordsSurviveReloadAndRelease) {
     EXPECT_FALSE(absent);
     const unsigned before = Fruits::generation();
 
-    engine::FileUtils::getInstance()->setSearchPaths({"zh-cn", ""});
+    searchChineseFolder();
     scope_.setLanguage(1);
     EXPECT_EQ(ref->name, "pingguo");
     EXPECT_NE(Fruits::generation(), before);
@@ -182,15 +169,15 @@ TEST_F(TableCacheTest, KeptRecordsSurviveReloadAndRelease) {
     EXPECT_FALSE(ref);
     EXPECT_TRUE(absent);
     EXPECT_EQ(absent->name, "plum");
-    engine::FileUtils::getInstance()->setSearchPaths({});
 }
 
 TEST_F(TableCacheTest, ScrambledTableReadsLikeAPlainOne) {
     std::string plain = R"(<XML_TABLE><Row Key="1" name="apple" count="4"/></XML_TABLE>)";
     salon_test::Bytes bytes(plain.begin(), plain.end());
     salon_test::packScrambler().scramble(bytes);
-    engine::FileUtils::getInstance()->createDirectory(root_ + "/configXml");
-    ASSERT_TRUE(engine::FileUtils::getInstance()->writeDataToFile(bytes.data(), bytes.size(), root_ + "/configXml/Fruit.xml"));
+    std::string folder = scope_.scratchPath() + "configXml";
+    engine::FileUtils::getInstance()->createDirectory(folder);
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeDataToFile(bytes.data(), bytes.size(), folder + "/Fruit.xml"));
     struct ReaderInstalled {
         ~ReaderInstalled() { engine::FileUtils::setDelegate(nullptr); }
     } installed;

@@ -131,8 +131,8 @@ TEST_F(XmlTableTest, CellConversions) {
     EXPECT_FLOAT_EQ(row.convertToFloat("half"), 0.5f);
     EXPECT_FLOAT_EQ(row.convertToFloat("exponent"), 100.0f);
     EXPECT_FLOAT_EQ(row.convertToFloat("hugeFloat"), 0.0f);
-    const std::pair<const char*, bool> bools[] = {{"yes", true},   {"Yes", false},  {"one", true},
-                                                  {"two", true},   {"minus", true}, {"zero", false},
+    const std::pair<const char*, bool> bools[] = {{"yes", true},    {"Yes", false},  {"one", true},
+                                                  {"two", true},    {"minus", true}, {"zero", false},
                                                   {"empty", false}, {"caps", false}, {"word", false}};
     for (const auto& c : bools) EXPECT_EQ(row.convertToBool(c.first), c.second) << c.first;
 }
@@ -141,7 +141,8 @@ TEST_F(XmlTableTest, CellConversions) {
 // to parse, so such a table reads as empty instead of keeping the first occurrence.
 TEST_F(XmlTableTest, DuplicateAttributeFailsTheWholeFile) {
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    EXPECT_EQ(doc.Parse("<XML_TABLE><Row Key=\"1\" a=\"x\" a=\"y\"/></XML_TABLE>"), tinyxml2::XML_ERROR_PARSING_ATTRIBUTE);
+    EXPECT_EQ(doc.Parse("<XML_TABLE><Row Key=\"1\" a=\"x\" a=\"y\"/></XML_TABLE>"),
+              tinyxml2::XML_ERROR_PARSING_ATTRIBUTE);
     EXPECT_EQ(doc.FirstChildElement(), nullptr);
 
     engine::LogCapture log;
@@ -173,23 +174,18 @@ TEST_P(CellValueTest, Converts) {
 }
 
 using P = cell_value::Problem;
-INSTANTIATE_TEST_SUITE_P(Cells, CellValueTest,
-                         ::testing::Values(CellCase{"", 0, 0.0f, false, P::None},
-                                           CellCase{" 42", 42, 42.0f, true, P::None},
-                                           CellCase{"\t-7", -7, -7.0f, true, P::None},
-                                           CellCase{"+3", 3, 3.0f, true, P::None},
-                                           CellCase{"3.9", 3, 3.9f, true, P::None},
-                                           CellCase{"12ab", 12, 12.0f, true, P::None},
-                                           CellCase{"0x10", 0, 16.0f, false, P::None},
-                                           CellCase{"-0", 0, 0.0f, false, P::None},
-                                           CellCase{"abc", 0, 0.0f, false, P::NotANumber},
-                                           CellCase{"true", 0, 0.0f, true, P::NotANumber},
-                                           CellCase{"2147483647", 2147483647, 2147483647.0f, true, P::None},
-                                           CellCase{"-2147483648", -2147483647 - 1, -2147483648.0f, true, P::None},
-                                           CellCase{"2147483648", 0, 2147483648.0f, true, P::OutOfRange},
-                                           CellCase{"99999999999999999999", 0, 1e20f, true, P::OutOfRange},
-                                           CellCase{"nan", 0, 0.0f, false, P::NotANumber},
-                                           CellCase{"1e40", 1, 0.0f, true, P::None}));
+INSTANTIATE_TEST_SUITE_P(
+    Cells, CellValueTest,
+    ::testing::Values(CellCase{"", 0, 0.0f, false, P::None}, CellCase{" 42", 42, 42.0f, true, P::None},
+                      CellCase{"\t-7", -7, -7.0f, true, P::None}, CellCase{"+3", 3, 3.0f, true, P::None},
+                      CellCase{"3.9", 3, 3.9f, true, P::None}, CellCase{"12ab", 12, 12.0f, true, P::None},
+                      CellCase{"0x10", 0, 16.0f, false, P::None}, CellCase{"-0", 0, 0.0f, false, P::None},
+                      CellCase{"abc", 0, 0.0f, false, P::NotANumber}, CellCase{"true", 0, 0.0f, true, P::NotANumber},
+                      CellCase{"2147483647", 2147483647, 2147483647.0f, true, P::None},
+                      CellCase{"-2147483648", -2147483647 - 1, -2147483648.0f, true, P::None},
+                      CellCase{"2147483648", 0, 2147483648.0f, true, P::OutOfRange},
+                      CellCase{"99999999999999999999", 0, 1e20f, true, P::OutOfRange},
+                      CellCase{"nan", 0, 0.0f, false, P::NotANumber}, CellCase{"1e40", 1, 0.0f, true, P::None}));
 
 TEST(CellValue, FloatOutOfRangeIsReported) {
     for (const char* text : {"1e40", "-1e40", "inf", "nan", "1e999"}) {

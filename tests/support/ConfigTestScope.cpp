@@ -20,19 +20,23 @@ void startAfresh() {
     engine::UserDefault::destroyInstance();
     setDeviceLanguageNumber(0);
 }
+
+std::string makeTemporaryFolder() {
+    char pattern[] = "/tmp/salon-config-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    return std::string(made ? made : "/tmp") + "/";
+}
+
 }  // namespace
 
-ConfigTestScope::ConfigTestScope(const std::string& resourceRoot) {
+ConfigTestScope::ConfigTestScope(const std::string& resourceRoot)
+    : _writable(makeTemporaryFolder()), _scratch(makeTemporaryFolder()) {
     auto* files = engine::FileUtils::getInstance();
     _previousRoot = files->getResourceRoot();
     _previousWritable = files->getWritablePath();
-    char pattern[] = "/tmp/salon-config-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    _writable = std::string(made ? made : "/tmp") + "/";
     files->setWritablePath(_writable);
     files->setResourceRoot(resourceRoot);
-    files->setSearchPaths({});
-    files->purgeCachedEntries();
+    resetSearchPaths();
     startAfresh();
     setLanguage(0);
 }
@@ -41,6 +45,7 @@ ConfigTestScope::~ConfigTestScope() {
     startAfresh();
     auto* files = engine::FileUtils::getInstance();
     files->removeDirectory(_writable);
+    files->removeDirectory(_scratch);
     files->setWritablePath(_previousWritable);
     files->setResourceRoot(_previousRoot);
     files->setSearchPaths({});
@@ -48,5 +53,19 @@ ConfigTestScope::~ConfigTestScope() {
 }
 
 void ConfigTestScope::setLanguage(int number) { ConfigLanguageSetting::instance()->setCurLanguage(number); }
+
+void ConfigTestScope::writeTable(const std::string& file, const std::string& rows) const {
+    auto* files = engine::FileUtils::getInstance();
+    std::string path = _scratch + file;
+    files->createDirectory(path.substr(0, path.rfind('/')));
+    files->writeStringToFile("<XML_TABLE>\n" + rows + "\n</XML_TABLE>\n", path);
+    files->purgeCachedEntries();
+}
+
+void ConfigTestScope::resetSearchPaths() const {
+    auto* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({_scratch, ""});
+    files->purgeCachedEntries();
+}
 
 }  // namespace salon_test

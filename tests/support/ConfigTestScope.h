@@ -1,8 +1,9 @@
 #pragma once
 // Test scope for code that reads configuration tables or the stored language: the engine's
-// file utilities search the given resource folder, the stored settings live in a fresh
-// temporary folder, the language setting starts afresh (English stored) and every table of
-// the game is released before and after. Restores the file utilities' folders on exit.
+// file utilities search a scratch folder first and then the given resource folder (the
+// sample pack by default), the stored settings live in a fresh temporary folder, the
+// language setting starts afresh (English stored) and every table of the game is released
+// before and after. Restores the file utilities' folders on exit.
 #include <string>
 
 namespace salon_test {
@@ -21,11 +22,19 @@ public:
 
     // The temporary writable folder (ends in '/').
     const std::string& writablePath() const { return _writable; }
+    // The scratch folder searched before the resource folder (ends in '/').
+    const std::string& scratchPath() const { return _scratch; }
+    // Writes scratch/<file> as a table file holding the given rows, so that it stands in
+    // for the pack's file of that name (release the table to read it again).
+    void writeTable(const std::string& file, const std::string& rows) const;
+    // Searches the scratch folder and then the resource folder again.
+    void resetSearchPaths() const;
     // Switches the language as the game does (stored, flushed, current).
     void setLanguage(int number);
 
 private:
     std::string _writable;
+    std::string _scratch;
     std::string _previousRoot;
     std::string _previousWritable;
 };

@@ -26,19 +26,14 @@ TEST_P(TextFormatTest, FillsOnlyExpectedPlaceholders) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextFormatTest,
-    ::testing::Values(FormatCase{"Pass %s first.", "Pass Stage 3 first."},
-                      FormatCase{"%s(%d/%d)", "Stage 3(7/%d)"},
-                      FormatCase{"%d then %s", "Stage 3 then 7"},
-                      FormatCase{"%i and %u", "Stage 3 and 7"},
+    ::testing::Values(FormatCase{"Pass %s first.", "Pass Stage 3 first."}, FormatCase{"%s(%d/%d)", "Stage 3(7/%d)"},
+                      FormatCase{"%d then %s", "Stage 3 then 7"}, FormatCase{"%i and %u", "Stage 3 and 7"},
                       FormatCase{"100%% sure %s", "100% sure Stage 3"},
-                      FormatCase{"no placeholders", "no placeholders"},
-                      FormatCase{"", ""},
+                      FormatCase{"no placeholders", "no placeholders"}, FormatCase{"", ""},
                       // Everything a data text must not do to printf prints as written.
                       FormatCase{"%n%x%p %5s %.2f %ls", "%n%x%p %5s %.2f %ls"},
-                      FormatCase{"%s %s %s %s", "Stage 3 7 %s %s"},
-                      FormatCase{"ends with %", "ends with %"},
-                      FormatCase{"%", "%"},
-                      FormatCase{"%%s", "%s"}));
+                      FormatCase{"%s %s %s %s", "Stage 3 7 %s %s"}, FormatCase{"ends with %", "ends with %"},
+                      FormatCase{"%", "%"}, FormatCase{"%%s", "%s"}));
 
 TEST(TextFormat, ArgumentKinds) {
     EXPECT_EQ(TextFormat::format("%s|%s|%s|%s", {std::string("a"), "b", -3, 9000000000LL}), "a|b|-3|9000000000");
@@ -61,12 +56,9 @@ TEST_P(SplitTest, Pieces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SplitTest,
-                         ::testing::Values(SplitCase{"", ";", {}},
-                                           SplitCase{"a", ";", {"a"}},
-                                           SplitCase{"a;b", ";", {"a", "b"}},
-                                           SplitCase{"a;;b;", ";", {"a", "", "b"}},
-                                           SplitCase{";", ";", {""}},
-                                           SplitCase{";a", ";", {"", "a"}},
+                         ::testing::Values(SplitCase{"", ";", {}}, SplitCase{"a", ";", {"a"}},
+                                           SplitCase{"a;b", ";", {"a", "b"}}, SplitCase{"a;;b;", ";", {"a", "", "b"}},
+                                           SplitCase{";", ";", {""}}, SplitCase{";a", ";", {"", "a"}},
                                            SplitCase{"1|Shop|x", "|", {"1", "Shop", "x"}},
                                            SplitCase{"a::b", "::", {"a", "b"}}));
 
