@@ -1,6 +1,6 @@
 #include "config/ConfigLanguageSetting.h"
 
-#include "config/DeviceLanguage.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/UserDefault.h"
 
 namespace {
@@ -31,7 +31,7 @@ std::string ConfigLanguageSetting::calcLanguageName(int number) {
 
 int ConfigLanguageSetting::queryUsedLanguage() {
     int number = engine::UserDefault::getInstance()->getIntegerForKey(kLanguageKey, -1);
-    if (number == -1) number = deviceLanguageNumber();
+    if (number == -1) number = static_cast<int>(engine::language::getCurrentLanguage());
     makeCurrent(number);
     return number;
 }

@@ -1,5 +1,7 @@
 #include "utils/StringUtils4Me.h"
 
+#include "framework/ZQUtils.h"
+
 std::vector<std::string> StringUtils4Me::split(const std::string& text, const std::string& separator) {
     std::vector<std::string> pieces;
     if (text.empty()) return pieces;
@@ -20,20 +22,6 @@ std::vector<std::string> StringUtils4Me::split(const std::string& text, const st
     return pieces;
 }
 
-std::string StringUtils4Me::replaceAll(const std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty()) return text;
-    std::string out;
-    out.reserve(text.size());
-    size_t start = 0;
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
-        out.append(text, start, at - start);
-        out += to;
-        start = at + from.size();
-    }
-    out.append(text, start, std::string::npos);
-    return out;
-}
-
 std::string StringUtils4Me::csv2html(const std::string& text) {
-    return replaceAll(replaceAll(text, "lg&;", "<"), "rg&;", ">");
+    return ZQUtils::replaceAll(ZQUtils::replaceAll(text.c_str(), "lg&;", "<").c_str(), "rg&;", ">");
 }

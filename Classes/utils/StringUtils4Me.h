@@ -13,7 +13,4 @@ public:
     // Table texts write markup brackets as "lg&;" and "rg&;": turns every "lg&;" into "<",
     // then every "rg&;" into ">".
     static std::string csv2html(const std::string& text);
-
-    // Every occurrence of `from` in `text` replaced by `to`, left to right.
-    static std::string replaceAll(const std::string& text, const std::string& from, const std::string& to);
 };

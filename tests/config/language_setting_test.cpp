@@ -1,6 +1,6 @@
 // The language setting: numbers, names, the stored "LanguageType" and the device fallback.
 #include "config/ConfigLanguageSetting.h"
-#include "config/DeviceLanguage.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/UserDefault.h"
 #include "support/ConfigTestScope.h"
 
@@ -19,7 +19,7 @@ protected:
         else
             settings->setIntegerForKey("LanguageType", stored);
         settings->flush();
-        setDeviceLanguageNumber(device);
+        engine::language::setDeviceLanguage(static_cast<engine::LanguageType>(device));
         return ConfigLanguageSetting::instance();
     }
     int storedOnDisk() {

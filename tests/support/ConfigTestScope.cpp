@@ -2,8 +2,8 @@
 
 #include "config/ConfigLanguageSetting.h"
 #include "config/ConfigTables.h"
-#include "config/DeviceLanguage.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/UserDefault.h"
 
 #include <cstdlib>
@@ -18,7 +18,7 @@ void startAfresh() {
     ConfigTables::releaseAll();
     ConfigLanguageSetting::release();
     engine::UserDefault::destroyInstance();
-    setDeviceLanguageNumber(0);
+    engine::language::setDeviceLanguage(engine::LanguageType::ENGLISH);
 }
 
 std::string makeTemporaryFolder() {

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, SplitTest,
 TEST(StringUtils4Me, Csv2Html) {
     EXPECT_EQ(StringUtils4Me::csv2html("lg&;FONT COLOR=\"red\"rg&;Hi lg&;/FONTrg&;"), "<FONT COLOR=\"red\">Hi </FONT>");
     EXPECT_EQ(StringUtils4Me::csv2html("plain"), "plain");
-    EXPECT_EQ(StringUtils4Me::replaceAll("aaa", "a", "aa"), "aaaaaa");
+    EXPECT_EQ(StringUtils4Me::csv2html("lg&;lg&;;rg&;"), "<<;>");
 }
 
 }  // namespace
