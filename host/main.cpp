@@ -1,9 +1,9 @@
 // The headless host: plays the Android shell's role on Linux.
+#include "EngineDemo.h"
 #include "framework/ZQHeadlessShell.h"
 
 #include "engine/platform/Log.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -16,6 +16,5 @@ int main(int argc, char** argv) {
     }
     engine::log::info("salon host: resources %s, output %s", resources.c_str(), out.c_str());
     ZQHeadlessShell::install();
-    std::printf("Nothing to run yet.\n");
-    return 0;
+    return runEngineDemo();
 }
