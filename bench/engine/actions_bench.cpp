@@ -5,7 +5,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/View.h"
+#include "support/EngineBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,12 +14,8 @@ namespace {
 constexpr int kActions = 10000;
 
 void BM_StepTenThousandActions(benchmark::State& state) {
+    engine::Scene* scene = salon_bench::freshEngineScene();
     engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    director->setOpenGLView(engine::View::create("bench"));
-    engine::Scene* scene = engine::Scene::create();
-    director->runWithScene(scene);
-    director->step(0);
     for (int i = 0; i < kActions; ++i) {
         engine::Node* node = engine::Node::create();
         scene->addChild(node);

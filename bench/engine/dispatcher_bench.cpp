@@ -5,7 +5,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/View.h"
+#include "support/EngineBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,18 +13,8 @@ namespace {
 
 constexpr int kListeners = 1000;
 
-engine::Scene* freshScene() {
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    director->setOpenGLView(engine::View::create("bench"));
-    engine::Scene* scene = engine::Scene::create();
-    director->runWithScene(scene);
-    director->step(0);
-    return scene;
-}
-
 void BM_DispatchCustomToThousandFixedListeners(benchmark::State& state) {
-    freshScene();
+    salon_bench::freshEngineScene();
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     long calls = 0;
     for (int i = 0; i < kListeners; ++i) {
@@ -39,7 +29,7 @@ void BM_DispatchCustomToThousandFixedListeners(benchmark::State& state) {
 BENCHMARK(BM_DispatchCustomToThousandFixedListeners);
 
 void BM_DispatchTouchToThousandNodeListeners(benchmark::State& state) {
-    engine::Scene* scene = freshScene();
+    engine::Scene* scene = salon_bench::freshEngineScene();
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     for (int i = 0; i < kListeners; ++i) {
         engine::Node* node = engine::Node::create();

@@ -6,14 +6,6 @@
 
 namespace engine {
 
-namespace {
-template <typename T>
-T* autoreleased(T* object) {
-    object->autorelease();
-    return object;
-}
-}  // namespace
-
 Integer* Integer::create(int value) { return autoreleased(new Integer(value)); }
 
 Double* Double::create(double value) { return autoreleased(new Double(value)); }

@@ -4,11 +4,7 @@
 
 namespace engine {
 
-Dictionary* Dictionary::create() {
-    auto* dictionary = new Dictionary();
-    dictionary->autorelease();
-    return dictionary;
-}
+Dictionary* Dictionary::create() { return autoreleased(new Dictionary()); }
 
 Dictionary::~Dictionary() { removeAllObjects(); }
 

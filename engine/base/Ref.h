@@ -52,6 +52,13 @@ private:
     std::vector<Ref*> _objects;
 };
 
+// Autoreleases a new object and answers it: `return autoreleased(new Foo(args))`.
+template <typename T>
+T* autoreleased(T* object) {
+    object->autorelease();
+    return object;
+}
+
 // Helper for two-phase creation: `return engine::createWith<Foo>(args...)` runs
 // `new Foo`, `init(args...)`, autorelease; null when init fails.
 template <typename T, typename... Args>

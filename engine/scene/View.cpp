@@ -18,9 +18,8 @@ float designLength(double length) { return static_cast<float>(std::ceil(length -
 }  // namespace
 
 View* View::create(const std::string& name) {
-    auto* view = new View();
+    auto* view = autoreleased(new View());
     view->_name = name;
-    view->autorelease();
     return view;
 }
 
