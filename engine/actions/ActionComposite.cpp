@@ -28,7 +28,6 @@ bool ActionGroup::initWithParts(const std::vector<FiniteTimeAction*>& parts, boo
         if (!part) continue;
         part->retain();
         _parts.push_back(part);
-        _totalUs = sumLengths ? _totalUs + part->getDurationUs() : std::max(_totalUs, part->getDurationUs());
         seconds = sumLengths ? seconds + part->getDuration() : std::max(seconds, part->getDuration());
     }
     return initWithDuration(seconds);
@@ -43,7 +42,7 @@ bool ActionGroup::mapParts(bool reversed, std::vector<FiniteTimeAction*>& out) c
     return true;
 }
 
-void ActionGroup::update(float t) { updateElapsed(progressToUs(t, _totalUs)); }
+void ActionGroup::update(float t) { updateElapsed(progressToUs(t, getDurationUs())); }
 
 // --- Sequence
 
@@ -51,19 +50,18 @@ Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actio
     return createWith<Sequence>(actions);
 }
 
-bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
-    if (!initWithParts(actions, true)) return false;
-    int64_t start = 0;
-    for (FiniteTimeAction* part : _parts) {
-        _startsUs.push_back(start);
-        start += part->getDurationUs();
-    }
-    return true;
+bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) { return initWithParts(actions, true); }
+
+int64_t Sequence::getDurationUs() const {
+    int64_t total = _partStartUs;
+    for (size_t i = _current; i < _parts.size(); ++i) total += _parts[i]->getDurationUs();
+    return total;
 }
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _current = 0;
+    _partStartUs = 0;
     _currentStarted = false;
 }
 
@@ -74,18 +72,16 @@ void Sequence::stop() {
 }
 
 void Sequence::updateElapsed(int64_t elapsedUs) {
-    const int64_t time = std::clamp<int64_t>(elapsedUs, 0, _totalUs);
+    const int64_t time = std::max<int64_t>(elapsedUs, 0);
     while (_target && _current < _parts.size()) {
         FiniteTimeAction* part = _parts[_current];
-        const int64_t start = _startsUs[_current];
-        const int64_t length = part->getDurationUs();
         if (!_currentStarted) {
-            if (time < start) return;
             part->startWithTarget(_target);
             _currentStarted = true;
         }
-        if (time < start + length) {
-            part->updateElapsed(time - start);
+        const int64_t length = part->getDurationUs();  // as started: a part may pick a new length
+        if (time < _partStartUs + length) {
+            part->updateElapsed(time - _partStartUs);
             return;
         }
         part->updateElapsed(length);
@@ -93,6 +89,7 @@ void Sequence::updateElapsed(int64_t elapsedUs) {
         part->stop();
         _currentStarted = false;
         ++_current;
+        _partStartUs += length;
     }
 }
 
@@ -132,8 +129,14 @@ void Spawn::stop() {
     ActionInterval::stop();
 }
 
+int64_t Spawn::getDurationUs() const {
+    int64_t longest = 0;
+    for (FiniteTimeAction* part : _parts) longest = std::max(longest, part->getDurationUs());
+    return longest;
+}
+
 void Spawn::updateElapsed(int64_t elapsedUs) {
-    const int64_t time = std::clamp<int64_t>(elapsedUs, 0, _totalUs);
+    const int64_t time = std::max<int64_t>(elapsedUs, 0);
     for (size_t i = 0; i < _parts.size() && _target; ++i) {
         if (_finished[i]) continue;
         FiniteTimeAction* part = _parts[i];
@@ -172,11 +175,14 @@ Repeat::~Repeat() {
     if (_inner) _inner->release();
 }
 
-int64_t Repeat::getDurationUs() const { return _inner->getDurationUs() * _times; }
+int64_t Repeat::getDurationUs() const {
+    return _runStartUs + _inner->getDurationUs() * static_cast<int64_t>(_times - _runsDone);
+}
 
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _runsDone = 0;
+    _runStartUs = 0;
     _innerStarted = false;
 }
 
@@ -188,33 +194,27 @@ void Repeat::stop() {
 
 void Repeat::update(float t) { updateElapsed(progressToUs(t, getDurationUs())); }
 
-bool Repeat::finishRun() {
-    if (!_innerStarted) {
-        _inner->startWithTarget(_target);
-        _innerStarted = true;
-    }
-    _inner->updateElapsed(_inner->getDurationUs());
-    if (!_innerStarted) return false;  // the inner action stopped this one
-    _inner->stop();
-    _innerStarted = false;
-    ++_runsDone;
-    return _target != nullptr;
-}
-
 void Repeat::updateElapsed(int64_t elapsedUs) {
-    const int64_t length = _inner->getDurationUs();
-    const int64_t time = std::clamp<int64_t>(elapsedUs, 0, getDurationUs());
-    // Repetitions this time has completed (all of them for an inner action of length 0).
-    const unsigned int completed = length > 0 ? static_cast<unsigned int>(time / length) : _times;
-    while (_runsDone < std::min(completed, _times)) {
-        if (!finishRun()) return;
+    const int64_t time = std::max<int64_t>(elapsedUs, 0);
+    // Every repetition the time has completed runs to its end (all of them at once for an
+    // inner action of length 0), then the current one advances.
+    while (_target && _runsDone < _times) {
+        if (!_innerStarted) {
+            _inner->startWithTarget(_target);
+            _innerStarted = true;
+        }
+        const int64_t length = _inner->getDurationUs();  // as started
+        if (time < _runStartUs + length) {
+            _inner->updateElapsed(time - _runStartUs);
+            return;
+        }
+        _inner->updateElapsed(length);
+        if (!_innerStarted) return;  // the inner action stopped this one
+        _inner->stop();
+        _innerStarted = false;
+        ++_runsDone;
+        _runStartUs += length;
     }
-    if (_runsDone >= _times) return;
-    if (!_innerStarted) {
-        _inner->startWithTarget(_target);
-        _innerStarted = true;
-    }
-    _inner->updateElapsed(time - static_cast<int64_t>(_runsDone) * length);
 }
 
 Repeat* Repeat::clone() const {
@@ -255,20 +255,19 @@ void RepeatForever::stop() {
 
 void RepeatForever::step(float dt) {
     if (!_target) return;
-    const int64_t length = _inner->getDurationUs();
     if (dt > 0) _innerElapsedUs += secondsToUs(dt);
     _elapsedUs = _innerElapsedUs;
-    int runs = 0;
-    // An inner action of length 0 runs once per step.
-    while (_innerElapsedUs >= length && runs < kMaxRunsPerStep) {
+    for (int runs = 0; runs < kMaxRunsPerStep; ++runs) {
+        const int64_t length = _inner->getDurationUs();  // as started: it may pick a new length
+        if (_innerElapsedUs < length) break;
         _inner->updateElapsed(length);
         if (!_target) return;  // stopped by the inner action
         _inner->stop();
         _innerElapsedUs = length > 0 ? _innerElapsedUs - length : 0;
         _inner->startWithTarget(_target);
-        if (length == 0) return;
-        ++runs;
+        if (length == 0) return;  // an inner action of length 0 runs once per step
     }
+    const int64_t length = _inner->getDurationUs();
     if (length > 0 && _innerElapsedUs >= length) _innerElapsedUs %= length;  // a step too long to replay
     _inner->updateElapsed(_innerElapsedUs);
 }

@@ -4,7 +4,8 @@
 //
 // Time is split exactly: a frame that crosses the end of one part of a sequence finishes that
 // part and gives the rest of the frame to the next; parts of length 0 (instant actions,
-// DelayTime(0)) run in the frame that reaches them. A repetition that a big frame crosses
+// DelayTime(0)) run in the frame that reaches them. A part's length is read when it starts,
+// so a delay that picks a new length at every start is honoured. A repetition that a big frame crosses
 // several times runs each crossed repetition once, never more than its count. An action that
 // stops its own node's actions (from a CallFunc) ends the composite there.
 #include "engine/actions/Action.h"
@@ -28,7 +29,6 @@ public:
 
     size_t getPartCount() const { return _parts.size(); }
     FiniteTimeAction* getPart(size_t index) const { return _parts[index]; }
-    int64_t getDurationUs() const override { return _totalUs; }
     void update(float t) override;
 
 protected:
@@ -38,7 +38,6 @@ protected:
     bool mapParts(bool reversed, std::vector<FiniteTimeAction*>& out) const;
 
     std::vector<FiniteTimeAction*> _parts;
-    int64_t _totalUs = 0;
 };
 
 class Sequence : public ActionGroup {
@@ -50,6 +49,8 @@ public:
     static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& actions);
     bool init(const std::vector<FiniteTimeAction*>& actions);
 
+    // The parts that ran so far, as they ran, and the rest as they are now.
+    int64_t getDurationUs() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void updateElapsed(int64_t elapsedUs) override;
@@ -57,8 +58,8 @@ public:
     Sequence* reverse() const override;
 
 private:
-    std::vector<int64_t> _startsUs;
     size_t _current = 0;
+    int64_t _partStartUs = 0;  // when the current part started
     bool _currentStarted = false;
 };
 
@@ -71,6 +72,7 @@ public:
     static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions);
     bool init(const std::vector<FiniteTimeAction*>& actions);
 
+    int64_t getDurationUs() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void updateElapsed(int64_t elapsedUs) override;
@@ -98,11 +100,10 @@ public:
     Repeat* reverse() const override;
 
 private:
-    bool finishRun();
-
     FiniteTimeAction* _inner = nullptr;
     unsigned int _times = 0;
     unsigned int _runsDone = 0;
+    int64_t _runStartUs = 0;  // when the current repetition started
     bool _innerStarted = false;
 };
 

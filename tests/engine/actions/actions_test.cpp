@@ -311,6 +311,40 @@ TEST_F(ActionsTest, RepeatOfAnInstantRunsItTheGivenNumberOfTimesInOneFrame) {
     EXPECT_EQ(runs, 19);
 }
 
+// A delay that picks its next length at every start, like the framework's random delay.
+struct CyclingDelay : DelayTime {
+    std::vector<float> lengths;
+    size_t next = 0;
+    void startWithTarget(Node* target) override {
+        setDuration(lengths[next++ % lengths.size()]);
+        DelayTime::startWithTarget(target);
+    }
+};
+
+TEST_F(ActionsTest, ADelayThatPicksANewLengthAtEachStartIsHonoured) {
+    Node* node = runningNode();
+    std::vector<int64_t> callsAt;
+    auto* delay = new CyclingDelay();
+    delay->init(1.0f);
+    delay->lengths = {0.1f, 0.3f};
+    delay->autorelease();
+    node->runAction(RepeatForever::create(Sequence::create(
+        delay, CallFunc::create([&callsAt] { callsAt.push_back(Clock::instance().monotonicUs()); }), nullptr)));
+    const int64_t start = Clock::instance().monotonicUs();
+    runFor(1.0);
+    for (int64_t& at : callsAt) at -= start;
+    EXPECT_EQ(callsAt, (std::vector<int64_t>{100000, 400000, 500000, 800000, 900000}));
+
+    int runs = 0;
+    auto* repeated = new CyclingDelay();
+    repeated->init(1.0f);
+    repeated->lengths = {0.2f, 0.05f};
+    repeated->autorelease();
+    node->runAction(Repeat::create(Sequence::create(repeated, CallFunc::create([&runs] { ++runs; }), nullptr), 4));
+    runFor(0.5);  // 0.2 + 0.05 + 0.2 + 0.05
+    EXPECT_EQ(runs, 4);
+}
+
 TEST_F(ActionsTest, SpawnRunsItsPartsTogether) {
     Node* node = runningNode();
     int calls = 0;
