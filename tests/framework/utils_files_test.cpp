@@ -1,8 +1,10 @@
 #include "framework/ZQUtils.h"
 
 #include "support/TempDir.h"
+#include "support/UtilsFixture.h"
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JavaBridge.h"
 #include "engine/platform/Log.h"
 
 #include <gtest/gtest.h>
@@ -164,4 +166,24 @@ TEST_F(WritableFolderTest, LocalFolderListingSkipsHiddenFilesAndFolders) {
     Strings unsorted{"b", "a"};
     ZQUtils::getFolderFiles((_root + "missing").c_str(), unsorted, ".png", 1);
     EXPECT_EQ(unsorted, (Strings{"b", "a"}));
+}
+
+namespace {
+class ShellFolderTest : public salon_test::UtilsTest {};
+}  // namespace
+
+TEST_F(ShellFolderTest, OtherFoldersAreListedByTheShellAndItsNamesChecked) {
+    engine::JavaBridge::setActionAnswer(28, "b.png|a.png|../up.png|sub/c.png||.|tail.png");
+    engine::LogCapture log;
+    Strings out;
+    ZQUtils::getFolderFiles("/sdcard/DCIM", out, ".png", 1);
+    EXPECT_EQ(sent(28), Strings{"/sdcard/DCIM|.png"});
+    // A name not followed by "|" is ignored; names that would leave the folder are refused.
+    EXPECT_EQ(out, (Strings{"/sdcard/DCIM/a.png", "/sdcard/DCIM/b.png"}));
+    EXPECT_EQ(log.count("refused file name"), 4u);
+
+    Strings nothing;
+    engine::JavaBridge::setActionAnswer(28, "");
+    ZQUtils::getFolderFiles("/sdcard/DCIM", nothing, nullptr, 2);
+    EXPECT_TRUE(nothing.empty());
 }
