@@ -8,6 +8,7 @@
 #include "engine/base/Value.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/JavaBridge.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scene/Director.h"
 
 #include <utility>
@@ -221,7 +222,7 @@ extern "C" void Java_zq_utils_ZQUtils_cppcallback(int value, const char* data, i
     ENGINE_ASSERT_MAIN_THREAD();
     const std::string text = zq_detail::text(data);
     if (value == 15) {
-        engine::Director::getInstance()->purgeCachedData();
+        engine::TextureCache::getInstance()->removeUnusedTextures();
         return;
     }
     if (action == 56) {

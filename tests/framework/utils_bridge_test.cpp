@@ -1,5 +1,6 @@
 #include "framework/ZQUtils.h"
 
+#include "support/GLTest.h"
 #include "support/UtilsFixture.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -8,6 +9,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/Log.h"
+#include "engine/renderer/TextureCache.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,12 @@ protected:
     std::vector<Received> _received;
 };
 
+// The bridge with the process's GL context, for the texture cache.
+class TexturePurgeTest : public BridgeTest {
+protected:
+    static void SetUpTestSuite() { salon_test::GLTest::SetUpTestSuite(); }
+};
+
 }  // namespace
 
 TEST_F(BridgeTest, OutgoingCallsReachTheShellMethods) {
@@ -106,18 +114,25 @@ TEST_F(BridgeTest, MissingShellMethodSendsNothingButKeepsTheHandler) {
     EXPECT_EQ(_received, (std::vector<Received>{{2, "pressed"}}));
 }
 
-TEST_F(BridgeTest, ValueFifteenPurgesCachesWhateverTheAction) {
-    int purges = 0;
-    director()->addPurgeHook(this, [&purges] { ++purges; });
+TEST_F(TexturePurgeTest, ValueFifteenPurgesUnusedTexturesWhateverTheAction) {
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    const unsigned char pixel[4] = {255, 0, 0, 255};
+    auto image = engine::RefPtr<engine::Image>(new engine::Image());
+    image->release();
+    ASSERT_TRUE(image->initWithRawData(pixel, sizeof pixel, 1, 1));
+    cache->addImage(image.get(), "bridge-unused");
+    engine::RefPtr<engine::Texture2D> held(cache->addImage(image.get(), "bridge-held"));
+
     EventLog log({"evt"});
     ZQUtils::callaction_void_callback(3, 0, "", recorder());
     answerNow(15, "evt,text", 56);
+    EXPECT_EQ(cache->getTextureForKey("bridge-unused"), nullptr);
+    EXPECT_EQ(cache->getTextureForKey("bridge-held"), held.get());
     answerNow(15, "", 3);
     runFor(0.5);
-    director()->removePurgeHook(this);
-    EXPECT_EQ(purges, 2);
     EXPECT_TRUE(log.events().empty());
     EXPECT_TRUE(_received.empty());
+    cache->removeTextureForKey("bridge-held");
 }
 
 TEST_F(BridgeTest, NamedEventsAreDispatchedAtOnce) {
