@@ -14,7 +14,14 @@ std::vector<AutoreleasePool*>& poolStack() {
 }
 }  // namespace
 
-Ref::~Ref() = default;
+Ref::~Ref() {
+    if (_alive) *_alive = false;
+}
+
+const std::shared_ptr<bool>& Ref::getAliveFlag() const {
+    if (!_alive) _alive = std::make_shared<bool>(true);
+    return _alive;
+}
 
 void Ref::retain() {
     ENGINE_ASSERT(getReferenceCount() > 0, "retain of a released object");

@@ -8,6 +8,7 @@
 // autorelease.
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -23,11 +24,16 @@ public:
     Ref* autorelease();
     unsigned int getReferenceCount() const { return _referenceCount.load(std::memory_order_acquire); }
 
+    // The flag that weak references (WeakRef.h) share: true until the object is destroyed.
+    // Made on first use. Main thread only.
+    const std::shared_ptr<bool>& getAliveFlag() const;
+
 protected:
     Ref() = default;
 
 private:
     std::atomic<unsigned int> _referenceCount{1};
+    mutable std::shared_ptr<bool> _alive;
 };
 
 // A pool of pending releases. The director drains the frame pool at the end of every frame;

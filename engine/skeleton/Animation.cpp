@@ -1,5 +1,6 @@
 #include "engine/skeleton/Animation.h"
 
+#include "engine/math/CubicBezier.h"
 #include "engine/skeleton/Skeleton.h"
 
 #include <algorithm>
@@ -8,16 +9,6 @@
 namespace engine {
 
 namespace {
-
-float bezierCoordinate(float t, float p1, float p2) {
-    const float u = 1 - t;
-    return 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t;
-}
-
-float bezierSlope(float t, float p1, float p2) {
-    const float u = 1 - t;
-    return 3 * u * u * p1 + 6 * u * t * (p2 - p1) + 3 * t * t * (1 - p2);
-}
 
 // An angle difference brought into [-180, 180].
 float wrapDegrees(float degrees) {
@@ -45,18 +36,7 @@ float Curve::apply(float percent) const {
         case Type::Bezier:
             break;
     }
-    // Solve x(t) = percent: Newton steps, kept inside a shrinking bracket (x is monotonic).
-    float low = 0, high = 1, t = percent;
-    for (int i = 0; i < 24; ++i) {
-        const float x = bezierCoordinate(t, cx1, cx2) - percent;
-        if (std::fabs(x) < 1e-6f) break;
-        if (x > 0) high = t; else low = t;
-        const float slope = bezierSlope(t, cx1, cx2);
-        float next = slope > 1e-6f ? t - x / slope : (low + high) / 2;
-        if (next <= low || next >= high) next = (low + high) / 2;
-        t = next;
-    }
-    return bezierCoordinate(t, cy1, cy2);
+    return cubicBezierYForX(Vec2(0, 0), Vec2(cx1, cy1), Vec2(cx2, cy2), Vec2(1, 1), percent);
 }
 
 int Timeline::frameAt(float time) const {
