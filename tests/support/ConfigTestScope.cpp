@@ -6,8 +6,6 @@
 #include "engine/platform/Language.h"
 #include "engine/platform/UserDefault.h"
 
-#include <cstdlib>
-
 namespace salon_test {
 
 std::string samplePackRoot() { return std::string(SALON_SOURCE_DIR) + "/Resources"; }
@@ -20,17 +18,10 @@ void startAfresh() {
     engine::UserDefault::destroyInstance();
     engine::language::setDeviceLanguage(engine::LanguageType::ENGLISH);
 }
-
-std::string makeTemporaryFolder() {
-    char pattern[] = "/tmp/salon-config-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return std::string(made ? made : "/tmp") + "/";
-}
-
 }  // namespace
 
 ConfigTestScope::ConfigTestScope(const std::string& resourceRoot)
-    : _writable(makeTemporaryFolder()), _scratch(makeTemporaryFolder()) {
+    : _writable(_writableDir.path() + "/"), _scratch(_scratchDir.path() + "/") {
     auto* files = engine::FileUtils::getInstance();
     _previousRoot = files->getResourceRoot();
     _previousWritable = files->getWritablePath();
@@ -44,8 +35,6 @@ ConfigTestScope::ConfigTestScope(const std::string& resourceRoot)
 ConfigTestScope::~ConfigTestScope() {
     startAfresh();
     auto* files = engine::FileUtils::getInstance();
-    files->removeDirectory(_writable);
-    files->removeDirectory(_scratch);
     files->setWritablePath(_previousWritable);
     files->setResourceRoot(_previousRoot);
     files->setSearchPaths({});
@@ -55,11 +44,8 @@ ConfigTestScope::~ConfigTestScope() {
 void ConfigTestScope::setLanguage(int number) { ConfigLanguageSetting::instance()->setCurLanguage(number); }
 
 void ConfigTestScope::writeTable(const std::string& file, const std::string& rows) const {
-    auto* files = engine::FileUtils::getInstance();
-    std::string path = _scratch + file;
-    files->createDirectory(path.substr(0, path.rfind('/')));
-    files->writeStringToFile("<XML_TABLE>\n" + rows + "\n</XML_TABLE>\n", path);
-    files->purgeCachedEntries();
+    _scratchDir.writeFile(file, "<XML_TABLE>\n" + rows + "\n</XML_TABLE>\n");
+    engine::FileUtils::getInstance()->purgeCachedEntries();
 }
 
 void ConfigTestScope::resetSearchPaths() const {

@@ -4,6 +4,8 @@
 // sample pack by default), the stored settings live in a fresh temporary folder, the
 // language setting starts afresh (English stored) and every table of the game is released
 // before and after. Restores the file utilities' folders on exit.
+#include "support/TempDir.h"
+
 #include <string>
 
 namespace salon_test {
@@ -33,6 +35,8 @@ public:
     void setLanguage(int number);
 
 private:
+    TempDir _writableDir;
+    TempDir _scratchDir;
     std::string _writable;
     std::string _scratch;
     std::string _previousRoot;
