@@ -1,5 +1,6 @@
 // The sample pack's tables (Resources/configXml) stay consistent: every file loads, every field
-// is written at least once, and every id one table refers to exists in the table it names.
+// is written at least once, every id one table refers to exists in the table it names, and
+// every sound file the sound table names is in the pack.
 #include "config/ConfigTables.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -360,6 +361,9 @@ void checkTextsAndSounds(References& refs) {
     eachRow<SoundTemplate>([&](const std::string& key, const SoundTemplate& s) {
         refs.expectAll<SoundTemplate>(at("SoundTemplate", key, "Mutex"), s.mutexKeys());
         if (s.fileVariants().empty()) refs.fail("SoundTemplate " + key + " names no file");
+        for (const std::string& file : s.fileVariants()) {
+            if (!engine::FileUtils::getInstance()->isFileExist(file)) refs.fail("SoundTemplate " + key + " -> " + file);
+        }
     });
 }
 
