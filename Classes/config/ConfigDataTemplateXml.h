@@ -161,8 +161,9 @@ public:
         XmlTable::visitRows(table.fileFor(language), [&table](const char*, const std::vector<XmlTable::Cell>& cells) {
             auto record = std::make_unique<T>();
             readRow(table, cells, *record);
+            // Rows come in key order, so the end is the place of a new key.
             std::string recordKey = record->Key;
-            mapdata.emplace(std::move(recordKey), std::move(record));
+            mapdata.emplace_hint(mapdata.end(), std::move(recordKey), std::move(record));
         });
         if (table.check) {
             for (const auto& entry : mapdata) table.check(*entry.second);
