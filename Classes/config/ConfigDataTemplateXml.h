@@ -15,6 +15,11 @@
 //   - or its key:       ConfigRef<Item> ref("1001"); ... if (ref) use(ref->icon);
 // ConfigRef looks the record up again whenever the table was reloaded, so it never dangles.
 //
+// Record classes (config/*Tables.h, config/SoundTemplate.h) are plain classes with public
+// fields named and typed as their table's attributes (text, int, float, bool; lists stay
+// text), `Key` first, plus `static void InitData()` and `static const ConfigTable<T>& table()`
+// (the attributes the loader reads). Records are plain values and copy freely.
+//
 // The members named as the game's code names them (`mapdata`, `arr`, `isInstance`,
 // `lastLoadLanguage`, `Release`, `convertTobool`, `Lis`) are public for the readers that walk
 // a table in key order; call T::InitData() (or all()) before touching `mapdata`.

@@ -95,7 +95,7 @@ public:
     static void InitData();
     static const ConfigTable<ItemBuy>& table();
 
-    // The cost of n pieces: n x "price" (saturating instead of overflowing).
+    // The cost of n pieces: n x "price", in 64 bits so that it cannot overflow.
     long long cost(int pieces) const;
     // The price of one piece of a goods; 0 for a goods the shop does not sell.
     static int priceOf(const std::string& goodsId);

@@ -102,6 +102,7 @@ TEST_F(SamplePackTest, EveryFileIsATableAndEveryFieldIsWritten) {
         for (const std::string& name : written)
             EXPECT_TRUE(known.count(name)) << table.name << " writes unknown " << name;
     });
+    tableFiles.insert("README.md");
     for (const char* language : {"Chinese", "French", "Korean"}) {
         tableFiles.insert(std::string("MessageTemplate_") + language + ".xml");
     }
@@ -111,7 +112,7 @@ TEST_F(SamplePackTest, EveryFileIsATableAndEveryFieldIsWritten) {
         if (file == "." || file == "..") continue;
         EXPECT_TRUE(tableFiles.count(file)) << file << " is no table of the game";
     }
-    EXPECT_EQ(tableFiles.size(), 40u);
+    EXPECT_EQ(tableFiles.size(), 41u);
 }
 
 TEST_F(SamplePackTest, TextsSoundsAndCaptionsTheCodeNamesExist) {

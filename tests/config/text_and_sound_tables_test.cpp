@@ -73,7 +73,7 @@ TEST_F(TextAndSoundTablesTest, SoundVariantsAndMutexes) {
     ASSERT_NE(pages, nullptr);
     EXPECT_EQ(pages->PlayMode, "Order");
     EXPECT_EQ(pages->fileVariants(),
-              (std::vector<std::string>{"sound/page_1.mp3", "sound/page_2.mp3", "sound/page_3.mp3"}));
+              (std::vector<std::string>{"sound/page_1.wav", "sound/page_2.wav", "sound/page_3.wav"}));
     const SoundTemplate* close = ConfigDataTemplateXml<SoundTemplate>::find("Common:close");
     EXPECT_EQ(close->mutexKeys(), (std::vector<std::string>{"Common:06", "Common:05"}));
     const SoundTemplate* counting = ConfigDataTemplateXml<SoundTemplate>::find("Common:22");
