@@ -1,6 +1,7 @@
 #include "engine/scene/Director.h"
 
 #include "engine/actions/ActionManager.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Macros.h"
 #include "engine/base/MainThread.h"
@@ -72,6 +73,7 @@ void Director::frame(double dt, bool render) {
     ++_totalFrames;
     applySceneChange();
     main_thread_queue::drain();
+    AudioEngine::update();
     _scheduler->tick();
     if (render) drawScene();
     AutoreleasePool::current().clear();

@@ -7,7 +7,8 @@
 //      requested frame times is kept exact, so 60 steps of 1/60 s are exactly 1 s);
 //   2. apply a pending scene change (run/replace/push/pop take effect here, at the start of
 //      the frame after the call);
-//   3. drain the main-thread queue once (posts made meanwhile run next frame);
+//   3. drain the main-thread queue once (posts made meanwhile run next frame), then let the
+//      audio engine end the sounds whose time is up (their finish callbacks run here);
 //   4. tick the scheduler: the action manager, then per-frame updates by priority, then the
 //      keyed timers;
 //   5. when rendering is on, draw the scene (drawScene);
