@@ -6,6 +6,8 @@
 #include "engine/renderer/GLState.h"
 #include "engine/renderer/Image.h"
 
+#include <EGL/egl.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -40,7 +42,7 @@ GLuint newRenderbuffer(GLenum format, int width, int height) {
 }
 }  // namespace
 
-FrameBuffer* FrameBuffer::create(int width, int height, DepthStencil depthStencil) {
+FrameBuffer* FrameBuffer::create(int width, int height, DepthStencil depthStencil, bool topDown) {
     if (!gl::checkThread("FrameBuffer::create")) return nullptr;
     auto* texture = new Texture2D();
     RefPtr<Texture2D> owned = RefPtr<Texture2D>::adopt(texture);
@@ -49,9 +51,21 @@ FrameBuffer* FrameBuffer::create(int width, int height, DepthStencil depthStenci
     FrameBuffer* frameBuffer = createWithTexture(texture, depthStencil);
     if (frameBuffer) {
         BindingGuard guard;
+        if (topDown) frameBuffer->makeTopDown();
         frameBuffer->clear(Color4F(0, 0, 0, 0));
     }
     return frameBuffer;
+}
+
+void FrameBuffer::makeTopDown() {
+    const GLCapabilities* caps = capabilities();
+    auto setParameter = reinterpret_cast<void (*)(GLenum, GLenum, GLint)>(eglGetProcAddress("glFramebufferParameteriMESA"));
+    if (!caps || !caps->framebufferFlipY || !setParameter) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    setParameter(GL_FRAMEBUFFER, GL_FRAMEBUFFER_FLIP_Y_MESA, GL_TRUE);
+    glGenFramebuffers(1, &_readFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _readFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture->getName(), 0);
 }
 
 FrameBuffer* FrameBuffer::createWithTexture(Texture2D* texture, DepthStencil depthStencil) {
@@ -59,11 +73,12 @@ FrameBuffer* FrameBuffer::createWithTexture(Texture2D* texture, DepthStencil dep
 }
 
 FrameBuffer::~FrameBuffer() {
-    const GLuint fbo = _fbo, depth = _depthBuffer, stencil = _stencilBuffer;
-    auto destroy = [fbo, depth, stencil] {
+    const GLuint fbo = _fbo, readFbo = _readFbo, depth = _depthBuffer, stencil = _stencilBuffer;
+    auto destroy = [fbo, readFbo, depth, stencil] {
         if (depth) glDeleteRenderbuffers(1, &depth);
         if (stencil) glDeleteRenderbuffers(1, &stencil);
         if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (readFbo) glDeleteFramebuffers(1, &readFbo);
     };
     if (isMainThread()) destroy();
     else runOnMainThread(destroy);
@@ -83,6 +98,11 @@ bool FrameBuffer::attachTexture(Texture2D* texture) {
     BindingGuard guard;
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(), 0);
+    if (_readFbo) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _readFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(), 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    }
     const bool resize = width != _depthStencilWidth || height != _depthStencilHeight;
     if (_depthStencil != DepthStencil::NONE && resize) return allocateDepthStencil(width, height);
     return isComplete(width, height);
@@ -108,6 +128,7 @@ bool FrameBuffer::allocateDepthStencil(int width, int height) {
     releaseDepthStencil();
     _depthStencilWidth = width;
     _depthStencilHeight = height;
+    gl::discardErrors("FrameBuffer depth-stencil");
     const GLCapabilities* caps = capabilities();
     if (caps && caps->packedDepthStencil) {
         const GLuint packed = newRenderbuffer(GL_DEPTH24_STENCIL8_OES, width, height);
@@ -155,16 +176,14 @@ void FrameBuffer::clear(const Color4F& color) const {
 bool FrameBuffer::readPixels(unsigned char* out, bool flipped) const {
     if (!gl::checkThread("FrameBuffer::readPixels") || !_fbo) return false;
     const int width = getWidth(), height = getHeight();
-    const GLCapabilities* caps = capabilities();
-    const bool reverse = flipped && caps && caps->packReverseRowOrder;
+    const bool asStored = flipped && _readFbo;  // top-down storage: no flip to do
     BindingGuard guard;
-    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, asStored ? _readFbo : _fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    if (reverse) glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_TRUE);
+    gl::discardErrors("FrameBuffer::readPixels");
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
-    if (reverse) glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_FALSE);
     if (!gl::checkError("FrameBuffer::readPixels")) return false;
-    if (flipped && !reverse) {
+    if (flipped && !asStored) {
         const size_t stride = static_cast<size_t>(width) * 4;
         for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
             std::swap_ranges(out + stride * top, out + stride * (top + 1), out + stride * bottom);

@@ -7,7 +7,10 @@
 // The default framebuffer of the frame (the "screen") is a FrameBuffer the size of the
 // view's frame; render textures each own one.
 //
-// Reading back gives GL row order (bottom row first) or, flipped, top-down rows.
+// Reading back gives GL row order (bottom row first) or, flipped, top-down rows. A
+// framebuffer made top-down stores its rows top-down (GL_MESA_framebuffer_flip_y; drawing
+// and reading in GL coordinates are unchanged), so a top-down read is a plain copy; the
+// screen is made so. Elsewhere a top-down read flips the rows after reading.
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
@@ -24,7 +27,7 @@ public:
 
     // A framebuffer with a new colour texture of the size, cleared to transparent; what is
     // drawn into it counts as premultiplied.
-    static FrameBuffer* create(int width, int height, DepthStencil depthStencil);
+    static FrameBuffer* create(int width, int height, DepthStencil depthStencil, bool topDown = false);
     // A framebuffer drawing into the given texture.
     static FrameBuffer* createWithTexture(Texture2D* texture, DepthStencil depthStencil);
 
@@ -42,6 +45,7 @@ public:
     int getHeight() const { return _texture ? _texture->getPixelsHigh() : 0; }
     bool hasStencil() const { return _depthStencil != DepthStencil::NONE; }
     bool hasDepth() const { return _depthBuffer != 0; }
+    bool isTopDown() const { return _readFbo != 0; }
 
     void bind() const;
     // Binds, then clears colour (and depth and stencil when present); the scissor test is
@@ -59,8 +63,10 @@ private:
     bool isComplete(int width, int height) const;
     void releaseDepthStencil();
     bool readPixels(unsigned char* out, bool flipped) const;
+    void makeTopDown();
 
     GLuint _fbo = 0;
+    GLuint _readFbo = 0;  // top-down storage read as it is stored
     GLuint _depthBuffer = 0;    // the packed buffer, or depth alone
     GLuint _stencilBuffer = 0;  // separate stencil only
     int _depthStencilWidth = 0, _depthStencilHeight = 0;

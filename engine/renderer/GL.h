@@ -20,6 +20,9 @@ void resetOffThreadCallCount();
 
 // Logs and clears pending GL errors; returns true when there was none.
 bool checkError(const char* where);
+// Clears errors left by earlier calls (logged as such), so that a check after the call
+// that follows reports only that call's own errors.
+void discardErrors(const char* before);
 
 }  // namespace gl
 }  // namespace engine

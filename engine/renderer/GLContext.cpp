@@ -101,7 +101,7 @@ void GLContext::detectCapabilities() {
     caps.vertexArrayObject = hasExtension("GL_OES_vertex_array_object");
     caps.packedDepthStencil = hasExtension("GL_OES_packed_depth_stencil");
     caps.depth24 = hasExtension("GL_OES_depth24");
-    caps.packReverseRowOrder = hasExtension("GL_ANGLE_pack_reverse_row_order");
+    caps.framebufferFlipY = hasExtension("GL_MESA_framebuffer_flip_y");
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &caps.maxTextureSize);
     if (!caps.npotRepeat)
         log::warn("GL: GL_OES_texture_npot missing: repeat wrap on non-power-of-two textures is refused");

@@ -20,7 +20,7 @@ struct GLCapabilities {
     bool vertexArrayObject = false;   // GL_OES_vertex_array_object: shareable VAOs
     bool packedDepthStencil = false;  // GL_OES_packed_depth_stencil
     bool depth24 = false;             // GL_OES_depth24
-    bool packReverseRowOrder = false;  // GL_ANGLE_pack_reverse_row_order: top-down reads
+    bool framebufferFlipY = false;    // GL_MESA_framebuffer_flip_y: framebuffers stored top-down
     int maxTextureSize = 0;
 };
 

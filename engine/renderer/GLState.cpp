@@ -64,6 +64,11 @@ bool checkError(const char* where) {
     return clean;
 }
 
+void discardErrors(const char* before) {
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+        log::warn("GL error 0x%04x left by an earlier call, noticed before %s", error, before);
+}
+
 void useProgram(GLuint program) {
     Cache& c = cache();
     if (c.program == program) return;

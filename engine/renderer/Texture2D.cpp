@@ -64,6 +64,7 @@ bool Texture2D::upload(const void* data, int width, int height) {
         gl::bindTexture2D(_name);
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::discardErrors("Texture2D upload");
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
     if (!gl::checkError("Texture2D upload")) return false;
     _pixelsWide = width;
@@ -102,6 +103,7 @@ bool Texture2D::updateSubImage(int x, int y, int width, int height, const void* 
     }
     gl::bindTexture2D(_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::discardErrors("Texture2D sub-image");
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, data);
     return gl::checkError("Texture2D sub-image");
 }

@@ -1,5 +1,5 @@
 // The director's drawing of a frame: the default framebuffer (the view's frame, with the
-// context's depth and stencil bits), the view's viewport and the 2D projection over the
+// context's depth and stencil bits, stored top-down so captures need no flip), the view's viewport and the 2D projection over the
 // design size (origin bottom-left), a clear to opaque black, the visit, then the renderer.
 #include "engine/base/RefPtr.h"
 #include "engine/math/Mat4.h"
@@ -25,7 +25,7 @@ FrameBuffer* defaultFrameBuffer(const View* view) {
     const GLContextAttrs attrs = View::getGLContextAttrs();
     const auto depthStencil = attrs.depthBits > 0 || attrs.stencilBits > 0 ? FrameBuffer::DepthStencil::DEPTH24_STENCIL8
                                                                            : FrameBuffer::DepthStencil::NONE;
-    *frameBuffer = FrameBuffer::create(width, height, depthStencil);
+    *frameBuffer = FrameBuffer::create(width, height, depthStencil, true);
     return frameBuffer->get();
 }
 

@@ -99,8 +99,14 @@ TEST_F(ContextTest, WithoutPackedDepthStencilTheFallbackIsLoud) {
     EXPECT_EQ(boundBits(GL_DEPTH_BITS) > 0, frame->hasDepth());
 }
 
-TEST_F(ContextTest, ReadBackRowOrder) {
-    RefPtr<FrameBuffer> frame = FrameBuffer::create(4, 4, FrameBuffer::DepthStencil::NONE);
+namespace {
+class ReadBackTest : public GLTest, public ::testing::WithParamInterface<bool> {};
+}  // namespace
+
+TEST_P(ReadBackTest, RowOrderWhateverTheStorage) {
+    const bool topDownStorage = GetParam();
+    RefPtr<FrameBuffer> frame = FrameBuffer::create(4, 4, FrameBuffer::DepthStencil::NONE, topDownStorage);
+    EXPECT_EQ(frame->isTopDown(), topDownStorage && GLContext::getInstance()->getCapabilities().framebufferFlipY);
     frame->clear(Color4F(0, 0, 0, 1));
     gl::setScissorEnabled(true);
     gl::setScissorBox(0, 0, 4, 1);  // the bottom row in GL coordinates
@@ -118,4 +124,16 @@ TEST_F(ContextTest, ReadBackRowOrder) {
     LogCapture capture;
     EXPECT_FALSE(frame->readImage(other.get(), true));
     EXPECT_FALSE(frame->readImage(nullptr, true));
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, ReadBackTest, ::testing::Bool());
+
+TEST_F(ContextTest, WithoutFlipSupportATopDownFramebufferIsAPlainOne) {
+    GLContext* context = GLContext::getInstance();
+    GLCapabilities caps = context->getCapabilities();
+    caps.framebufferFlipY = false;
+    context->overrideCapabilities(caps);
+    RefPtr<FrameBuffer> frame = FrameBuffer::create(2, 2, FrameBuffer::DepthStencil::NONE, true);
+    context->restoreCapabilities();
+    EXPECT_FALSE(frame->isTopDown());
 }
