@@ -8,11 +8,14 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <cstdlib>
 #include <sstream>
 
 namespace engine {
 
 namespace {
+GLContext* g_instance = nullptr;
+
 const char* eglErrorText() {
     switch (eglGetError()) {
         case EGL_SUCCESS: return "success";
@@ -37,18 +40,21 @@ std::string glText(GLenum name) {
 
 GLContext* GLContext::getInstance() {
     if (!gl::checkThread("GLContext::getInstance")) return nullptr;
-    static GLContext* instance = nullptr;
     static bool tried = false;
     if (!tried) {
         tried = true;
         auto* context = new GLContext();
-        if (context->init()) instance = context;
+        if (context->init()) g_instance = context;
         else delete context;
     }
-    return instance;
+    return g_instance;
 }
 
 bool GLContext::init() {
+    // The driver's shader disk cache stays off unless the environment asks for it: its
+    // writer thread can still run when the process exits (leak checkers then fail), and
+    // the cache would be written outside the engine's folders.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) {

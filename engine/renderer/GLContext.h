@@ -4,7 +4,8 @@
 // framebuffer" is one of them, sized by the view.
 //
 // The context is created on the first getInstance() call, which must come from the main
-// thread; it stays current on the main thread for the life of the process. Start-up logs
+// thread; it stays current on the main thread for the life of the process. The driver's
+// shader disk cache is off unless MESA_SHADER_CACHE_DISABLE says otherwise. Start-up logs
 // the renderer, the version and the extension list, and warns about missing features the
 // engine relies on (repeat on non-power-of-two textures, packed depth-stencil).
 //
