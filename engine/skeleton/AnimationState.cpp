@@ -52,12 +52,13 @@ TrackEntry* AnimationState::getCurrent(int track) const {
     return _tracks[track].current.get();
 }
 
-TrackEntry* AnimationState::setAnimation(int index, const std::string& name, bool loop) {
+TrackEntry* AnimationState::setAnimation(int index, const std::string& name, bool loop, AnimationListener listener) {
     Animation* animation = find(name);
     if (!animation || index < 0 || index >= kMaxTracks) return nullptr;
     Track& t = track(index);
     disposeQueue(t);
     std::unique_ptr<TrackEntry> entry(new TrackEntry(index, animation, loop));
+    entry->_listener = std::move(listener);
     TrackEntry* raw = entry.get();
     replaceCurrent(t, std::move(entry));
     begin(raw);
@@ -65,11 +66,13 @@ TrackEntry* AnimationState::setAnimation(int index, const std::string& name, boo
     return raw;
 }
 
-TrackEntry* AnimationState::addAnimation(int index, const std::string& name, bool loop, float delay) {
+TrackEntry* AnimationState::addAnimation(int index, const std::string& name, bool loop, float delay,
+                                         AnimationListener listener) {
     Animation* animation = find(name);
     if (!animation || index < 0 || index >= kMaxTracks) return nullptr;
     Track& t = track(index);
     std::unique_ptr<TrackEntry> entry(new TrackEntry(index, animation, loop));
+    entry->_listener = std::move(listener);
     TrackEntry* raw = entry.get();
     TrackEntry* last = t.queue.empty() ? t.current.get() : t.queue.back().get();
     if (!last) {

@@ -103,9 +103,11 @@ public:
     void setDefaultMix(float duration) { _defaultMix = duration; }
     float getDefaultMix() const { return _defaultMix; }
 
-    // Null for an unknown animation name (nothing changes).
-    TrackEntry* setAnimation(int track, const std::string& name, bool loop);
-    TrackEntry* addAnimation(int track, const std::string& name, bool loop, float delay);
+    // Null for an unknown animation name (nothing changes). The listener becomes the entry's
+    // before any of its events (the start may be delivered before these return).
+    TrackEntry* setAnimation(int track, const std::string& name, bool loop, AnimationListener listener = nullptr);
+    TrackEntry* addAnimation(int track, const std::string& name, bool loop, float delay,
+                             AnimationListener listener = nullptr);
     void clearTrack(int track);
     void clearTracks();
     // The playing (or waiting) entry of the track; null when the track is empty.

@@ -25,6 +25,10 @@
 //
 // Loading keeps no global state, so atlases may be read on several threads at once. The
 // page loader (AtlasPageLoader) gives each page its texture.
+#include "engine/base/RefPtr.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Texture2D.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +43,8 @@ struct AtlasPage {
     std::string repeat;      // "none", "x", "y", "xy"; informational
     int width = 0;           // pixel size used for texture coordinates
     int height = 0;
+    RefPtr<Texture2D> texture;   // null until found or made
+    RefPtr<Image> pendingImage;  // decoded on a worker; its texture is made on the main thread
 };
 
 struct AtlasRegion {
@@ -57,7 +63,8 @@ struct AtlasRegion {
     float packedHeight() const { return rotate ? width : height; }
 };
 
-// Gives an atlas page its texture and pixel size.
+// Gives an atlas page its texture and pixel size (TexturePageLoader in SkeletonTextures.h is
+// the program's).
 class AtlasPageLoader {
 public:
     virtual ~AtlasPageLoader() = default;

@@ -1,5 +1,8 @@
 #include "engine/timeline/Keyframe.h"
 
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/timeline/TimelineAction.h"
 #include "engine/timeline/TimelineEasing.h"
@@ -76,6 +79,28 @@ Keyframe* ZOrderFrame::clone() const {
     ZOrderFrame* copy = create();
     copyKeyframeTo(copy);
     copy->_zOrder = _zOrder;
+    return copy;
+}
+
+TextureFrame* TextureFrame::create() { return createWith<TextureFrame>(); }
+
+void TextureFrame::onEnter(Keyframe*, int) {
+    auto* sprite = dynamic_cast<Sprite*>(getNode());
+    if (!sprite || _textureName.empty()) return;
+    if (_spriteFrame) {
+        if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(_textureName)) {
+            sprite->setSpriteFrame(frame);
+        }
+    } else if (Texture2D* texture = TextureCache::getInstance()->addImage(_textureName)) {
+        sprite->setTexture(texture);
+        sprite->setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()));
+    }
+}
+
+Keyframe* TextureFrame::clone() const {
+    TextureFrame* copy = create();
+    copyKeyframeTo(copy);
+    copy->setTextureName(_textureName, _spriteFrame);
     return copy;
 }
 

@@ -168,6 +168,26 @@ private:
     int _zOrder = 0;
 };
 
+// Shows a picture on a sprite node: a file by full path (through the texture cache, the
+// sprite taking the whole texture) or a sprite frame by name. A missing file or frame, or a
+// node that is not a sprite, keeps its picture.
+class TextureFrame : public Keyframe {
+public:
+    static TextureFrame* create();
+    const std::string& getTextureName() const { return _textureName; }
+    bool isSpriteFrameName() const { return _spriteFrame; }
+    void setTextureName(const std::string& name, bool spriteFrameName) {
+        _textureName = name;
+        _spriteFrame = spriteFrameName;
+    }
+    void onEnter(Keyframe* nextFrame, int currentFrameIndex) override;
+    Keyframe* clone() const override;
+
+private:
+    std::string _textureName;
+    bool _spriteFrame = false;
+};
+
 // Reported to the timeline's frame-event listeners when its frame is passed.
 class EventFrame : public Keyframe {
 public:
