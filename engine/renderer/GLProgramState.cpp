@@ -3,6 +3,7 @@
 #include "engine/base/Macros.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLState.h"
+#include "engine/scene/Director.h"
 
 #include <cstring>
 #include <unordered_map>
@@ -12,7 +13,11 @@ namespace engine {
 namespace {
 std::unordered_map<GLProgram*, RefPtr<GLProgramState>>& sharedStates() {
     ENGINE_ASSERT_MAIN_THREAD();
-    static auto* states = new std::unordered_map<GLProgram*, RefPtr<GLProgramState>>();  // lives for the process
+    static std::unordered_map<GLProgram*, RefPtr<GLProgramState>>* states = nullptr;
+    if (!states) {
+        states = new std::unordered_map<GLProgram*, RefPtr<GLProgramState>>();  // lives for the process
+        Director::getInstance()->addPurgeHook(states, [] { GLProgramState::removeUnusedSharedStates(); });
+    }
     return *states;
 }
 }  // namespace

@@ -26,7 +26,7 @@ public:
     static GLProgramState* create(GLProgram* program);
     static GLProgramState* getOrCreateWithGLProgram(GLProgram* program);
     static GLProgramState* getOrCreateWithGLProgramName(const std::string& key);
-    // Drops the shared states nothing else holds (cache purge).
+    // Drops the shared states nothing else holds (the director's purge does it).
     static void removeUnusedSharedStates();
 
     GLProgram* getGLProgram() const { return _program.get(); }

@@ -1,6 +1,5 @@
 #include "support/GLTest.h"
 
-#include "engine/base/MainThread.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/GL.h"
 #include "engine/renderer/GLContext.h"
@@ -10,11 +9,9 @@
 #include "engine/renderer/MatrixStack.h"
 #include "engine/renderer/RenderTexture.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <thread>
 
 namespace salon_test {
 
@@ -191,15 +188,6 @@ std::string testDataPath(const std::string& relativePath) {
     engine::Image golden;
     if (!golden.initWithImageFile(path, false)) return ::testing::AssertionFailure() << "no golden " << path;
     return imagesNear(image, golden, tolerance);
-}
-
-bool pumpMainThreadUntil(const std::function<bool()>& condition, double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        if (engine::main_thread_queue::drain() == 0) std::this_thread::yield();
-    }
-    return true;
 }
 
 engine::Image* newSolidImage(int width, int height, const engine::Color4B& color) {

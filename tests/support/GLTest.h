@@ -107,9 +107,6 @@ engine::RefPtr<engine::Texture2D> newSolidTexture(const engine::Color4B& color, 
 
 std::string testDataPath(const std::string& relativePath);
 
-// Drains the main-thread queue until the condition holds or the real-time limit passes
-// (for results of real worker threads). Returns the condition's last value.
-bool pumpMainThreadUntil(const std::function<bool()>& condition, double seconds = 10.0);
 
 
 }  // namespace salon_test

@@ -258,3 +258,28 @@ TEST_F(SpriteTest, TwoSpritesWithOneEffectProgramShareIt) {
     EXPECT_EQ(c->getGLProgram(),
               GLProgramCache::getInstance()->getGLProgram(GLProgramCache::SHADER_POSITION_TEXTURE_COLOR_NO_MVP));
 }
+
+TEST_F(SpriteTest, ACompositionMatchesItsGolden) {
+    RefPtr<Texture2D> picture = quadrants();
+    picture->setAliasTexParameters();
+    Node* root = Node::create();
+    Sprite* turned = Sprite::createWithTexture(picture.get());
+    turned->setScale(4);
+    turned->setRotation(90);
+    turned->setPosition(8, 24);
+    root->addChild(turned);
+    Sprite* tinted = Sprite::createWithTexture(picture.get());
+    tinted->setScale(3);
+    tinted->setFlippedX(true);
+    tinted->setColor(Color3B(255, 128, 0));
+    tinted->setOpacity(160);
+    tinted->setPosition(22, 10);
+    root->addChild(tinted);
+    Sprite* cut = Sprite::createWithTexture(solid(B).get(), Rect(0, 0, 2, 2));
+    cut->setScale(5);
+    cut->setBlendFunc(BlendFunc::DESTINATION_ALPHA);
+    cut->setPosition(6, 6);
+    root->addChild(cut);
+    RefPtr<Image> image = renderToImage(root, 32, 32, Color4F(0.1f, 0.1f, 0.1f, 0.5f));
+    EXPECT_TRUE(salon_test::matchesGolden(*image, "nodes/sprite_composition.png"));
+}

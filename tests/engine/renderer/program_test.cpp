@@ -7,6 +7,7 @@
 #include "engine/renderer/MatrixStack.h"
 #include "engine/renderer/Shaders.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/scene/Director.h"
 
 #include "support/GLTest.h"
 
@@ -129,6 +130,19 @@ TEST_F(ProgramTest, SharedAndOwnStates) {
     EXPECT_EQ(own->getGLProgram(), program);
     EXPECT_EQ(GLProgramState::create(nullptr), nullptr);
     EXPECT_EQ(GLProgramState::getOrCreateWithGLProgramName("no such program"), nullptr);
+}
+
+TEST_F(ProgramTest, ThePurgeDropsSharedStatesNothingHolds) {
+    RefPtr<GLProgram> program =
+        GLProgram::createWithByteArrays(shaders::POSITION_COLOR_VERT, shaders::POSITION_COLOR_FRAG);
+    RefPtr<GLProgramState> held = GLProgramState::getOrCreateWithGLProgram(program);
+    AutoreleasePool::current().clear();
+    EXPECT_EQ(program->getReferenceCount(), 2u);  // ours and the state's
+    Director::getInstance()->purgeCachedData();
+    EXPECT_EQ(program->getReferenceCount(), 2u);  // the state is held
+    held = nullptr;
+    Director::getInstance()->purgeCachedData();
+    EXPECT_EQ(program->getReferenceCount(), 1u);  // the shared state is gone
 }
 
 TEST_F(ProgramTest, UniformValuesReachTheShader) {

@@ -7,6 +7,7 @@
 #include "engine/renderer/TextureCache.h"
 
 #include "support/GLTest.h"
+#include "support/MainThreadPump.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
