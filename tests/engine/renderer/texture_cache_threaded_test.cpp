@@ -201,3 +201,17 @@ TEST_F(AsyncTextureTest, ATextureReleasedOnAWorkerIsFreedOnTheMainThread) {
     EXPECT_EQ(glIsTexture(name), GL_FALSE);
     EXPECT_EQ(gl::offThreadCallCount(), 0u);
 }
+
+TEST_F(AsyncTextureTest, GLCallsOffTheMainThreadAreRefusedAndCounted) {
+    bool created = true;
+    LogCapture capture;
+    std::thread worker([&] {
+        Texture2D texture;
+        created = texture.initWithData(nullptr, 0, Texture2D::PixelFormat::RGBA8888, 4, 4, Size(4, 4));
+    });
+    worker.join();
+    EXPECT_FALSE(created);
+    EXPECT_EQ(gl::offThreadCallCount(), 1u);
+    EXPECT_TRUE(capture.contains("GL call off the main thread refused: Texture2D::initWithData"));
+    gl::resetOffThreadCallCount();  // the fixture would fail the test otherwise
+}
