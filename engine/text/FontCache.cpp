@@ -1,0 +1,134 @@
+#include "engine/text/FontCache.h"
+
+#include "engine/base/Data.h"
+#include "engine/base/Macros.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Director.h"
+
+#include <map>
+#include <memory>
+#include <tuple>
+
+namespace engine {
+
+namespace {
+
+const char* const kDebianSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct Cache {
+    std::string systemFontFile = "fonts/DejaVuSans.ttf";
+    std::map<std::string, std::shared_ptr<Data>> files;  // by full path
+    std::map<std::tuple<std::string, int, int>, RefPtr<FontFreeType>> faces;
+    std::map<std::string, RefPtr<BitmapFont>> bitmapFonts;  // by full path
+};
+
+Cache& cache() {
+    ENGINE_ASSERT_MAIN_THREAD();
+    static Cache* instance = [] {
+        auto* made = new Cache();  // lives as long as the process
+        Director::getInstance()->addPurgeHook(made, [] { FontCache::removeUnused(); });
+        return made;
+    }();
+    return *instance;
+}
+
+std::shared_ptr<Data> fileBytes(const std::string& fullPath) {
+    auto& files = cache().files;
+    auto found = files.find(fullPath);
+    if (found != files.end()) return found->second;
+    auto bytes = std::make_shared<Data>(FileUtils::getInstance()->getDataFromFile(fullPath));
+    if (bytes->isNull()) return nullptr;
+    files.emplace(fullPath, bytes);
+    return bytes;
+}
+
+template <typename Map>
+void dropUnused(Map& map) {
+    for (auto it = map.begin(); it != map.end();) {
+        if (it->second->getReferenceCount() == 1) it = map.erase(it);
+        else ++it;
+    }
+}
+
+}  // namespace
+
+FontFreeType* FontCache::getTTF(const std::string& fontFile, int size, int outlineSize) {
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(fontFile);
+    if (fullPath.empty()) {
+        log::error("font %s: missing", fontFile.c_str());
+        return nullptr;
+    }
+    if (size <= 0) {
+        log::error("font %s: size %d is not above 0", fontFile.c_str(), size);
+        return nullptr;
+    }
+    outlineSize = outlineSize > 0 ? outlineSize : 0;
+    const auto key = std::make_tuple(fullPath, size, outlineSize);
+    auto& faces = cache().faces;
+    auto found = faces.find(key);
+    if (found != faces.end()) return found->second.get();
+    FontFreeType* font = FontFreeType::create(fullPath, fileBytes(fullPath), size, outlineSize);
+    if (font) faces.emplace(key, font);
+    return font;
+}
+
+FontFreeType* FontCache::getSystemFont(int size, int outlineSize) {
+    const std::string path = getSystemFontPath();
+    if (path.empty()) {
+        log::error("system font %s: missing", cache().systemFontFile.c_str());
+        return nullptr;
+    }
+    return getTTF(path, size, outlineSize);
+}
+
+BitmapFont* FontCache::getBitmapFont(const std::string& fntFile) {
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(fntFile);
+    if (fullPath.empty()) {
+        log::error("bitmap font %s: missing", fntFile.c_str());
+        return nullptr;
+    }
+    auto& fonts = cache().bitmapFonts;
+    auto found = fonts.find(fullPath);
+    if (found != fonts.end()) return found->second.get();
+    BitmapFont* font = BitmapFont::create(fullPath);
+    if (font) fonts.emplace(fullPath, font);
+    return font;
+}
+
+bool FontCache::isFontFile(const std::string& fontFile) {
+    if (fontFile.empty() || !FileUtils::getInstance()->isFileExist(fontFile)) return false;
+    return getTTF(fontFile, 12) != nullptr;
+}
+
+void FontCache::setSystemFontFile(const std::string& file) { cache().systemFontFile = file; }
+
+const std::string& FontCache::getSystemFontFile() { return cache().systemFontFile; }
+
+std::string FontCache::getSystemFontPath() {
+    const std::string packed = FileUtils::getInstance()->fullPathForFilename(cache().systemFontFile);
+    if (!packed.empty()) return packed;
+    return FileUtils::getInstance()->fullPathForFilename(kDebianSystemFont);
+}
+
+void FontCache::removeUnused() {
+    Cache& c = cache();
+    dropUnused(c.faces);
+    dropUnused(c.bitmapFonts);
+    for (auto it = c.files.begin(); it != c.files.end();) {
+        if (it->second.use_count() == 1) it = c.files.erase(it);
+        else ++it;
+    }
+}
+
+void FontCache::removeAll() {
+    Cache& c = cache();
+    c.faces.clear();
+    c.bitmapFonts.clear();
+    c.files.clear();
+}
+
+size_t FontCache::getFontCount() { return cache().faces.size() + cache().bitmapFonts.size(); }
+
+}  // namespace engine
