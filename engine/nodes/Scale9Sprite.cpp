@@ -7,7 +7,6 @@
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Renderer.h"
-#include "engine/renderer/Shaders.h"
 #include "engine/renderer/TextureCache.h"
 
 #include <algorithm>
@@ -16,28 +15,8 @@ namespace engine {
 
 namespace {
 
-const char* const kGrayProgramKey = "ShaderPositionTextureGray_noMVP";
-
-const char* const kGrayFragment = R"(
-varying vec4 v_color;
-varying vec2 v_texCoord;
-uniform sampler2D u_texture;
-void main() {
-    vec4 c = v_color * texture2D(u_texture, v_texCoord);
-    float g = dot(c.rgb, vec3(0.299, 0.587, 0.114));
-    gl_FragColor = vec4(g, g, g, c.a);
-}
-)";
-
 GLProgramState* grayProgramState() {
-    GLProgramCache* cache = GLProgramCache::getInstance();
-    GLProgram* program = cache->getGLProgram(kGrayProgramKey);
-    if (!program) {
-        program = GLProgram::createWithByteArrays(shaders::POSITION_TEXTURE_COLOR_NO_MVP_VERT, kGrayFragment);
-        if (!program) return nullptr;
-        cache->addGLProgram(program, kGrayProgramKey);
-    }
-    return GLProgramState::getOrCreateWithGLProgram(program);
+    return GLProgramState::getOrCreateWithGLProgramName(GLProgramCache::SHADER_POSITION_TEXTURE_GRAY_NO_MVP);
 }
 
 GLProgramState* normalProgramState() {

@@ -11,6 +11,7 @@ const char* const GLProgramCache::SHADER_POSITION_TEXTURE_COLOR_NO_MVP = "Shader
 const char* const GLProgramCache::SHADER_POSITION_COLOR = "ShaderPositionColor";
 const char* const GLProgramCache::SHADER_POSITION_UCOLOR = "ShaderPosition_uColor";
 const char* const GLProgramCache::SHADER_ALPHA_TEST_NO_MVP = "ShaderPositionTextureColorAlphaTest_noMVP";
+const char* const GLProgramCache::SHADER_POSITION_TEXTURE_GRAY_NO_MVP = "ShaderPositionTextureGray_noMVP";
 const char* const GLProgramCache::SHADER_LABEL_NORMAL = "ShaderLabelNormal";
 const char* const GLProgramCache::SHADER_LABEL_OUTLINE = "ShaderLabelOutline";
 
@@ -34,6 +35,7 @@ void GLProgramCache::loadDefaultPrograms() {
         {SHADER_POSITION_COLOR, shaders::POSITION_COLOR_VERT, shaders::POSITION_COLOR_FRAG},
         {SHADER_POSITION_UCOLOR, shaders::POSITION_UCOLOR_VERT, shaders::POSITION_UCOLOR_FRAG},
         {SHADER_ALPHA_TEST_NO_MVP, shaders::POSITION_TEXTURE_COLOR_NO_MVP_VERT, shaders::ALPHA_TEST_FRAG},
+        {SHADER_POSITION_TEXTURE_GRAY_NO_MVP, shaders::POSITION_TEXTURE_COLOR_NO_MVP_VERT, shaders::GRAY_FRAG},
         {SHADER_LABEL_NORMAL, shaders::POSITION_TEXTURE_COLOR_NO_MVP_VERT, shaders::LABEL_NORMAL_FRAG},
         {SHADER_LABEL_OUTLINE, shaders::POSITION_TEXTURE_COLOR_NO_MVP_VERT, shaders::LABEL_OUTLINE_FRAG},
     };

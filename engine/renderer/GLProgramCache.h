@@ -17,6 +17,7 @@ public:
     static const char* const SHADER_POSITION_COLOR;
     static const char* const SHADER_POSITION_UCOLOR;
     static const char* const SHADER_ALPHA_TEST_NO_MVP;
+    static const char* const SHADER_POSITION_TEXTURE_GRAY_NO_MVP;
     static const char* const SHADER_LABEL_NORMAL;
     static const char* const SHADER_LABEL_OUTLINE;
 

@@ -11,6 +11,8 @@
 //                                       colour u_color
 //   ALPHA_TEST_FRAG                     v_color * texture, discarded where the texture's
 //                                       alpha is below u_alphaValue (clipping stencils)
+//   GRAY_FRAG                           v_color * texture turned grey: 0.299 R + 0.587 G +
+//                                       0.114 B, alpha kept (the grey state of nodes)
 //   LABEL_NORMAL_FRAG                   glyph atlas (alpha = coverage) in u_textColor, times
 //                                       v_color; premultiplied output. A shadow pass uses it
 //                                       with the shadow colour as u_textColor.
@@ -27,6 +29,7 @@ extern const char* const POSITION_COLOR_FRAG;
 extern const char* const POSITION_UCOLOR_VERT;
 extern const char* const POSITION_UCOLOR_FRAG;
 extern const char* const ALPHA_TEST_FRAG;
+extern const char* const GRAY_FRAG;
 extern const char* const LABEL_NORMAL_FRAG;
 extern const char* const LABEL_OUTLINE_FRAG;
 

@@ -24,17 +24,6 @@ using salon_test::pixelNear;
 namespace {
 
 
-// A grey filter of the kind the framework pairs with the vertex stage without model-view.
-const char* const kGreyFragment = R"(
-varying vec4 v_color;
-varying vec2 v_texCoord;
-uniform sampler2D u_texture;
-void main() {
-    vec4 c = v_color * texture2D(u_texture, v_texCoord);
-    float g = dot(c.rgb, vec3(0.299, 0.587, 0.114));
-    gl_FragColor = vec4(g, g, g, c.a);
-}
-)";
 
 struct BrokenCase {
     const char* name;
@@ -97,7 +86,7 @@ TEST_F(ProgramTest, TheCacheHasTheBuiltInsAndRetainsWhatItGets) {
     EXPECT_GE(position->getUniformLocation("u_color"), 0);
     EXPECT_GE(position->getUniformLocation("u_pointSize"), 0);
 
-    auto* mine = GLProgram::createWithByteArrays(shaders::POSITION_TEXTURE_COLOR_NO_MVP_VERT, kGreyFragment);
+    auto* mine = GLProgram::createWithByteArrays(shaders::POSITION_TEXTURE_COLOR_NO_MVP_VERT, shaders::GRAY_FRAG);
     mine->retain();
     AutoreleasePool::current().clear();
     cache->addGLProgram(mine, "test.grey");
@@ -111,7 +100,8 @@ TEST_F(ProgramTest, TheCacheHasTheBuiltInsAndRetainsWhatItGets) {
 }
 
 TEST_F(ProgramTest, GreyProgramOnAKnownInput) {
-    RefPtr<GLProgram> grey = GLProgram::createWithByteArrays(shaders::POSITION_TEXTURE_COLOR_NO_MVP_VERT, kGreyFragment);
+    RefPtr<GLProgram> grey =
+        GLProgram::createWithByteArrays(shaders::POSITION_TEXTURE_COLOR_NO_MVP_VERT, shaders::GRAY_FRAG);
     ASSERT_TRUE(grey);
     RefPtr<Texture2D> texture = salon_test::newSolidTexture({200, 100, 50, 255});
     GLProgramState* state = GLProgramState::getOrCreateWithGLProgram(grey);
