@@ -19,6 +19,7 @@ void ZQHeadlessShell::install() {
     };
     for (const auto& [action, answer] : answers) JavaBridge::setActionAnswer(action, answer);
     JavaBridge::setActionHandler(40, [](const JavaBridge::ActionCall&) { return ZQUtils::getWritableFolderPath("tmp"); });
+    JavaBridge::setActionHandler(5, [](const JavaBridge::ActionCall&) { return ZQUtils::getWritableFolderPath("album"); });
     JavaBridge::setActionHandler(80, [](const JavaBridge::ActionCall&) {
         return std::to_string(engine::Clock::instance().monotonicMs() / 1000);
     });

@@ -1,9 +1,10 @@
 #pragma once
 // The answers of the Java shell on a machine without one (the headless host, tests): no ads,
 // interstitials, reward videos or offerwall ready; no banner; network on; every permission
-// granted; fixed device strings; a video ends at once ("ended"); a permission request is
-// granted. Everything is scripted on the engine's bridge stand-in, which records every call;
-// tests change single answers there (JavaBridge::setActionAnswer / setActionHandler).
+// granted; the temporary and photo-album folders inside the writable folder; fixed device
+// strings; a video ends at once ("ended"); a permission request is granted. Everything is
+// scripted on the engine's bridge stand-in, which records every call; tests change single
+// answers there (JavaBridge::setActionAnswer / setActionHandler).
 #include <string>
 
 class ZQHeadlessShell {

@@ -17,8 +17,11 @@
 
 namespace engine {
 class FiniteTimeAction;
+class Image;
 class Node;
+class RenderTexture;
 class Scene;
+class Texture2D;
 class TransitionScene;
 }  // namespace engine
 
@@ -334,6 +337,44 @@ public:
     // system.
     static engine::Node* playParticle(const char* file, engine::Node* parent, int z, bool autoRemove, bool atCentre,
                                       const engine::Vec2& position, float scale = 1.0f, float rotation = 0.0f);
+
+    // ---------------------------------------------------------------- screen capture
+    // One last screenshot is kept: an image rendered from a node, or an image file. Every new
+    // capture releases the previous one first. The image's texture is cached under
+    // "_K_ZQ_SC".
+    //
+    // Renders the node into an RGBA 8888 render texture with depth and stencil, over the rect
+    // of its own space (a rect of width 0: the visible area) and keeps the image. frameSize
+    // renders at the screen's pixel size (the rect and the node scaled by the view's scale).
+    // The node is back at its position, anchor and scale afterwards. The texture of the
+    // capture, or null (logged) when nothing could be rendered.
+    static engine::Texture2D* captureScreen(engine::Node* node, const engine::Rect& rect, bool frameSize);
+    static engine::Texture2D* captureScreen(engine::Node* node, bool frameSize);
+    // Keeps the render texture's content (upright) as the last screenshot.
+    static engine::Texture2D* captureScreenFromRender(engine::RenderTexture* target);
+    // Makes the file the last screenshot; its texture, or null (nothing kept) when it does not
+    // load.
+    static engine::Texture2D* captureScreenFromFile(const char* file);
+    static engine::Texture2D* getLastScreenShotTexture();
+    static engine::Image* getLastScreenShotImage();
+    static void releaseLastScreenShot();
+    // Saves the last screenshot to path: the image in the format of path's extension (without
+    // alpha when jpg), with its alpha un-premultiplied when asked (the kept image stays as it
+    // was); a kept PNG file converted when jpg, else copied byte for byte. Files are written
+    // whole or not at all. False when there is nothing to save or the save failed.
+    static bool saveLastScreenShot(const char* path, bool jpg, bool unpremultiply);
+    // Saves to "screenshot.jpg" or "screenshot.png" in the temporary folder; the path, or ""
+    // when nothing was saved.
+    static std::string saveLastScreenShot(bool jpg, bool unpremultiply);
+    // Saves into the device's photo album (the shell's album folder, name without "/", the
+    // local time "%Y%m%d%H%M%S", the extension) and tells the shell; false, and nothing told,
+    // when the shell gives no folder or the save fails.
+    static bool saveLastScreenShotToSystemAlbum(const char* name, bool jpg, bool unpremultiply);
+    // While a capture renders: the capture is on, keeps frame pixels, and the captured node's
+    // position during it (what a clipping layer adds to its scissor box).
+    static bool isCapturingScreen();
+    static bool isCaptureFrameSize();
+    static engine::Vec2 getCaptureNodePosition();
 
     // ---------------------------------------------------------------- platform services
     // Banner. The design y is recorded even while ads are switched off.
