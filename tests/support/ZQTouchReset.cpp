@@ -1,0 +1,11 @@
+#include "support/ZQTouchReset.h"
+
+#include "framework/ZQBase.h"
+
+namespace salon_test {
+
+ZQTouchReset::ZQTouchReset() { ZQBase::globalMovingTouchId = -1; }
+
+ZQTouchReset::~ZQTouchReset() { ZQBase::globalMovingTouchId = -1; }
+
+}  // namespace salon_test
