@@ -1,6 +1,6 @@
 #include "framework/ZQLayer.h"
 
-#include "framework/ZQCaptureFlags.h"
+#include "framework/ZQUtils.h"
 
 #include "engine/renderer/GLState.h"
 #include "engine/scene/Director.h"
@@ -140,12 +140,12 @@ Rect ZQLayer::captureScissorBox() const {
     Rect box = _scissorBox;
     if (view) {
         box.origin = box.origin - view->getViewPortRect().origin;
-        if (!ZQCaptureFlags::frameSize) {
+        if (!ZQUtils::isCaptureFrameSize()) {
             box = Rect(box.origin.x / view->getScaleX(), box.origin.y / view->getScaleY(),
                        box.size.width / view->getScaleX(), box.size.height / view->getScaleY());
         }
     }
-    box.origin = box.origin + ZQCaptureFlags::offset;
+    box.origin = box.origin + ZQUtils::getCaptureNodePosition();
     return box;
 }
 
@@ -154,7 +154,7 @@ void ZQLayer::onBeforeVisitScissor() {
     if (_outerScissorOn) _outerScissorBox = engine::gl::getScissorBox();
     _viewportBefore = engine::gl::getViewport();
     engine::gl::setScissorEnabled(true);
-    if (ZQCaptureFlags::capturing) {
+    if (ZQUtils::isCapturingScreen()) {
         setScissorBox(captureScissorBox());
         return;
     }

@@ -7,7 +7,7 @@
 // scissor box in frame pixels when the layer's commands run; a clipped layer inside another
 // draws only where both boxes overlap, and nothing when they do not. The box and viewport in
 // force before the layer are restored after its children. During a screen capture the box of
-// the last frame drawn on screen is moved into the capture's picture (ZQCaptureFlags).
+// the last frame drawn on screen is moved into the capture's picture (ZQUtils::captureScreen).
 //
 // Touches: a layer without a custom touch rectangle takes touches where its framework
 // children are, or on its own content rectangle when it has none.

@@ -1,8 +1,6 @@
 // Fragment shaders (GLSL ES 1.00) of the shader sprites and the effects' uniforms.
 #include "framework/ZQSpriteShaderEffects.h"
 
-#include "framework/ZQSpriteShaderGray.h"
-
 #include "engine/renderer/GLProgramState.h"
 
 #include <string>
@@ -206,17 +204,6 @@ void main() {
         }
     }
     gl_FragColor = sum / (mosaic * mosaic);
-}
-)";
-    return text.c_str();
-}
-
-const char* ZQSpriteShaderGray::shaderSource() {
-    static const std::string text = std::string(kHeader) + R"(
-void main() {
-    vec4 c = v_color * texture2D(u_texture, v_texCoord);
-    float g = dot(c.rgb, vec3(0.299, 0.587, 0.114));
-    gl_FragColor = vec4(g, g, g, c.a);
 }
 )";
     return text.c_str();

@@ -1,6 +1,6 @@
 #include "framework/ZQSpriteShaderGray.h"
 
-#include "framework/ZQSpriteShader.h"
+#include "engine/renderer/GLProgramCache.h"
 
 ZQSpriteShaderGray* ZQSpriteShaderGray::create(const char* file) {
     ZQSpriteShaderGray* sprite = engine::createWithInit<ZQSpriteShaderGray>(
@@ -9,6 +9,9 @@ ZQSpriteShaderGray* ZQSpriteShaderGray::create(const char* file) {
     return sprite;
 }
 
-engine::GLProgram* ZQSpriteShaderGray::getShader() { return ZQSpriteShader::addShader("gray", shaderSource()); }
+engine::GLProgram* ZQSpriteShaderGray::getShader() {
+    return engine::GLProgramCache::getInstance()->getGLProgram(
+        engine::GLProgramCache::SHADER_POSITION_TEXTURE_GRAY_NO_MVP);
+}
 
 void ZQSpriteShaderGray::onInit() { setGrayEnabled(true, true); }

@@ -1,6 +1,6 @@
 #include "framework/ZQLayer.h"
-#include "framework/ZQCaptureFlags.h"
 #include "framework/ZQSprite.h"
+#include "framework/ZQUtils.h"
 
 #include "support/GLTest.h"
 #include "support/ImageFolder.h"
@@ -125,17 +125,18 @@ TEST_F(ZQLayerClipTest, ACaptureMovesTheLastBoxIntoItsPicture) {
     frame();
     ASSERT_EQ(layer->getScissorBox(), Rect(8, 8, 8, 8));
 
-    // As a capture of the scene moved by (-8, -8) into a 64-unit picture does.
-    ZQCaptureFlags::capturing = true;
-    ZQCaptureFlags::frameSize = false;
-    ZQCaptureFlags::offset = Vec2(-8, -8);
-    scene->setPosition(Vec2(-8, -8));
-    engine::RefPtr<engine::Image> image = salon_test::renderToImage(scene, 64, 64);
-    ZQCaptureFlags::capturing = false;
-    ZQCaptureFlags::offset = Vec2::ZERO;
-    EXPECT_TRUE(pixelNear(*image, 12, 63 - 12, kWhite));
-    EXPECT_TRUE(pixelNear(*image, 5, 63 - 5, Color4B(0, 0, 0, 0)));
-    EXPECT_TRUE(pixelNear(*image, 30, 63 - 12, Color4B(0, 0, 0, 0)));
+    // A capture of (8, 8, 48, 48): the box of the last frame, in the capture's units and
+    // moved with the scene.
+    ASSERT_NE(ZQUtils::captureScreen(scene, Rect(8, 8, 48, 48), false), nullptr);
+    engine::Image* image = ZQUtils::getLastScreenShotImage();
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->getWidth(), 48);
+    EXPECT_TRUE(pixelNear(*image, 12, 47 - 12, kWhite));
+    EXPECT_TRUE(pixelNear(*image, 23, 47 - 23, kWhite));
+    EXPECT_TRUE(pixelNear(*image, 5, 47 - 5, Color4B(0, 0, 0, 0)));
+    EXPECT_TRUE(pixelNear(*image, 30, 47 - 12, Color4B(0, 0, 0, 0)));
+    EXPECT_EQ(scene->getPosition(), Vec2::ZERO);
+    ZQUtils::releaseLastScreenShot();
 }
 
 namespace {

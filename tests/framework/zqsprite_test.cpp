@@ -3,6 +3,7 @@
 
 #include "support/GLTest.h"
 #include "support/ImageFolder.h"
+#include "support/MainThreadPump.h"
 #include "support/ZQTouchReset.h"
 
 #include "engine/events/InputInjector.h"
