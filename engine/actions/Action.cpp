@@ -3,8 +3,14 @@
 #include "engine/base/Clock.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
+
+int64_t progressToUs(float t, int64_t totalUs) {
+    const double clamped = std::clamp(static_cast<double>(t), 0.0, 1.0);
+    return static_cast<int64_t>(std::llround(clamped * static_cast<double>(totalUs)));
+}
 
 void Action::startWithTarget(Node* target) {
     _originalTarget = target;

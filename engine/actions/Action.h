@@ -20,6 +20,10 @@ namespace engine {
 
 class Node;
 
+// The time at progress t (clamped to [0, 1]) of a length, both in microseconds, rounded to
+// the nearest: how actions driven by t find their place on an exact time line.
+int64_t progressToUs(float t, int64_t totalUs);
+
 class Action : public Ref {
 public:
     static constexpr int kInvalidTag = -1;

@@ -3,18 +3,8 @@
 #include "engine/base/Clock.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
-
-namespace {
-
-int64_t progressToUs(float t, int64_t totalUs) {
-    const double clamped = std::clamp(static_cast<double>(t), 0.0, 1.0);
-    return static_cast<int64_t>(std::llround(clamped * static_cast<double>(totalUs)));
-}
-
-}  // namespace
 
 // --- ActionGroup
 
