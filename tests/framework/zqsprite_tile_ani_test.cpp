@@ -1,11 +1,17 @@
 // The tiled sprite and the frame-sequence sprite.
+#include "framework/ZQSpriteAni.h"
 #include "framework/ZQSpriteTile.h"
 
 #include "support/GLTest.h"
 #include "support/ImageFolder.h"
 #include "support/ZQTouchReset.h"
 
+#include "engine/actions/ActionInterval.h"
 #include "engine/base/RefPtr.h"
+#include "engine/nodes/Animation.h"
+#include "engine/platform/Log.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/scene/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
@@ -18,6 +24,7 @@
 using engine::Color4B;
 using engine::Rect;
 using engine::Vec2;
+using salon_test::colorNear;
 using salon_test::pixelNear;
 
 namespace {
@@ -79,6 +86,115 @@ TEST_F(SpriteVariantsTest, ATileLargerThanItsPictureRepeatsIt) {
 
 TEST_F(SpriteVariantsTest, AMissingPictureMakesNoTile) {
     EXPECT_EQ(ZQSpriteTile::create("missing.png", Rect(0, 0, 64, 64)), nullptr);
+}
+
+class SpriteAniTest : public SpriteVariantsTest {
+protected:
+    void SetUp() override {
+        SpriteVariantsTest::SetUp();
+        files.writePng("ani/own.png", 6, 6, kYellow);
+        files.writePng("ani/run01.png", 4, 4, kRed);
+        files.writePng("ani/run02.png", 4, 4, kGreen);
+        files.writePng("ani/run03.png", 4, 4, kBlue);
+        scene = runScene();
+        sprite = ZQSpriteAni::create("ani/own.png");
+        ASSERT_TRUE(sprite);
+        sprite->setAnchorPoint(Vec2::ZERO);
+        scene->addChild(sprite);
+    }
+    // The colour the sprite shows now.
+    Color4B shown() const { return salon_test::pixelAt(*salon_test::renderToImage(sprite, 8, 8), 1, 7); }
+    static std::vector<std::string> frameFiles(engine::Animation* animation) {
+        std::vector<std::string> names;
+        for (engine::SpriteFrame* frame : animation->getFrames()) {
+            const std::string path = engine::TextureCache::getInstance()->getTextureFilePath(frame->getTexture());
+            names.push_back(path.substr(path.rfind('/') + 1));
+        }
+        return names;
+    }
+
+    engine::Scene* scene = nullptr;
+    ZQSpriteAni* sprite = nullptr;
+};
+
+TEST_F(SpriteAniTest, FramesAreTheNumberedPicturesInOrder) {
+    EXPECT_EQ(sprite->getAnimation(), nullptr);
+    sprite->initAni("ani/run", 3, 0.1f, 2, true, 1, 2);
+    engine::Animation* animation = sprite->getAnimation();
+    ASSERT_TRUE(animation);
+    EXPECT_EQ(frameFiles(animation), (std::vector<std::string>{"run01.png", "run02.png", "run03.png"}));
+    EXPECT_FLOAT_EQ(animation->getDelayPerUnit(), 0.1f);
+    EXPECT_EQ(animation->getLoops(), 2u);
+    EXPECT_TRUE(animation->getRestoreOriginalFrame());
+    EXPECT_EQ(animation->getFrames().at(0)->getRect(), Rect(0, 0, 4, 4));
+
+    files.writePng("ani/p9.png", 2, 2, kRed);
+    files.writePng("ani/p10.png", 2, 2, kRed);
+    files.writePng("ani/p11.png", 2, 2, kRed);
+    sprite->initAni("ani/p", 3, 0.1f, 1, false, 9, 1);
+    EXPECT_EQ(frameFiles(sprite->getAnimation()), (std::vector<std::string>{"p9.png", "p10.png", "p11.png"}));
+}
+
+TEST_F(SpriteAniTest, AMissingPictureIsLeftOut) {
+    engine::LogCapture log;
+    sprite->initAni("ani/run", 4, 0.1f, 1, false, 0, 2);  // run00 is missing
+    EXPECT_EQ(frameFiles(sprite->getAnimation()), (std::vector<std::string>{"run01.png", "run02.png", "run03.png"}));
+    EXPECT_TRUE(log.contains("cannot load the frame ani/run00.png", "ZQUtils"));
+}
+
+TEST_F(SpriteAniTest, PlayingShowsTheFramesInTimeAndStopRestoresTheOwnPicture) {
+    sprite->initAni("ani/run", 3, 0.1f, 1, false, 1, 2);
+    EXPECT_TRUE(colorNear(shown(), kYellow));
+    sprite->playAni(true, false, false);
+    step(0);
+    EXPECT_TRUE(colorNear(shown(), kRed));
+    runFor(0.15);
+    EXPECT_TRUE(colorNear(shown(), kGreen));
+    runFor(0.2);  // 0.35 s: the loop is at its first frame again
+    EXPECT_TRUE(colorNear(shown(), kRed));
+
+    sprite->setColor(engine::Color3B(255, 255, 255));
+    sprite->setOpacity(200);
+    sprite->setFlippedX(true);
+    sprite->stopAni(true);
+    EXPECT_EQ(sprite->getActionByTag(ZQSpriteAni::kAnimationTag), nullptr);
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(6, 6));
+    EXPECT_EQ(sprite->getAnchorPoint(), Vec2::ZERO);  // the look is kept
+    EXPECT_EQ(sprite->getOpacity(), 200);
+    EXPECT_TRUE(sprite->isFlippedX());
+    runFor(0.3);
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(6, 6));
+}
+
+TEST_F(SpriteAniTest, PlayingAgainStopsTheFirstAnimation) {
+    sprite->initAni("ani/run", 3, 0.1f, 1, false, 1, 2);
+    sprite->playAni(true, false, false);
+    sprite->playAni(true, false, false);
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 1u);
+    ASSERT_TRUE(sprite->getActionByTag(ZQSpriteAni::kAnimationTag));
+
+    auto* wait = engine::DelayTime::create(1);
+    sprite->playAni(wait, false);
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(sprite->getActionByTag(ZQSpriteAni::kAnimationTag), wait);
+}
+
+TEST_F(SpriteAniTest, ReversedAndOnceWithTheOriginalFrameRestored) {
+    sprite->initAni("ani/run", 3, 0.1f, 1, true, 1, 2);
+    sprite->playAni(false, false, true);
+    runFor(0.05);
+    EXPECT_TRUE(colorNear(shown(), kBlue));
+    runFor(0.1);
+    EXPECT_TRUE(colorNear(shown(), kGreen));
+    runFor(0.2);  // ended: the picture from before comes back
+    EXPECT_TRUE(colorNear(shown(), kYellow));
+    EXPECT_EQ(sprite->getActionByTag(ZQSpriteAni::kAnimationTag), nullptr);
+}
+
+TEST_F(SpriteAniTest, NothingPlaysBeforeTheAnimationIsMade) {
+    sprite->playAni(true, true, false);
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(ZQSpriteAni::create("ani/missing.png"), nullptr);
 }
 
 }  // namespace
