@@ -1,4 +1,5 @@
 // Screen capture and the last screenshot: what is rendered, kept, saved and sent to the album.
+#include "framework/ZQLayer.h"
 #include "framework/ZQUtils.h"
 
 #include "engine/base/Clock.h"
@@ -206,6 +207,29 @@ TEST_F(CaptureTest, TheNodeIsBackInPlaceAndTheCaptureStateOnlyLastsTheRendering)
     EXPECT_EQ(probe->getScaleY(), 3);
     EXPECT_FALSE(ZQUtils::isCapturingScreen());
     EXPECT_EQ(engine::ParallaxNode::getVisitOffset(), Vec2::ZERO);
+}
+
+// A clipped layer clips the same part of a frame-size capture as of the screen: the box of
+// the last frame stays in pixels, moved with the captured rect.
+TEST_F(CaptureTest, AClippedLayerClipsAFrameSizeCaptureLikeTheScreen) {
+    setScreen(135, 240, 90, 160);
+    Scene* scene = runScene();
+    ZQLayer* layer = ZQLayer::create();
+    layer->setClipArea(Rect(10, 10, 30, 30));
+    layer->addChild(block(kRed, Rect(0, 0, 90, 160)));
+    scene->addChild(layer);
+    director()->step(1.0 / 60, true);  // the scissor box of a frame on screen: (15, 15, 45, 45)
+
+    ASSERT_TRUE(ZQUtils::captureScreen(scene, Rect(5, 5, 60, 60), true));
+    Image* image = ZQUtils::getLastScreenShotImage();
+    ASSERT_EQ(image->getWidth(), 90);
+    ASSERT_EQ(image->getHeight(), 90);
+    // In the capture's pixels the clip is (7.5, 7.5, 45, 45); rows top-down.
+    EXPECT_TRUE(pixelNear(*image, 9, 89 - 9, kRed));
+    EXPECT_TRUE(pixelNear(*image, 51, 89 - 51, kRed));
+    EXPECT_TRUE(pixelNear(*image, 5, 89 - 30, Color4B(0, 0, 0, 0)));
+    EXPECT_TRUE(pixelNear(*image, 54, 89 - 30, Color4B(0, 0, 0, 0)));
+    EXPECT_TRUE(pixelNear(*image, 30, 89 - 54, Color4B(0, 0, 0, 0)));
 }
 
 TEST_F(CaptureTest, CapturingAgainKeepsOnlyTheNewImage) {
