@@ -27,7 +27,7 @@ namespace {
 const Color4B kGrey(90, 90, 90, 255), kYellow(250, 220, 0, 255), kBlue(0, 0, 255, 255),
     kClear(0, 0, 0, 0);
 
-class TrackBarTest : public salon_test::GLNodeTest {
+class BarAndTileTest : public salon_test::GLNodeTest {
 protected:
     void SetUp() override {
         GLNodeTest::SetUp();
@@ -54,7 +54,7 @@ protected:
     salon_test::ZQTouchReset touches;
 };
 
-TEST_F(TrackBarTest, ThreeMarksWithTheSecondHighlighted) {
+TEST_F(BarAndTileTest, ThreeMarksWithTheSecondHighlighted) {
     ZQTrackBar* bar = ZQTrackBar::create();
     bar->setSpriteFile("track/dot.png", "track/dot_on.png", 1, 6);
     bar->setCount(3);
@@ -84,7 +84,7 @@ TEST_F(TrackBarTest, ThreeMarksWithTheSecondHighlighted) {
     EXPECT_TRUE(pixelNear(*image, 62, 5, kGrey));
 }
 
-TEST_F(TrackBarTest, TheRowIsAsWideAsItsMarksAndGaps) {
+TEST_F(BarAndTileTest, TheRowIsAsWideAsItsMarksAndGaps) {
     struct Case {
         const char* file;
         float scale;
@@ -107,7 +107,7 @@ TEST_F(TrackBarTest, TheRowIsAsWideAsItsMarksAndGaps) {
     }
 }
 
-TEST_F(TrackBarTest, OneMarkIsNotHighlightedUntilSelected) {
+TEST_F(BarAndTileTest, OneMarkIsNotHighlightedUntilSelected) {
     ZQTrackBar* bar = ZQTrackBar::create();
     bar->setSpriteFile("track/dot.png", "track/dot_on.png", 1, 0);
     bar->setCount(1);
@@ -118,7 +118,7 @@ TEST_F(TrackBarTest, OneMarkIsNotHighlightedUntilSelected) {
     EXPECT_EQ(visibleMarks(bar), std::vector<bool>{false});
 }
 
-TEST_F(TrackBarTest, WithoutImagesThereIsNothingToSelect) {
+TEST_F(BarAndTileTest, WithoutImagesThereIsNothingToSelect) {
     ZQTrackBar* bar = ZQTrackBar::create();
     bar->setCount(3);
     bar->setSelectIndex(2);
@@ -133,7 +133,7 @@ TEST_F(TrackBarTest, WithoutImagesThereIsNothingToSelect) {
     EXPECT_FALSE(highlight(bar)->isVisible());
 }
 
-TEST_F(TrackBarTest, AMissingHighlightImageMakesNoMarks) {
+TEST_F(BarAndTileTest, AMissingHighlightImageMakesNoMarks) {
     engine::LogCapture log;
     ZQTrackBar* bar = ZQTrackBar::create();
     bar->setSpriteFile("track/dot.png", "track/missing.png", 1, 2);
@@ -143,7 +143,7 @@ TEST_F(TrackBarTest, AMissingHighlightImageMakesNoMarks) {
     EXPECT_TRUE(log.contains("cannot load the highlight track/missing.png", "ZQUtils"));
 }
 
-TEST_F(TrackBarTest, TheImageNamesAreTheBarsOwnCopies) {
+TEST_F(BarAndTileTest, TheImageNamesAreTheBarsOwnCopies) {
     ZQTrackBar* bar = ZQTrackBar::create();
     {
         char normal[32], selected[32];
@@ -157,7 +157,7 @@ TEST_F(TrackBarTest, TheImageNamesAreTheBarsOwnCopies) {
     EXPECT_EQ(bar->getChildrenCount(), 3u);
 }
 
-TEST_F(TrackBarTest, ACloneHasTheSameMarksSelectionAndCallbacks) {
+TEST_F(BarAndTileTest, ACloneHasTheSameMarksSelectionAndCallbacks) {
     ZQTrackBar* bar = ZQTrackBar::create();
     bar->setSpriteFile("track/dot.png", "track/dot_on.png", 1, 6);
     bar->setCount(4);
@@ -176,7 +176,7 @@ TEST_F(TrackBarTest, ACloneHasTheSameMarksSelectionAndCallbacks) {
     EXPECT_TRUE(copy->isClickAble());  // the callbacks are copied whatever was asked
 }
 
-TEST_F(TrackBarTest, ATileGridOfSixSprites) {
+TEST_F(BarAndTileTest, ATileGridOfSixSprites) {
     ZQLayerTile* tiles = ZQLayerTile::create("tile/brick.png", 2, 3, 2);
     ASSERT_TRUE(tiles);
     EXPECT_FLOAT_EQ(tiles->getOneTileWidth(), 20);
@@ -201,7 +201,7 @@ TEST_F(TrackBarTest, ATileGridOfSixSprites) {
     EXPECT_TRUE(pixelNear(*image, 30, 2, kClear));
 }
 
-TEST_F(TrackBarTest, TheTileLayersContentIsItsGridInWorld) {
+TEST_F(BarAndTileTest, TheTileLayersContentIsItsGridInWorld) {
     engine::Scene* scene = runScene();
     Node* holder = Node::create();
     holder->setPosition(100, 50);
@@ -220,7 +220,7 @@ TEST_F(TrackBarTest, TheTileLayersContentIsItsGridInWorld) {
     EXPECT_EQ(tiles->getContentSize(), ownSize);
 }
 
-TEST_F(TrackBarTest, AMissingTileMakesNoLayer) {
+TEST_F(BarAndTileTest, AMissingTileMakesNoLayer) {
     engine::LogCapture log;
     EXPECT_EQ(ZQLayerTile::create("tile/missing.png", 1, 2, 2), nullptr);
 }
