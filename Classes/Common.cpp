@@ -1,0 +1,3 @@
+#include "Common.h"
+
+KXAudioControllerT<SoundTemplate> Common::sound;
