@@ -3,13 +3,13 @@
 #include "framework/ZQBase.h"
 
 #include "framework/ZQUtils.h"
+#include "framework/ZQUtilsDetail.h"
 
 #include "engine/base/Clock.h"
 #include "engine/base/RefPtr.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
-#include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scheduler.h"
@@ -397,7 +397,7 @@ void ZQBase::touchEnded(Touch* touch, engine::Event*) {
 
 void ZQBase::touchCancelled(Touch* touch, engine::Event* event) {
     if (_endedByProgram || !_touching) return;
-    engine::log::print(engine::LogPriority::Debug, "ZQUtils", "%s: %s", "touchCancelled", "touch cancelled");
+    zq_detail::logDebug("touchCancelled", "touch cancelled");
     {
         std::unique_ptr<ZQTouchEvent> record(newTouchEvent(touch));
         doEventTouchCancelled(nodeInstance(), record.get());
@@ -494,7 +494,7 @@ void ZQBase::touchesEnded(const std::vector<Touch*>&, engine::Event*) {
 }
 
 void ZQBase::touchesCancelled(const std::vector<Touch*>& touches, engine::Event* event) {
-    engine::log::print(engine::LogPriority::Debug, "ZQUtils", "%s: %s", "touchesCancelled", "touches cancelled");
+    zq_detail::logDebug("touchesCancelled", "touches cancelled");
     touchesEnded(touches, event);
 }
 

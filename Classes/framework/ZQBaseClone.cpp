@@ -1,6 +1,8 @@
 // Cloning framework nodes: properties, children, and a clone placed in another node.
 #include "framework/ZQBase.h"
 
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Node.h"
 
@@ -10,6 +12,27 @@ namespace {
 
 // A copy of a plain child by kind, without its children; null for kinds not copied.
 Node* copyPlainNode(Node* node) {
+    if (auto* nine = dynamic_cast<engine::Scale9Sprite*>(node)) {
+        engine::Scale9Sprite* copy = engine::Scale9Sprite::create();
+        if (nine->getTexture())
+            copy->initWithSprite(engine::Sprite::createWithTexture(nine->getTexture()), nine->getCapInsets());
+        copy->setCapInsets(nine->getCapInsets());
+        copy->setContentSize(nine->getContentSize());
+        copy->setScale9Enabled(nine->isScale9Enabled());
+        return copy;
+    }
+    if (auto* gradient = dynamic_cast<engine::LayerGradient*>(node)) {
+        engine::LayerGradient* copy = engine::LayerGradient::create(
+            engine::Color4B(gradient->getStartColor(), gradient->getStartOpacity()),
+            engine::Color4B(gradient->getEndColor(), gradient->getEndOpacity()), gradient->getVector());
+        copy->setContentSize(gradient->getContentSize());
+        return copy;
+    }
+    if (auto* layer = dynamic_cast<engine::LayerColor*>(node)) {
+        const engine::Size& size = layer->getContentSize();
+        return engine::LayerColor::create(engine::Color4B(layer->getColor(), layer->getOpacity()), size.width,
+                                          size.height);
+    }
     if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
         engine::Sprite* copy = engine::Sprite::createWithTexture(sprite->getTexture());
         if (copy) copy->setBlendFunc(sprite->getBlendFunc());

@@ -5,13 +5,13 @@
 #include "framework/ZQAction.h"
 #include "framework/ZQSpriteShaderGray.h"
 #include "framework/ZQUtils.h"
+#include "framework/ZQUtilsDetail.h"
 
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Ref.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/platform/Log.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/scene/Director.h"
@@ -35,7 +35,7 @@ void applyGreyProgram(Node* node, bool grey) {
     if (engine::GLProgram* program = ZQSpriteShaderGray::getShader())
         node->setGLProgram(program);
     else
-        engine::log::print(engine::LogPriority::Error, "ZQUtils", "%s: %s", "setGrayEnabled", "no grey program");
+        zq_detail::logError("setGrayEnabled", "no grey program");
 }
 
 Vec2 worldPosition(const Node* node) {

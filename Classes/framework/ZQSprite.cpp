@@ -1,10 +1,10 @@
 #include "framework/ZQSprite.h"
 
 #include "framework/ZQUtils.h"
+#include "framework/ZQUtilsDetail.h"
 
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/nodes/SpriteFrameCache.h"
-#include "engine/platform/Log.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
@@ -79,8 +79,7 @@ bool ZQSprite::initWithSpriteFrameName(const char* name) {
     setSpriteFileName(name);
     engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(_spriteFileName);
     if (!frame) {
-        engine::log::print(engine::LogPriority::Error, "ZQUtils", "%s: %s", "initWithSpriteFrameName",
-                           ("no sprite frame " + _spriteFileName).c_str());
+        zq_detail::logError("initWithSpriteFrameName", "no sprite frame " + _spriteFileName);
         return false;
     }
     return initWithSpriteFrame(frame);
@@ -109,8 +108,7 @@ void ZQSprite::restoreLook(const Look& look) {
 void ZQSprite::loadLazySpriteTexture() {
     engine::Texture2D* placeholder = engine::TextureCache::getInstance()->addImage(kPlaceholderFile);
     if (!placeholder)
-        engine::log::print(engine::LogPriority::Error, "ZQUtils", "%s: %s", "loadLazySpriteTexture",
-                           "the placeholder base/none.png is missing");
+        zq_detail::logError("loadLazySpriteTexture", "the placeholder base/none.png is missing");
     if (placeholder)
         initWithTexture(placeholder);
     else

@@ -1,6 +1,7 @@
 #include "framework/ZQSpriteShader.h"
 
-#include "engine/platform/Log.h"
+#include "framework/ZQUtilsDetail.h"
+
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Shaders.h"
@@ -25,8 +26,7 @@ engine::GLProgram* ZQSpriteShader::addShader(const char* name, const char* fragm
     engine::GLProgram* program =
         engine::GLProgram::createWithByteArrays(engine::shaders::POSITION_TEXTURE_COLOR_NO_MVP_VERT, fragmentSource);
     if (!program) {
-        engine::log::print(engine::LogPriority::Error, "ZQUtils", "%s: %s", "addShader",
-                           ("cannot build the shader " + key).c_str());
+        zq_detail::logError("addShader", "cannot build the shader " + key);
         return nullptr;
     }
     programs()[key] = program;

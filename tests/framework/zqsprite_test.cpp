@@ -7,6 +7,8 @@
 #include "support/ZQTouchReset.h"
 
 #include "engine/events/InputInjector.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -226,6 +228,11 @@ TEST_F(ZQSpriteTest, CloneKeepsTheImageAndCopiesPlainChildren) {
     plain->setBlendFunc(engine::BlendFunc::ADDITIVE);
     plain->setPosition(Vec2(3, 4));
     sprite->addChild(plain, 2, 77);
+    sprite->addChild(engine::LayerColor::create(Color4B(1, 2, 3, 40), 5, 6), 0, 78);
+    engine::Scale9Sprite* nine = engine::Scale9Sprite::create("img/btn.png", engine::Rect(2, 2, 4, 4));
+    nine->setContentSize(Size(30, 20));
+    sprite->addChild(nine, 0, 79);
+    sprite->addChild(engine::Node::create(), 0, 80);  // a kind that is not copied
     auto* copy = dynamic_cast<ZQSprite*>(sprite->clone(false, true)->nodeInstance());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getTexture(), sprite->getTexture());
@@ -237,5 +244,16 @@ TEST_F(ZQSpriteTest, CloneKeepsTheImageAndCopiesPlainChildren) {
     EXPECT_EQ(plainCopy->getBlendFunc(), engine::BlendFunc::ADDITIVE);
     EXPECT_EQ(plainCopy->getPosition(), Vec2(3, 4));
     EXPECT_EQ(plainCopy->getLocalZOrder(), 2);
+    auto* colourCopy = dynamic_cast<engine::LayerColor*>(copy->getChildByTag(78));
+    ASSERT_NE(colourCopy, nullptr);
+    EXPECT_EQ(colourCopy->getColor(), engine::Color3B(1, 2, 3));
+    EXPECT_EQ(colourCopy->getOpacity(), 40);
+    EXPECT_EQ(colourCopy->getContentSize(), Size(5, 6));
+    auto* nineCopy = dynamic_cast<engine::Scale9Sprite*>(copy->getChildByTag(79));
+    ASSERT_NE(nineCopy, nullptr);
+    EXPECT_EQ(nineCopy->getTexture(), nine->getTexture());
+    EXPECT_EQ(nineCopy->getCapInsets(), engine::Rect(2, 2, 4, 4));
+    EXPECT_EQ(nineCopy->getContentSize(), Size(30, 20));
+    EXPECT_EQ(copy->getChildByTag(80), nullptr);
     EXPECT_EQ(sprite->clone(false, false)->nodeInstance()->getChildrenCount(), 0u);
 }
