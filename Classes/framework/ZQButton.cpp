@@ -83,16 +83,16 @@ void ZQButton::setTitle(const char* text) {
 }
 
 void ZQButton::setTitle(const char* text, const char* fontFile, float size, const engine::Color3B& colour) {
-    if (_title) return;
-    engine::Label* label = engine::Label::createWithTTF(text ? text : "", fontFile ? fontFile : "", size);
-    if (!label) return;
-    label->setTextColor(engine::Color4B(colour, 255));
-    placeTitle(label);
+    if (!_title) adoptTitle(engine::Label::createWithTTF(text ? text : "", fontFile ? fontFile : "", size), colour);
 }
 
 void ZQButton::setTitleSystemFont(const char* text, const char* fontName, float size, const engine::Color3B& colour) {
-    if (_title) return;
-    engine::Label* label = engine::Label::createWithSystemFont(text ? text : "", fontName ? fontName : "", size);
+    if (!_title) {
+        adoptTitle(engine::Label::createWithSystemFont(text ? text : "", fontName ? fontName : "", size), colour);
+    }
+}
+
+void ZQButton::adoptTitle(engine::Label* label, const engine::Color3B& colour) {
     if (!label) return;
     label->setTextColor(engine::Color4B(colour, 255));
     placeTitle(label);

@@ -80,6 +80,8 @@ public:
 private:
     void checkLabelControl();
     void placeTitle(engine::Label* label);
+    // A new title label (null: none made) in the colour.
+    void adoptTitle(engine::Label* label, const engine::Color3B& colour);
     void squash();
     void releaseBounce(bool quick);
 

@@ -15,7 +15,7 @@
 #include "engine/scene/View.h"
 
 #include "support/GLTest.h"
-#include "support/UtilsFixture.h"
+#include "support/GLUtilsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -69,14 +69,10 @@ public:
     Vec2 parallaxOffset;
 };
 
-class CaptureTest : public salon_test::UtilsTest {
-public:
-    static void SetUpTestSuite() { salon_test::GLTest::SetUpTestSuite(); }
-
+class CaptureTest : public salon_test::GLUtilsTest {
 protected:
     void SetUp() override {
-        UtilsTest::SetUp();
-        salon_test::GLTest::resetGLState();
+        GLUtilsTest::SetUp();
         ZQUtils::releaseLastScreenShot();
         setScreen(90, 160, 90, 160);
         engine::JavaBridge::setActionAnswer(40, _writable.path() + "/tmp");
@@ -84,9 +80,7 @@ protected:
     }
     void TearDown() override {
         ZQUtils::releaseLastScreenShot();
-        engine::Renderer::current()->render();
-        salon_test::GLTest::checkGLState();
-        UtilsTest::TearDown();
+        GLUtilsTest::TearDown();
     }
 
     static void setScreen(float frameWidth, float frameHeight, float designWidth, float designHeight) {

@@ -1,9 +1,8 @@
 #include "framework/ZQButton.h"
 #include "framework/ZQUtils.h"
 
-#include "support/GLTest.h"
+#include "support/GLUtilsFixture.h"
 #include "support/ImageFolder.h"
-#include "support/UtilsFixture.h"
 #include "support/ZQTouchReset.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -23,23 +22,15 @@ namespace input = engine::input;
 namespace {
 
 // Buttons hear clicks, play sounds (the utilities' rest state) and draw with GL.
-class ZQButtonTest : public salon_test::UtilsTest {
-public:
-    static void SetUpTestSuite() { salon_test::GLTest::SetUpTestSuite(); }
-
+class ZQButtonTest : public salon_test::GLUtilsTest {
 protected:
     void SetUp() override {
-        UtilsTest::SetUp();
-        salon_test::GLTest::resetGLState();
+        GLUtilsTest::SetUp();
         files.writePng("btn.png", 200, 80, engine::Color4B(255, 0, 0, 255));
         files.writePng("btn_s.png", 20, 20, engine::Color4B(0, 255, 0, 255));
         ZQUtils::addEffect("click", soundFile("click.mp3").c_str());
         engine::AudioEngine::clearCalls();
         scene = runScene();
-    }
-    void TearDown() override {
-        salon_test::GLTest::checkGLState();
-        UtilsTest::TearDown();
     }
     // A 200 x 80 button with its lower-left corner at the origin, in the scene, clicks counted.
     ZQButton* button(ZQButton::ClickAniType type) {
