@@ -48,13 +48,12 @@ void forEachColourChannel(Image* image, Op op) {
 }
 
 // The fill's view of one image: its rows, the fill colour and the boundary test. Rows are
-// tested a chunk of pixels at a time into flag arrays, in loops without early exits that the
-// compiler turns into vector code; the per-pixel work happens only in chunks where a span or a
-// run ends.
+// tested a chunk of 64 pixels at a time, in loops without early exits that the compiler turns
+// into vector code, into a mask of one bit per pixel; spans and runs are then found from the
+// masks' set bits, so the per-pixel work is only where a span or a run ends.
 class FillRegion {
 public:
     static constexpr int kChunk = 64;
-    using Flags = uint8_t[kChunk];
 
     FillRegion(Image* image, const Color4B& fill, const std::vector<Color4B>& boundaries, int tolerance)
         : _data(image->getData()),
@@ -62,32 +61,37 @@ public:
           _height(image->getHeight()),
           _fill(packed(fill)),
           _tolerance(tolerance) {
-        _packedBoundaries.reserve(boundaries.size());
         for (const Color4B& b : boundaries) {
             _packedBoundaries.push_back(packed(b));
             auto& pattern = _boundaryChunks.emplace_back();
             for (int i = 0; i < kChunk; ++i) std::memcpy(pattern.data() + i * 4, &_packedBoundaries.back(), 4);
         }
-        Flags flag;
-        _fillIsBoundary = boundaryFlags(reinterpret_cast<const uint8_t*>(&_fill), 1, flag) > 0;
+        _fillIsBoundary = boundaryMask(reinterpret_cast<const uint8_t*>(&_fill), 1) != 0;
     }
 
     int width() const { return _width; }
     int height() const { return _height; }
     uint8_t* row(int y) const { return _data + static_cast<size_t>(y) * _width * 4; }
 
-    // A pending seed (x, y). When the search that found it saw the pixels knownLeft .. x of
-    // its row as no boundaries, the fill does not test them again; knownLeft > x when it saw
-    // none (or when painting can make a pixel a boundary: a fill colour within the tolerance
-    // of a boundary colour).
+    // A pending seed (x, y), with what the fill knows of it:
+    // - when the search that found it saw the pixels knownLeft .. x of its row as no
+    //   boundaries, they are not tested again; knownLeft > x when it saw none (or when
+    //   painting can make a pixel a boundary: a fill colour within the tolerance of one);
+    // - the span parentLeft .. parentRight of row parentY, painted before the seed was found,
+    //   holds only the fill colour: the seed search skips it.
     struct Seed {
         int x;
         int y;
         int knownLeft;
+        int parentY;
+        int parentLeft;
+        int parentRight;
     };
 
-    Seed seedAt(int x, int y) const { return Seed{x, y, x + 1}; }
-    Seed seedOfRun(int start, int end, int y) const { return Seed{end, y, _fillIsBoundary ? end + 1 : start}; }
+    Seed seedAt(int x, int y) const { return Seed{x, y, x + 1, -1, 0, -1}; }
+    Seed seedOfRun(int start, int end, int y, const Seed& parent, int parentLeft, int parentRight) const {
+        return Seed{end, y, _fillIsBoundary ? end + 1 : start, parent.y, parentLeft, parentRight};
+    }
 
     // Fills the seed's row from the seed column leftwards and rightwards up to the nearest
     // boundary pixels; [left, right] is what was filled (empty when right < left).
@@ -96,7 +100,7 @@ public:
         const bool known = seed.knownLeft <= seed.x;
         left = leftEnd(r, known ? seed.knownLeft : seed.x);
         right = rightEnd(r, known ? seed.x + 1 : seed.x);
-        for (int x = left; x <= right; ++x) paint(r + x * 4);
+        for (int x = left; x <= right; ++x) std::memcpy(r + x * 4, &_fill, 4);
     }
 
     // Calls onRun(start, end) for every run of fillable pixels of row y within the columns
@@ -108,16 +112,20 @@ public:
         xRight = std::min(xRight, _width - 1);
         const uint8_t* const r = row(y);
         int runStart = -1;  // -1: not in a run
-        Flags fillable;
         for (int x = xLeft; x <= xRight; x += kChunk) {
             const int n = std::min(kChunk, xRight - x + 1);
-            const int count = fillableFlags(r + x * 4, n, fillable);
-            if (count == (runStart >= 0 ? n : 0)) continue;  // the run goes on, or none starts
-            for (int i = 0; i < n; ++i) {
-                if (fillable[i] && runStart < 0) runStart = x + i;
-                if (!fillable[i] && runStart >= 0) {
+            const uint64_t fillable = fillableMask(r + x * 4, n);
+            // From bit i on: the next pixel where the run ends (not fillable) or one begins.
+            for (int i = 0; i < n;) {
+                const uint64_t from = lowBits(n) & ~lowBits(i);
+                const uint64_t next = (runStart >= 0 ? ~fillable : fillable) & from;
+                if (!next) break;
+                i = __builtin_ctzll(next);
+                if (runStart >= 0) {
                     onRun(runStart, x + i - 1);
                     runStart = -1;
+                } else {
+                    runStart = x + i;
                 }
             }
         }
@@ -130,21 +138,27 @@ private:
         std::memcpy(&value, p, 4);
         return value;
     }
-    void paint(uint8_t* p) const { std::memcpy(p, &_fill, 4); }
+    // Bits 0 .. n - 1.
+    static uint64_t lowBits(int n) { return n >= 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1; }
 
-    static int countSet(const Flags flags, int n) {
-        int count = 0;
-        for (int i = 0; i < n; ++i) count += flags[i];
-        return count;
+    // One bit per flag byte (0 or 1), bit i for byte i.
+    static uint64_t packFlags(const uint8_t (&flags)[kChunk]) {
+        uint64_t mask = 0;
+        for (int k = 0; k < kChunk / 8; ++k) {
+            uint64_t bytes;
+            std::memcpy(&bytes, flags + k * 8, 8);
+            mask |= ((bytes * 0x0102040810204080ull) >> 56) << (k * 8);
+        }
+        return mask;
     }
 
-    // flags[i] = 1 when pixel i of the n from p is a boundary pixel; returns how many are.
-    int boundaryFlags(const uint8_t* p, int n, Flags flags) const {
+    // flags[i] = 1 when pixel i of the n from p is a boundary pixel (0 from n on).
+    void boundaryFlags(const uint8_t* p, int n, uint8_t (&flags)[kChunk]) const {
         std::memset(flags, 0, kChunk);
         if (_tolerance == 0) {
             for (uint32_t b : _packedBoundaries)
                 for (int i = 0; i < n; ++i) flags[i] |= load(p + i * 4) == b;
-            return countSet(flags, n);
+            return;
         }
         uint8_t difference[kChunk * 4];
         const int bytes = n * 4;
@@ -159,29 +173,28 @@ private:
                 flags[i] |= distance <= _tolerance;
             }
         }
-        return countSet(flags, n);
     }
 
-    // flags[i] = 1 when pixel i is neither of the fill colour nor a boundary; returns how many
-    // are.
-    int fillableFlags(const uint8_t* p, int n, Flags flags) const {
-        int filled = 0;
-        for (int i = 0; i < n; ++i) filled += load(p + i * 4) == _fill;
-        if (filled == n) return 0;
+    // Bit i set when pixel i of the n from p is a boundary.
+    uint64_t boundaryMask(const uint8_t* p, int n) const {
+        uint8_t flags[kChunk];
+        boundaryFlags(p, n, flags);
+        return packFlags(flags);
+    }
+
+    // Bit i set when pixel i is neither of the fill colour nor a boundary.
+    uint64_t fillableMask(const uint8_t* p, int n) const {
+        uint8_t flags[kChunk];
         boundaryFlags(p, n, flags);
         for (int i = 0; i < n; ++i) flags[i] = !flags[i] & (load(p + i * 4) != _fill);
-        return countSet(flags, n);
+        return packFlags(flags);
     }
 
     // The last column from x0 on before the first boundary pixel (x0 - 1 when x0 is one).
     int rightEnd(const uint8_t* r, int x0) const {
-        Flags boundary;
         for (int x = x0; x < _width; x += kChunk) {
-            const int n = std::min(kChunk, _width - x);
-            if (boundaryFlags(r + x * 4, n, boundary) == 0) continue;
-            int i = 0;
-            while (!boundary[i]) ++i;
-            return x + i - 1;
+            const uint64_t boundary = boundaryMask(r + x * 4, std::min(kChunk, _width - x));
+            if (boundary) return x + __builtin_ctzll(boundary) - 1;
         }
         return _width - 1;
     }
@@ -189,14 +202,10 @@ private:
     // The first column left of x0 after the nearest boundary pixel left of x0 (x0 when x0 - 1
     // is one or x0 is 0).
     int leftEnd(const uint8_t* r, int x0) const {
-        Flags boundary;
         for (int end = x0; end > 0; end -= kChunk) {
             const int start = std::max(0, end - kChunk);
-            const int n = end - start;
-            if (boundaryFlags(r + start * 4, n, boundary) == 0) continue;
-            int i = n - 1;
-            while (!boundary[i]) --i;
-            return start + i + 1;
+            const uint64_t boundary = boundaryMask(r + start * 4, end - start);
+            if (boundary) return start + (63 - __builtin_clzll(boundary)) + 1;
         }
         return 0;
     }
@@ -261,8 +270,16 @@ void ZQGraphics::fillColor(Image* image, const Vec2& seed, const Color4B& fill, 
         int left = 0;
         int right = 0;
         region.fillSpan(next, left, right);
-        for (const int y : {next.y - 1, next.y + 1})
-            region.searchRuns(left, right, y, [&](int start, int end) { seeds.push_back(region.seedOfRun(start, end, y)); });
+        for (const int y : {next.y - 1, next.y + 1}) {
+            auto push = [&](int start, int end) { seeds.push_back(region.seedOfRun(start, end, y, next, left, right)); };
+            if (y != next.parentY) {
+                region.searchRuns(left, right, y, push);
+                continue;
+            }
+            // Runs end where the parent's span begins, as they would at its painted pixels.
+            region.searchRuns(left, std::min(right, next.parentLeft - 1), y, push);
+            region.searchRuns(std::max(left, next.parentRight + 1), right, y, push);
+        }
     }
 }
 
