@@ -88,7 +88,8 @@ Label::~Label() = default;
 bool Label::init() {
     if (!Node::init()) return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(GLProgramCache::SHADER_POSITION_TEXTURE_COLOR_NO_MVP));
+    setGLProgramState(
+        GLProgramState::getOrCreateWithGLProgramName(GLProgramCache::SHADER_POSITION_TEXTURE_COLOR_NO_MVP));
     updateLayout();
     return true;
 }
@@ -181,9 +182,12 @@ void Label::disableEffect() {
 
 Font* Label::resolveFont() {
     switch (_type) {
-        case Type::TTF: return FontCache::getTTF(_ttfConfig.fontFilePath, _ttfConfig.fontSize, _outlineSize);
-        case Type::BMFONT: return FontCache::getBitmapFont(_bmFontFile);
-        default: return FontCache::getSystemFont(toFontSize(_systemFontSize), _outlineSize);
+        case Type::TTF:
+            return FontCache::getTTF(_ttfConfig.fontFilePath, _ttfConfig.fontSize, _outlineSize);
+        case Type::BMFONT:
+            return FontCache::getBitmapFont(_bmFontFile);
+        default:
+            return FontCache::getSystemFont(toFontSize(_systemFontSize), _outlineSize);
     }
 }
 
@@ -234,8 +238,10 @@ GLProgramState* Label::textState() {
 
 void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (!renderer || !_font || !_textValid) return;
-    if (_type == Type::BMFONT) drawBitmapFont(renderer, transform);
-    else drawTrueType(renderer, transform);
+    if (_type == Type::BMFONT)
+        drawBitmapFont(renderer, transform);
+    else
+        drawTrueType(renderer, transform);
 }
 
 void Label::drawTrueType(Renderer* renderer, const Mat4& transform) {
@@ -248,8 +254,7 @@ void Label::drawTrueType(Renderer* renderer, const Mat4& transform) {
                 GLProgramCache::getInstance()->getGLProgram(GLProgramCache::SHADER_LABEL_NORMAL));
         }
         _shadowState->setUniformVec4("u_textColor", toVec4(_shadowColor));
-        const Rect shadowRect(_textureRect.origin + Vec2(_shadowOffset.width, _shadowOffset.height),
-                              _textureRect.size);
+        const Rect shadowRect(_textureRect.origin + Vec2(_shadowOffset.width, _shadowOffset.height), _textureRect.size);
         const V3F_C4B_T2F_Quad shadow = quadFor(shadowRect, color, 0, 0, 1, 1);
         renderer->addQuads(_globalZOrder, _texture.get(), _shadowState.get(), _blendFunc, &shadow, 1, transform);
     }

@@ -72,7 +72,9 @@ void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
 
 LayerGradient* LayerGradient::create() { return createWith<LayerGradient>(); }
 
-LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end) { return create(start, end, Vec2(0, -1)); }
+LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end) {
+    return create(start, end, Vec2(0, -1));
+}
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end, const Vec2& vector) {
     return createWithInit<LayerGradient>(

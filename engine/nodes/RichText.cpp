@@ -22,9 +22,10 @@ struct Piece {
 };
 
 Label* makeLabel(const Piece& piece, const std::string& text) {
-    Label* label = piece.trueType ? Label::createWithTTF(text, piece.element->getFontName(), static_cast<float>(piece.size))
-                                  : Label::createWithSystemFont(text, piece.element->getFontName(),
-                                                                static_cast<float>(piece.size));
+    Label* label =
+        piece.trueType
+            ? Label::createWithTTF(text, piece.element->getFontName(), static_cast<float>(piece.size))
+            : Label::createWithSystemFont(text, piece.element->getFontName(), static_cast<float>(piece.size));
     if (!label) return nullptr;
     label->setColor(piece.element->getColor());
     label->setOpacity(piece.element->getOpacity());
@@ -141,8 +142,10 @@ void RichText::formatText() {
         height += lines[i].height + (i > 0 ? _verticalSpace : 0);
     }
     _textSize = Size(widest, height);
-    if (_ignoreSize) Node::setContentSize(_textSize);
-    else Node::setContentSize(Size(_customSize.width, _customSize.height > 0 ? _customSize.height : height));
+    if (_ignoreSize)
+        Node::setContentSize(_textSize);
+    else
+        Node::setContentSize(Size(_customSize.width, _customSize.height > 0 ? _customSize.height : height));
 
     float top = _contentSize.height;
     for (const TextLine& line : lines) {

@@ -53,8 +53,7 @@ Scale9Sprite* Scale9Sprite::create(const std::string& file) {
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& capInsets) {
-    return createWithInit<Scale9Sprite>(
-        [&](Scale9Sprite* s) { return s->init() && s->initWithFile(file, capInsets); });
+    return createWithInit<Scale9Sprite>([&](Scale9Sprite* s) { return s->init() && s->initWithFile(file, capInsets); });
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {

@@ -78,8 +78,7 @@ BitmapFont* BitmapFont::create(const std::string& fntFile) {
     return font;
 }
 
-BitmapFont* BitmapFont::createWithText(const std::string& text, const std::string& folder,
-                                       const std::string& source) {
+BitmapFont* BitmapFont::createWithText(const std::string& text, const std::string& folder, const std::string& source) {
     auto* font = new BitmapFont();
     if (font->parse(text, folder, source)) {
         font->autorelease();
@@ -129,8 +128,7 @@ void BitmapFont::addChar(const Fields& fields, const std::string& source) {
     const long long x = intField(fields, "x"), y = intField(fields, "y");
     const long long width = intField(fields, "width"), height = intField(fields, "height");
     const int page = static_cast<int>(intField(fields, "page"));
-    const bool outsidePage = x < 0 || y < 0 || width < 0 || height < 0 ||
-                             (_pageWidth > 0 && x + width > _pageWidth) ||
+    const bool outsidePage = x < 0 || y < 0 || width < 0 || height < 0 || (_pageWidth > 0 && x + width > _pageWidth) ||
                              (_pageHeight > 0 && y + height > _pageHeight);
     // Pages are declared before the chars in every file this reads; a char of an unknown
     // page could not be drawn.
@@ -139,8 +137,8 @@ void BitmapFont::addChar(const Fields& fields, const std::string& source) {
         return;
     }
     Char entry;
-    entry.rect = Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
-                      static_cast<float>(height));
+    entry.rect =
+        Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width), static_cast<float>(height));
     entry.xOffset = static_cast<float>(intField(fields, "xoffset"));
     entry.yOffset = static_cast<float>(intField(fields, "yoffset"));
     entry.xAdvance = static_cast<float>(intField(fields, "xadvance"));

@@ -47,8 +47,10 @@ std::shared_ptr<Data> fileBytes(const std::string& fullPath) {
 template <typename Map>
 void dropUnused(Map& map) {
     for (auto it = map.begin(); it != map.end();) {
-        if (it->second->getReferenceCount() == 1) it = map.erase(it);
-        else ++it;
+        if (it->second->getReferenceCount() == 1)
+            it = map.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -117,8 +119,10 @@ void FontCache::removeUnused() {
     dropUnused(c.faces);
     dropUnused(c.bitmapFonts);
     for (auto it = c.files.begin(); it != c.files.end();) {
-        if (it->second.use_count() == 1) it = c.files.erase(it);
-        else ++it;
+        if (it->second.use_count() == 1)
+            it = c.files.erase(it);
+        else
+            ++it;
     }
 }
 

@@ -131,8 +131,10 @@ bool FontFreeType::rasterise(char32_t code, RasterGlyph* glyph) {
     if (_face->stroker && shape->format == FT_GLYPH_FORMAT_OUTLINE) {
         FT_Glyph border = nullptr;
         if (FT_Glyph_Copy(shape, &border) == 0) {
-            if (FT_Glyph_StrokeBorder(&border, _face->stroker, 0, 1) == 0) glyph->outline = toBitmap(border);
-            else FT_Done_Glyph(border);
+            if (FT_Glyph_StrokeBorder(&border, _face->stroker, 0, 1) == 0)
+                glyph->outline = toBitmap(border);
+            else
+                FT_Done_Glyph(border);
         }
     }
     glyph->fill = toBitmap(shape);

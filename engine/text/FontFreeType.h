@@ -36,8 +36,7 @@ class FontFreeType : public Font {
 public:
     // A face of the file at the size; null (logged) when the file is missing, is not a font,
     // or the size is not above 0.
-    static FontFreeType* create(const std::string& fullPath, std::shared_ptr<Data> fileData, int size,
-                                int outlineSize);
+    static FontFreeType* create(const std::string& fullPath, std::shared_ptr<Data> fileData, int size, int outlineSize);
     ~FontFreeType() override;
 
     float getLineHeight() const override { return _lineHeight; }

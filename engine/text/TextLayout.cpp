@@ -136,17 +136,23 @@ std::vector<TextLine> breakLines(const std::vector<TextRun>& runs, float maxLine
 
 float alignedLineX(TextHAlignment alignment, float boxWidth, float lineWidth) {
     switch (alignment) {
-        case TextHAlignment::CENTER: return (boxWidth - lineWidth) * 0.5f;
-        case TextHAlignment::RIGHT: return boxWidth - lineWidth;
-        default: return 0;
+        case TextHAlignment::CENTER:
+            return (boxWidth - lineWidth) * 0.5f;
+        case TextHAlignment::RIGHT:
+            return boxWidth - lineWidth;
+        default:
+            return 0;
     }
 }
 
 float alignedBlockTop(TextVAlignment alignment, float boxHeight, float textHeight) {
     switch (alignment) {
-        case TextVAlignment::CENTER: return (boxHeight - textHeight) * 0.5f;
-        case TextVAlignment::BOTTOM: return boxHeight - textHeight;
-        default: return 0;
+        case TextVAlignment::CENTER:
+            return (boxHeight - textHeight) * 0.5f;
+        case TextVAlignment::BOTTOM:
+            return boxHeight - textHeight;
+        default:
+            return 0;
     }
 }
 

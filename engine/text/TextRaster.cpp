@@ -21,7 +21,8 @@ struct PixelRect {
 };
 
 PixelRect rectOf(const GlyphBitmap& bitmap, int penX, int penY) {
-    return {penX + bitmap.left, penY + bitmap.top, penX + bitmap.left + bitmap.width, penY + bitmap.top - bitmap.height};
+    return {penX + bitmap.left, penY + bitmap.top, penX + bitmap.left + bitmap.width,
+            penY + bitmap.top - bitmap.height};
 }
 
 // Writes the coverage into one channel, keeping the larger value where glyphs overlap.

@@ -21,8 +21,8 @@ engine::RefPtr<engine::Texture2D> textureFromPixels(const std::vector<engine::Co
 
 engine::RefPtr<engine::Image> renderToStencilImage(engine::Node* node, int width, int height,
                                                    const engine::Color4F& clear) {
-    engine::RefPtr<engine::RenderTexture> target = engine::RenderTexture::create(
-        width, height, engine::Texture2D::PixelFormat::RGBA8888, GL_DEPTH24_STENCIL8_OES);
+    engine::RefPtr<engine::RenderTexture> target =
+        engine::RenderTexture::create(width, height, engine::Texture2D::PixelFormat::RGBA8888, GL_DEPTH24_STENCIL8_OES);
     if (!target) return nullptr;
     target->beginWithClear(clear.r, clear.g, clear.b, clear.a);
     node->visit();

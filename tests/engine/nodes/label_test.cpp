@@ -210,8 +210,8 @@ TEST_F(LabelTest, BadTextSizesAndFontsNeverCrash) {
 }
 
 TEST_F(LabelTest, EveryPropertyReadsBackSoALabelCanBeCopied) {
-    Label* source = Label::createWithTTF("copy me", kFont, 18, Size(100, 0), TextHAlignment::RIGHT,
-                                         TextVAlignment::BOTTOM);
+    Label* source =
+        Label::createWithTTF("copy me", kFont, 18, Size(100, 0), TextHAlignment::RIGHT, TextVAlignment::BOTTOM);
     source->setTextColor(Color4B(10, 20, 30, 255));
     source->enableOutline(Color4B(200, 100, 0, 255), 1);
     source->enableShadow(Color4B(0, 0, 0, 255), Size(2, -2), 0);
@@ -228,8 +228,8 @@ TEST_F(LabelTest, EveryPropertyReadsBackSoALabelCanBeCopied) {
     copy->setString(source->getString());
 
     EXPECT_EQ(copy->getContentSize(), source->getContentSize());
-    EXPECT_TRUE(salon_test::imagesNear(*renderToImage(atOrigin(copy), 110, 40),
-                                       *renderToImage(atOrigin(source), 110, 40)));
+    EXPECT_TRUE(
+        salon_test::imagesNear(*renderToImage(atOrigin(copy), 110, 40), *renderToImage(atOrigin(source), 110, 40)));
     // A system-font label reads its size through the configuration, with no file.
     Label* system = Label::createWithSystemFont("s", "Helvetica", 22);
     EXPECT_EQ(system->getTTFConfig().fontFilePath, "");

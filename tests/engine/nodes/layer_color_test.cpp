@@ -35,7 +35,7 @@ TEST_F(LayerColorTest, FillsItsRectangleWithColourAndOpacity) {
         LayerColor* layer = LayerColor::create(c.color, 4, 3);
         layer->setBlendFunc(c.blend);
         auto image = renderToImage(layer, 8, 8, Color4F(0, 0, 0, 1));
-        EXPECT_TRUE(pixelNear(*image, 1, 6, c.expected)) << c.name;      // inside (bottom-left block)
+        EXPECT_TRUE(pixelNear(*image, 1, 6, c.expected)) << c.name;             // inside (bottom-left block)
         EXPECT_TRUE(pixelNear(*image, 5, 6, Color4B(0, 0, 0, 255))) << c.name;  // right of it
         EXPECT_TRUE(pixelNear(*image, 1, 3, Color4B(0, 0, 0, 255))) << c.name;  // above it
     }

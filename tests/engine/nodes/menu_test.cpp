@@ -1,6 +1,6 @@
+#include "engine/nodes/Menu.h"
 #include "engine/events/InputInjector.h"
 #include "engine/nodes/Label.h"
-#include "engine/nodes/Menu.h"
 
 #include "support/EngineFixture.h"
 #include "support/PackScope.h"

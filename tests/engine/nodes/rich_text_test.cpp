@@ -19,12 +19,14 @@ class RichTextTest : public salon_test::GLNodeTest {
 protected:
     salon_test::PackScope pack;
 
-    static RichElementText* text(const std::string& words, const Color3B& color = Color3B::BLACK,
-                                 float size = 14, const std::string& face = "fonts/DejaVuSans.ttf") {
+    static RichElementText* text(const std::string& words, const Color3B& color = Color3B::BLACK, float size = 14,
+                                 const std::string& face = "fonts/DejaVuSans.ttf") {
         return RichElementText::create(0, color, 255, words, face, size);
     }
     // Height of one line of the face at the size.
-    static float lineHeight(float size) { return Label::createWithTTF("x", "fonts/DejaVuSans.ttf", size)->getContentSize().height; }
+    static float lineHeight(float size) {
+        return Label::createWithTTF("x", "fonts/DejaVuSans.ttf", size)->getContentSize().height;
+    }
 };
 
 TEST_F(RichTextTest, FixedWidthWrapsAndReportsItsRealHeight) {
@@ -70,7 +72,7 @@ TEST_F(RichTextTest, ColoursSizesAndFallbackFaces) {
     RichText* rich = RichText::create();
     rich->setAnchorPoint(Vec2::ZERO);
     rich->pushBackElement(text("II", Color3B::RED, 30, "fonts/arialrounded.ttf"));  // not in the pack
-    rich->pushBackElement(text("hidden", Color3B::GREEN, 0));                        // size 0
+    rich->pushBackElement(text("hidden", Color3B::GREEN, 0));                       // size 0
     rich->pushBackElement(text("bad \xFF", Color3B::GREEN, 12));                    // not UTF-8
     rich->formatText();
     ASSERT_EQ(rich->getChildrenCount(), 1u);

@@ -50,10 +50,9 @@ TEST_F(Scale9Test, CornersStayUnscaledAtThreeTimesTheSize) {
             int x, y;
             Color4B color;
         } probes[] = {
-            {0, 0, kRed},     {1, 1, kRed},     {2, 0, kTop},     {15, 1, kTop},      {16, 0, kGreen},
-            {17, 1, kGreen},  {0, 2, kLeft},    {1, 15, kLeft},   {0, 16, kBlue},     {1, 17, kBlue},
-            {9, 9, kCentre},  {2, 2, kCentre},  {15, 15, kCentre}, {16, 9, kRight},   {9, 16, kBottom},
-            {16, 16, kYellow}, {17, 17, kYellow},
+            {0, 0, kRed},      {1, 1, kRed},    {2, 0, kTop},     {15, 1, kTop},     {16, 0, kGreen},   {17, 1, kGreen},
+            {0, 2, kLeft},     {1, 15, kLeft},  {0, 16, kBlue},   {1, 17, kBlue},    {9, 9, kCentre},   {2, 2, kCentre},
+            {15, 15, kCentre}, {16, 9, kRight}, {9, 16, kBottom}, {16, 16, kYellow}, {17, 17, kYellow},
         };
         for (const auto& p : probes) EXPECT_TRUE(pixelNear(*image, p.x, p.y, p.color)) << p.x << "," << p.y;
     }
@@ -78,7 +77,7 @@ TEST_F(Scale9Test, GreyStateTintAndBlendReachTheParts) {
     sprite->setState(Scale9Sprite::State::GRAY);
     EXPECT_EQ(sprite->getState(), Scale9Sprite::State::GRAY);
     auto grey = renderToImage(sprite, 6, 6);
-    EXPECT_TRUE(pixelNear(*grey, 0, 0, Color4B(76, 76, 76, 255)));   // red: 0.299
+    EXPECT_TRUE(pixelNear(*grey, 0, 0, Color4B(76, 76, 76, 255)));     // red: 0.299
     EXPECT_TRUE(pixelNear(*grey, 5, 0, Color4B(150, 150, 150, 255)));  // green: 0.587
     sprite->setState(Scale9Sprite::State::NORMAL);
     EXPECT_EQ(sprite->getSprite()->getGLProgram(),

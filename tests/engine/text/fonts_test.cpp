@@ -22,7 +22,8 @@ protected:
 };
 
 int inkCount(const GlyphBitmap& bitmap) {
-    return static_cast<int>(std::count_if(bitmap.coverage.begin(), bitmap.coverage.end(), [](uint8_t c) { return c > 0; }));
+    return static_cast<int>(
+        std::count_if(bitmap.coverage.begin(), bitmap.coverage.end(), [](uint8_t c) { return c > 0; }));
 }
 
 TEST_F(FontTest, TrueTypeFacesLoadOnlyFromReadableFontsAtPositiveSizes) {

@@ -93,10 +93,8 @@ TEST_F(LayoutFixture, AlignmentsMoveTheGlyphs) {
         float penX, baselineY;
     } cases[] = {
         // box 100 x 60, one line of width 20: baseline 16 below the line's top
-        {TextHAlignment::LEFT, TextVAlignment::TOP, 0, 44},
-        {TextHAlignment::CENTER, TextVAlignment::TOP, 40, 44},
-        {TextHAlignment::RIGHT, TextVAlignment::TOP, 80, 44},
-        {TextHAlignment::LEFT, TextVAlignment::CENTER, 0, 24},
+        {TextHAlignment::LEFT, TextVAlignment::TOP, 0, 44},     {TextHAlignment::CENTER, TextVAlignment::TOP, 40, 44},
+        {TextHAlignment::RIGHT, TextVAlignment::TOP, 80, 44},   {TextHAlignment::LEFT, TextVAlignment::CENTER, 0, 24},
         {TextHAlignment::RIGHT, TextVAlignment::BOTTOM, 80, 4},
     };
     for (const auto& c : cases) {

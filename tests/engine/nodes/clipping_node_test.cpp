@@ -1,0 +1,133 @@
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/Log.h"
+#include "engine/renderer/GL.h"
+#include "engine/renderer/Image.h"
+
+#include "support/GLTest.h"
+#include "support/NodeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using salon_test::pixelNear;
+using salon_test::renderToImage;
+using salon_test::renderToStencilImage;
+
+namespace {
+
+const Color4B kRed(255, 0, 0, 255), kBlue(0, 0, 255, 255), kNone(0, 0, 0, 0);
+
+using ClippingTest = salon_test::GLNodeTest;
+
+// A sprite of w x h texels (each shown as 4 x 4 pixels) with the given alphas, left to right
+// and top to bottom, white premultiplied.
+Sprite* stencilSprite(const std::vector<uint8_t>& alphas, int w, int h) {
+    std::vector<Color4B> pixels;
+    for (uint8_t a : alphas) pixels.emplace_back(a, a, a, a);
+    Sprite* sprite = Sprite::createWithTexture(salon_test::textureFromPixels(pixels, w, h).get());
+    sprite->setAnchorPoint(Vec2::ZERO);
+    sprite->setScale(4);
+    return sprite;
+}
+
+ClippingNode* clipped(Node* stencil, float threshold, const Color4B& fill, const Size& size) {
+    ClippingNode* clip = ClippingNode::create(stencil);
+    clip->setAlphaThreshold(threshold);
+    clip->addChild(LayerColor::create(fill, size.width, size.height));
+    return clip;
+}
+
+TEST_F(ClippingTest, AlphaThresholdHalfHidesBelowAndShowsAtIt) {
+    struct Case {
+        const char* name;
+        float threshold;
+        bool inverted;
+        Color4B left, right;  // 0.49 and 0.5 alpha halves
+    } cases[] = {
+        {"threshold 0.5", 0.5f, false, kNone, kRed},
+        {"inverted", 0.5f, true, kRed, kNone},
+        {"threshold 1: the whole stencil counts", 1.0f, false, kRed, kRed},
+        {"threshold 0.4", 0.4f, false, kRed, kRed},
+    };
+    for (const auto& c : cases) {
+        // 0.49 * 255 = 124.95 -> 125 (0.490), 0.5 * 255 -> 128 (0.502)
+        ClippingNode* clip = clipped(stencilSprite({125, 128}, 2, 1), c.threshold, kRed, Size(8, 4));
+        clip->setInverted(c.inverted);
+        EXPECT_EQ(clip->isInverted(), c.inverted);
+        auto image = renderToStencilImage(clip, 8, 4);
+        for (int y : {0, 3}) {
+            EXPECT_TRUE(pixelNear(*image, 1, y, c.left)) << c.name;
+            EXPECT_TRUE(pixelNear(*image, 6, y, c.right)) << c.name;
+        }
+    }
+}
+
+TEST_F(ClippingTest, NestedNodesShowTheIntersection) {
+    // Outer stencil: the left half of 8 x 8; inner: the top half.
+    ClippingNode* outer = ClippingNode::create(stencilSprite({255, 0, 255, 0}, 2, 2));
+    outer->setAlphaThreshold(0.5f);
+    ClippingNode* inner = clipped(stencilSprite({255, 255, 0, 0}, 2, 2), 0.5f, kRed, Size(8, 8));
+    outer->addChild(inner);
+    auto image = renderToStencilImage(outer, 8, 8);
+    EXPECT_TRUE(pixelNear(*image, 1, 1, kRed));
+    EXPECT_TRUE(pixelNear(*image, 6, 1, kNone));
+    EXPECT_TRUE(pixelNear(*image, 1, 6, kNone));
+    EXPECT_TRUE(pixelNear(*image, 6, 6, kNone));
+}
+
+TEST_F(ClippingTest, StencilStateComesBackForWhatFollows) {
+    Node* root = Node::create();
+    root->addChild(clipped(stencilSprite({255, 0}, 2, 1), 0.5f, kRed, Size(8, 4)), 0);
+    LayerColor* after = LayerColor::create(kBlue, 8, 2);
+    root->addChild(after, 1);
+    auto image = renderToStencilImage(root, 8, 4);
+    EXPECT_TRUE(pixelNear(*image, 1, 0, kRed));
+    EXPECT_TRUE(pixelNear(*image, 6, 0, kNone));
+    EXPECT_TRUE(pixelNear(*image, 6, 3, kBlue));  // drawn after the clipping node, unclipped
+    EXPECT_TRUE(pixelNear(*image, 1, 3, kBlue));
+    EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+    GLboolean mask[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    EXPECT_TRUE(mask[0] && mask[1] && mask[2] && mask[3]);
+}
+
+TEST_F(ClippingTest, TargetWithoutStencilDrawsChildrenUnclippedAndLogsOnce) {
+    engine::LogCapture log;
+    ClippingNode* clip = clipped(stencilSprite({255, 0}, 2, 1), 0.5f, kRed, Size(8, 4));
+    for (int i = 0; i < 2; ++i) {
+        auto image = renderToImage(clip, 8, 4);
+        EXPECT_TRUE(pixelNear(*image, 1, 1, kRed));
+        EXPECT_TRUE(pixelNear(*image, 6, 1, kRed));  // unclipped, and the stencil itself unseen
+    }
+    EXPECT_EQ(log.count("no stencil bit left"), 1u);
+    GLboolean mask[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    EXPECT_TRUE(mask[0] && mask[3]);
+}
+
+TEST_F(ClippingTest, ClipsInTheDirectorsFrameAndWithoutStencilDrawsPlainly) {
+    Scene* scene = runScene();
+    ClippingNode* clip = clipped(stencilSprite({255, 0}, 2, 1), 0.5f, kRed, Size(8, 4));
+    scene->addChild(clip);
+    director()->step(1.0 / 60, true);
+    auto frame = salon_test::captureFrame();
+    ASSERT_TRUE(frame);
+    const int bottom = frame->getHeight() - 1;
+    EXPECT_TRUE(pixelNear(*frame, 1, bottom, kRed));
+    EXPECT_TRUE(pixelNear(*frame, 6, bottom, Color4B(0, 0, 0, 255)));
+    // The stencil can be swapped, and dropped.
+    clip->setStencil(stencilSprite({0, 255}, 2, 1));
+    director()->step(1.0 / 60, true);
+    frame = salon_test::captureFrame();
+    EXPECT_TRUE(pixelNear(*frame, 1, bottom, Color4B(0, 0, 0, 255)));
+    EXPECT_TRUE(pixelNear(*frame, 6, bottom, kRed));
+    clip->setStencil(nullptr);
+    director()->step(1.0 / 60, true);
+    frame = salon_test::captureFrame();
+    EXPECT_TRUE(pixelNear(*frame, 1, bottom, kRed));
+    EXPECT_TRUE(pixelNear(*frame, 6, bottom, kRed));
+}
+
+}  // namespace
