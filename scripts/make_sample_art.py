@@ -49,8 +49,120 @@ def block_font():
                "chars count=3\n" + chars)
 
 
+def soft_dot(size):
+    """A white dot whose alpha falls off from the centre."""
+    rows = []
+    centre = (size - 1) / 2
+    for y in range(size):
+        row = []
+        for x in range(size):
+            d = math.hypot(x - centre, y - centre) / (size / 2)
+            a = max(0.0, 1.0 - d) ** 1.5
+            row.append((255, 255, 255, int(round(a * 255))))
+        rows.append(row)
+    return rows
+
+
+def plist_value(value):
+    if isinstance(value, bool):
+        return "<true/>" if value else "<false/>"
+    if isinstance(value, int):
+        return f"<integer>{value}</integer>"
+    if isinstance(value, float):
+        return f"<real>{value}</real>"
+    return f"<string>{value}</string>"
+
+
+def write_particles(path, settings):
+    body = "".join(f"    <key>{k}</key>\n    {plist_value(v)}\n" for k, v in sorted(settings.items()))
+    write_text(path, '<?xml version="1.0" encoding="UTF-8"?>\n'
+                     '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
+                     '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n'
+                     '<plist version="1.0">\n<dict>\n' + body + '</dict>\n</plist>\n')
+
+
+def emitter(**overrides):
+    """Settings of a particle emitter; colours as (r, g, b, a) tuples in 0..1."""
+    base = {
+        "emitterType": 0, "maxParticles": 30, "duration": -1.0, "particleLifespan": 0.6,
+        "particleLifespanVariance": 0.2, "angle": 90.0, "angleVariance": 180.0, "speed": 120.0,
+        "speedVariance": 40.0, "gravityx": 0.0, "gravityy": 0.0, "radialAcceleration": 0.0,
+        "radialAccelVariance": 0.0, "tangentialAcceleration": 0.0, "tangentialAccelVariance": 0.0,
+        "sourcePositionVariancex": 0.0, "sourcePositionVariancey": 0.0, "startParticleSize": 24.0,
+        "startParticleSizeVariance": 6.0, "finishParticleSize": 4.0, "finishParticleSizeVariance": 2.0,
+        "rotationStart": 0.0, "rotationStartVariance": 0.0, "rotationEnd": 0.0, "rotationEndVariance": 0.0,
+        "maxRadius": 0.0, "maxRadiusVariance": 0.0, "minRadius": 0.0, "minRadiusVariance": 0.0,
+        "rotatePerSecond": 0.0, "rotatePerSecondVariance": 0.0, "blendFuncSource": 770,
+        "blendFuncDestination": 1, "textureFileName": "spark.png",
+        "startColor": (1.0, 0.85, 0.4, 1.0), "startColorVariance": (0.0, 0.1, 0.2, 0.0),
+        "finishColor": (1.0, 0.4, 0.7, 0.0), "finishColorVariance": (0.0, 0.0, 0.0, 0.0),
+    }
+    base.update(overrides)
+    flat = {}
+    for key, value in base.items():
+        if isinstance(value, tuple):
+            for name, channel in zip(("Red", "Green", "Blue", "Alpha"), value):
+                flat[key + name] = float(channel)
+        else:
+            flat[key] = value
+    return flat
+
+
+def pack_particles():
+    write_png("Resources/particles/spark.png", 32, 32, soft_dot(32))
+    effects = {
+        # a tap anywhere: a quick burst of sparks
+        "showClick": emitter(maxParticles=16, duration=0.1, particleLifespan=0.45, speed=140.0,
+                             finishParticleSize=2.0),
+        # the highlight around the current bottom-menu icon: sparks circling it
+        "skin": emitter(emitterType=1, maxParticles=24, particleLifespan=1.2, maxRadius=46.0,
+                        maxRadiusVariance=4.0, minRadius=-1.0, rotatePerSecond=120.0,
+                        rotatePerSecondVariance=20.0, startParticleSize=16.0, finishParticleSize=6.0),
+        # a nail changed: sparkles over it
+        "get": emitter(maxParticles=40, duration=0.3, particleLifespan=0.8, speed=80.0,
+                       sourcePositionVariancex=30.0, sourcePositionVariancey=40.0),
+        # the head of a filling bar
+        "update": emitter(maxParticles=40, particleLifespan=0.5, angle=180.0, angleVariance=20.0, speed=60.0,
+                          startParticleSize=18.0, gravityy=-40.0),
+        # a level gained
+        "update2": emitter(maxParticles=50, duration=0.2, particleLifespan=0.9, speed=200.0,
+                           speedVariance=80.0, startColor=(1.0, 1.0, 0.6, 1.0)),
+        # all stars won
+        "allstar": emitter(maxParticles=60, duration=0.4, particleLifespan=1.0, speed=180.0, gravityy=-200.0,
+                           startColor=(1.0, 0.9, 0.2, 1.0), finishColor=(1.0, 1.0, 1.0, 0.0)),
+    }
+    for name, settings in effects.items():
+        write_particles(f"Resources/particles/{name}.plist", settings)
+
+
+def test_particles():
+    folder = "tests/data/nodes/particles/"
+    write_png(folder + "dot.png", 8, 8, soft_dot(8))
+    write_particles(folder + "gravity.plist",
+                    emitter(maxParticles=50, particleLifespan=1.0, particleLifespanVariance=0.4, speed=0.0,
+                            speedVariance=0.0, gravityy=-100.0, textureFileName="dot.png", startParticleSize=4.0,
+                            finishParticleSize=-1.0, blendFuncSource=1, blendFuncDestination=771,
+                            startColor=(1.0, 0.0, 0.0, 1.0), startColorVariance=(0.0, 0.0, 0.0, 0.0),
+                            finishColor=(1.0, 0.0, 0.0, 1.0)))
+    write_particles(folder + "burst.plist",
+                    emitter(maxParticles=10, duration=0.2, particleLifespan=0.3, particleLifespanVariance=0.0,
+                            textureFileName="dot.png"))
+    dot = write_png("/tmp/salon-dot.png", 4, 4, soft_dot(4))
+    import base64, gzip
+    write_particles(folder + "radial_embedded.plist",
+                    emitter(emitterType=1, maxParticles=20, particleLifespan=2.0, particleLifespanVariance=0.0,
+                            maxRadius=30.0, maxRadiusVariance=0.0, minRadius=-1.0, rotatePerSecond=90.0,
+                            textureFileName="embedded_dot.png",
+                            textureImageData=base64.b64encode(gzip.compress(dot, mtime=0)).decode()))
+    write_particles(folder + "broken_texture.plist",
+                    emitter(textureFileName="missing.png", textureImageData="bm90IGFuIGltYWdl"))
+    write_particles(folder + "huge.plist", emitter(maxParticles=99999999, textureFileName="dot.png"))
+
+
 def main():
     block_font()
+    pack_particles()
+    test_particles()
 
 
 if __name__ == "__main__":
