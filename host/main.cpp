@@ -4,6 +4,7 @@
 
 #include "engine/platform/Log.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,7 +15,12 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--resources") == 0) resources = argv[++i];
         else if (std::strcmp(argv[i], "--out") == 0) out = argv[++i];
     }
+    // Found paths are only as absolute as the resource root, so the root is made absolute.
+    if (char* absolute = realpath(resources.c_str(), nullptr)) {
+        resources = absolute;
+        std::free(absolute);
+    }
     engine::log::info("salon host: resources %s, output %s", resources.c_str(), out.c_str());
     ZQHeadlessShell::install();
-    return runEngineDemo();
+    return runEngineDemo(resources, out);
 }

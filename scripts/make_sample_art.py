@@ -126,7 +126,8 @@ def pack_particles():
                           startParticleSize=18.0, gravityy=-40.0),
         # a level gained
         "update2": emitter(maxParticles=50, duration=0.2, particleLifespan=0.9, speed=200.0,
-                           speedVariance=80.0, startColor=(1.0, 1.0, 0.6, 1.0)),
+                           speedVariance=80.0, blendFuncDestination=771, startColor=(1.0, 0.35, 0.7, 1.0),
+                           finishColor=(1.0, 0.8, 0.2, 0.0)),
         # all stars won
         "allstar": emitter(maxParticles=60, duration=0.4, particleLifespan=1.0, speed=180.0, gravityy=-200.0,
                            startColor=(1.0, 0.9, 0.2, 1.0), finishColor=(1.0, 1.0, 1.0, 0.0)),
@@ -159,10 +160,107 @@ def test_particles():
     write_particles(folder + "huge.plist", emitter(maxParticles=99999999, textureFileName="dot.png"))
 
 
+def coverage(size_x, size_y, inside, samples=4):
+    """Alpha of each pixel: the share of sub-samples for which inside(x, y) holds."""
+    rows = []
+    for y in range(size_y):
+        row = []
+        for x in range(size_x):
+            hits = sum(inside(x + (i + 0.5) / samples, y + (j + 0.5) / samples)
+                       for i in range(samples) for j in range(samples))
+            row.append(hits / (samples * samples))
+        rows.append(row)
+    return rows
+
+
+def rounded_rect(w, h, r):
+    def inside(x, y):
+        cx = min(max(x, r), w - r)
+        cy = min(max(y, r), h - r)
+        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+    return inside
+
+
+def demo_art():
+    # A panel for nine-slicing: white inside, a 4-pixel rose border, round corners.
+    outer = coverage(48, 48, rounded_rect(48, 48, 14))
+    inner = coverage(48, 48, lambda x, y: rounded_rect(40, 40, 10)(x - 4, y - 4))
+    panel = [[(int(255 - 55 * (o - i)), int(255 - 135 * (o - i)), int(255 - 85 * (o - i)), int(o * 235))
+              for o, i in zip(orow, irow)] for orow, irow in zip(outer, inner)]
+    write_png("Resources/demo/panel.png", 48, 48, panel)
+
+    # A nail: rounded top, straight sides, a softly curved base; white, to be tinted.
+    def nail(x, y):
+        w, h = 48.0, 64.0
+        if y < 24:
+            return ((x - 24) / 22) ** 2 + ((y - 24) / 22) ** 2 <= 1
+        return 2 <= x <= w - 2 and y <= h - 6 + 4 * ((x - 24) / 22) ** 2
+    alpha = coverage(48, 64, nail)
+    shine = [[(255, 255, 255, int(a * 255)) for a in row] for row in alpha]
+    write_png("Resources/demo/nail.png", 48, 64, shine)
+
+    # A pill-shaped white bar for progress bars.
+    write_png("Resources/demo/bar.png", 64, 16,
+              [[(255, 255, 255, int(a * 255)) for a in row] for row in coverage(64, 16, rounded_rect(64, 16, 8))])
+
+    # A five-pointed star.
+    def star(x, y):
+        px, py = x - 16, 16 - y
+        angle = math.atan2(py, px)
+        radius = math.hypot(px, py)
+        k = (angle - math.pi / 2) % (2 * math.pi / 5) / (2 * math.pi / 5)
+        edge = 6 + 9 * abs(1 - 2 * k) ** 1.5
+        return radius <= edge
+    write_png("Resources/demo/star.png", 32, 32,
+              [[(255, 240, 120, int(a * 255)) for a in row] for row in coverage(32, 32, star)])
+
+
+DIGITS = {
+    "0": ["01110", "10001", "10011", "10101", "11001", "10001", "01110"],
+    "1": ["00100", "01100", "00100", "00100", "00100", "00100", "01110"],
+    "2": ["01110", "10001", "00001", "00010", "00100", "01000", "11111"],
+    "3": ["11110", "00001", "00001", "01110", "00001", "00001", "11110"],
+    "4": ["00010", "00110", "01010", "10010", "11111", "00010", "00010"],
+    "5": ["11111", "10000", "11110", "00001", "00001", "10001", "01110"],
+    "6": ["00110", "01000", "10000", "11110", "10001", "10001", "01110"],
+    "7": ["11111", "00001", "00010", "00100", "01000", "01000", "01000"],
+    "8": ["01110", "10001", "10001", "01110", "10001", "10001", "01110"],
+    "9": ["01110", "10001", "10001", "01111", "00001", "00010", "01100"],
+    "%": ["11001", "11010", "00010", "00100", "01000", "01011", "10011"],
+    ":": ["00000", "01100", "01100", "00000", "01100", "01100", "00000"],
+}
+
+
+def pixel_digits():
+    """The pack's bitmap font: 5 x 7 pixel digits drawn 3 times as large, white."""
+    scale, cell_w, cell_h = 3, 18, 24
+    page_w, page_h = cell_w * len(DIGITS), cell_h
+    rows = [[(0, 0, 0, 0)] * page_w for _ in range(page_h)]
+    chars = []
+    for index, (char, pattern) in enumerate(DIGITS.items()):
+        for gy, line in enumerate(pattern):
+            for gx, bit in enumerate(line):
+                if bit == "1":
+                    for dy in range(scale):
+                        for dx in range(scale):
+                            rows[gy * scale + dy][index * cell_w + gx * scale + dx] = (255, 255, 255, 255)
+        chars.append(f"char id={ord(char)} x={index * cell_w} y=0 width={5 * scale} height={7 * scale} "
+                     f"xoffset=0 yoffset=2 xadvance={5 * scale + 3} page=0 chnl=15\n")
+    chars.append(f"char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance={3 * scale + 3} page=0 chnl=15\n")
+    write_png("Resources/fonts/pixel_digits.png", page_w, page_h, rows)
+    write_text("Resources/fonts/pixel_digits.fnt",
+               "info face=\"Pixel Digits\" size=24 bold=0 italic=0\n"
+               f"common lineHeight=26 base=23 scaleW={page_w} scaleH={page_h} pages=1 packed=0\n"
+               "page id=0 file=\"pixel_digits.png\"\n"
+               f"chars count={len(chars)}\n" + "".join(chars))
+
+
 def main():
     block_font()
     pack_particles()
     test_particles()
+    demo_art()
+    pixel_digits()
 
 
 if __name__ == "__main__":

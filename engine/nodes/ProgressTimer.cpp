@@ -65,7 +65,12 @@ void ProgressTimer::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     quad.br = at(whole, share.getMaxX(), share.getMinY());
     quad.tl = at(whole, share.getMinX(), share.getMaxY());
     quad.tr = at(whole, share.getMaxX(), share.getMaxY());
-    const Color4B color = quadColor(_displayedColor, _displayedOpacity, _sprite->isOpacityModifyRGB());
+    const Color3B& own = _sprite->getDisplayedColor();
+    const Color3B tint(static_cast<uint8_t>(_displayedColor.r * own.r / 255),
+                       static_cast<uint8_t>(_displayedColor.g * own.g / 255),
+                       static_cast<uint8_t>(_displayedColor.b * own.b / 255));
+    const auto opacity = static_cast<uint8_t>(_displayedOpacity * _sprite->getDisplayedOpacity() / 255);
+    const Color4B color = quadColor(tint, opacity, _sprite->isOpacityModifyRGB());
     quad.bl.colors = quad.br.colors = quad.tl.colors = quad.tr.colors = color;
     renderer->addQuads(_globalZOrder, _sprite->getTexture(), _sprite->getGLProgramState(), _sprite->getBlendFunc(),
                        &quad, 1, transform);

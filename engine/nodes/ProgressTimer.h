@@ -8,8 +8,8 @@
 // rate (1, 1) grows from the centre outwards.
 //
 // The sprite is held, not a child: its texture, rectangle, flips, blend function and program
-// draw the bar; the timer's own displayed colour and opacity tint it. The content size is
-// the sprite's.
+// draw the bar, tinted by its colour and opacity times the timer's displayed colour and
+// opacity (so a fade of the timer fades the bar). The content size is the sprite's.
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Node.h"

@@ -34,11 +34,13 @@ Cache& cache() {
     return *instance;
 }
 
-std::shared_ptr<Data> fileBytes(const std::string& fullPath) {
+// The bytes of the file found at fullPath, read by the name the caller gave (a relative
+// resource root makes found paths relative too).
+std::shared_ptr<Data> fileBytes(const std::string& fullPath, const std::string& name) {
     auto& files = cache().files;
     auto found = files.find(fullPath);
     if (found != files.end()) return found->second;
-    auto bytes = std::make_shared<Data>(FileUtils::getInstance()->getDataFromFile(fullPath));
+    auto bytes = std::make_shared<Data>(FileUtils::getInstance()->getDataFromFile(name));
     if (bytes->isNull()) return nullptr;
     files.emplace(fullPath, bytes);
     return bytes;
@@ -71,18 +73,14 @@ FontFreeType* FontCache::getTTF(const std::string& fontFile, int size, int outli
     auto& faces = cache().faces;
     auto found = faces.find(key);
     if (found != faces.end()) return found->second.get();
-    FontFreeType* font = FontFreeType::create(fullPath, fileBytes(fullPath), size, outlineSize);
+    FontFreeType* font = FontFreeType::create(fullPath, fileBytes(fullPath, fontFile), size, outlineSize);
     if (font) faces.emplace(key, font);
     return font;
 }
 
 FontFreeType* FontCache::getSystemFont(int size, int outlineSize) {
-    const std::string path = getSystemFontPath();
-    if (path.empty()) {
-        log::error("system font %s: missing", cache().systemFontFile.c_str());
-        return nullptr;
-    }
-    return getTTF(path, size, outlineSize);
+    const std::string& packed = cache().systemFontFile;
+    return getTTF(FileUtils::getInstance()->isFileExist(packed) ? packed : kDebianSystemFont, size, outlineSize);
 }
 
 BitmapFont* FontCache::getBitmapFont(const std::string& fntFile) {
@@ -94,7 +92,7 @@ BitmapFont* FontCache::getBitmapFont(const std::string& fntFile) {
     auto& fonts = cache().bitmapFonts;
     auto found = fonts.find(fullPath);
     if (found != fonts.end()) return found->second.get();
-    BitmapFont* font = BitmapFont::create(fullPath);
+    BitmapFont* font = BitmapFont::create(fntFile);
     if (font) fonts.emplace(fullPath, font);
     return font;
 }
