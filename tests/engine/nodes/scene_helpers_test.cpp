@@ -22,29 +22,31 @@ Scene* filled(const Color4B& color) {
     return scene;
 }
 
-TEST_F(SceneHelpersTest, FadeGoesThroughItsColour) {
+struct FadeProbe {
+    const char* name;
+    double after;  // seconds since the transition started
+    Color4B color;
+};
+
+class FadeTest : public salon_test::GLNodeTest, public ::testing::WithParamInterface<FadeProbe> {};
+
+TEST_P(FadeTest, GoesThroughItsColour) {
     director()->runWithScene(filled(Color4B(255, 0, 0, 255)));
     director()->step(0, true);
     director()->replaceScene(TransitionFade::create(1.0f, filled(Color4B(0, 255, 0, 255)), Color3B(0, 0, 255)));
     director()->step(0, true);  // the transition starts
-    struct Probe {
-        double after;  // seconds since the start
-        Color4B color;
-    } probes[] = {
-        {0.25, Color4B(128, 0, 127, 255)},  // red half covered by blue
-        {0.5, Color4B(0, 0, 255, 255)},     // only the colour
-        {0.75, Color4B(0, 128, 127, 255)},  // green half covered
-        {1.1, Color4B(0, 255, 0, 255)},     // the new scene
-    };
-    double now = 0;
-    for (const auto& probe : probes) {
-        director()->runFor(probe.after - now, true);
-        now = probe.after;
-        auto frame = salon_test::captureFrame();
-        ASSERT_TRUE(frame);
-        EXPECT_TRUE(pixelNear(*frame, 10, 10, probe.color, 3)) << probe.after;
-    }
+    director()->runFor(GetParam().after, true);
+    auto frame = salon_test::captureFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(pixelNear(*frame, 10, 10, GetParam().color, 3));
 }
+
+INSTANTIATE_TEST_SUITE_P(Probes, FadeTest,
+                         ::testing::Values(FadeProbe{"OldSceneHalfCovered", 0.25, Color4B(128, 0, 127, 255)},
+                                           FadeProbe{"OnlyTheColour", 0.5, Color4B(0, 0, 255, 255)},
+                                           FadeProbe{"NewSceneHalfCovered", 0.75, Color4B(0, 128, 127, 255)},
+                                           FadeProbe{"NewScene", 1.1, Color4B(0, 255, 0, 255)}),
+                         [](const ::testing::TestParamInfo<FadeProbe>& info) { return info.param.name; });
 
 TEST_F(SceneHelpersTest, TileMapsAreSkipped) {
     engine::LogCapture log;
