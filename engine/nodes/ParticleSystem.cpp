@@ -75,6 +75,41 @@ std::string inflateIfCompressed(const std::string& data) {
     return status == Z_STREAM_END ? out : std::string();
 }
 
+// The file's number keys and the settings they fill.
+struct FloatKey {
+    const char* key;
+    float ParticleSystem::Emitter::*member;
+    float fallback;
+};
+using E = ParticleSystem::Emitter;
+const FloatKey kFloatKeys[] = {
+    {"duration", &E::duration, ParticleSystem::DURATION_INFINITY},
+    {"particleLifespan", &E::life, 0},
+    {"particleLifespanVariance", &E::lifeVar, 0},
+    {"angle", &E::angle, 0},
+    {"angleVariance", &E::angleVar, 0},
+    {"startParticleSize", &E::startSize, 0},
+    {"startParticleSizeVariance", &E::startSizeVar, 0},
+    {"finishParticleSize", &E::endSize, ParticleSystem::SAME_AS_START},
+    {"finishParticleSizeVariance", &E::endSizeVar, 0},
+    {"rotationStart", &E::startSpin, 0},
+    {"rotationStartVariance", &E::startSpinVar, 0},
+    {"rotationEnd", &E::endSpin, 0},
+    {"rotationEndVariance", &E::endSpinVar, 0},
+    {"speed", &E::speed, 0},
+    {"speedVariance", &E::speedVar, 0},
+    {"radialAcceleration", &E::radialAccel, 0},
+    {"radialAccelVariance", &E::radialAccelVar, 0},
+    {"tangentialAcceleration", &E::tangentialAccel, 0},
+    {"tangentialAccelVariance", &E::tangentialAccelVar, 0},
+    {"maxRadius", &E::startRadius, 0},
+    {"maxRadiusVariance", &E::startRadiusVar, 0},
+    {"minRadius", &E::endRadius, ParticleSystem::SAME_AS_START},
+    {"minRadiusVariance", &E::endRadiusVar, 0},
+    {"rotatePerSecond", &E::rotatePerSecond, 0},
+    {"rotatePerSecondVariance", &E::rotatePerSecondVar, 0},
+};
+
 std::string folderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -113,38 +148,15 @@ bool ParticleSystem::initWithDictionary(const ValueMap& map, const std::string& 
     Emitter e;
     e.mode = number(map, "emitterType") == 1 ? Mode::RADIUS : Mode::GRAVITY;
     e.totalParticles = static_cast<int>(number(map, "maxParticles"));
-    e.duration = number(map, "duration", DURATION_INFINITY);
-    e.life = std::max(0.0f, number(map, "particleLifespan"));
-    e.lifeVar = number(map, "particleLifespanVariance");
-    e.angle = number(map, "angle");
-    e.angleVar = number(map, "angleVariance");
+    for (const FloatKey& field : kFloatKeys) e.*field.member = number(map, field.key, field.fallback);
+    e.life = std::max(0.0f, e.life);
     e.sourcePositionVar = Vec2(number(map, "sourcePositionVariancex"), number(map, "sourcePositionVariancey"));
-    e.startSize = number(map, "startParticleSize");
-    e.startSizeVar = number(map, "startParticleSizeVariance");
-    e.endSize = number(map, "finishParticleSize", SAME_AS_START);
-    e.endSizeVar = number(map, "finishParticleSizeVariance");
+    e.gravity = Vec2(number(map, "gravityx"), number(map, "gravityy"));
     e.startColor = color(map, "startColor");
     e.startColorVar = color(map, "startColorVariance");
     e.endColor = color(map, "finishColor");
     e.endColorVar = color(map, "finishColorVariance");
-    e.startSpin = number(map, "rotationStart");
-    e.startSpinVar = number(map, "rotationStartVariance");
-    e.endSpin = number(map, "rotationEnd");
-    e.endSpinVar = number(map, "rotationEndVariance");
-    e.gravity = Vec2(number(map, "gravityx"), number(map, "gravityy"));
-    e.speed = number(map, "speed");
-    e.speedVar = number(map, "speedVariance");
-    e.radialAccel = number(map, "radialAcceleration");
-    e.radialAccelVar = number(map, "radialAccelVariance");
-    e.tangentialAccel = number(map, "tangentialAcceleration");
-    e.tangentialAccelVar = number(map, "tangentialAccelVariance");
     e.rotationIsDir = number(map, "rotationIsDir") != 0;
-    e.startRadius = number(map, "maxRadius");
-    e.startRadiusVar = number(map, "maxRadiusVariance");
-    e.endRadius = number(map, "minRadius", SAME_AS_START);
-    e.endRadiusVar = number(map, "minRadiusVariance");
-    e.rotatePerSecond = number(map, "rotatePerSecond");
-    e.rotatePerSecondVar = number(map, "rotatePerSecondVariance");
     e.blendFunc.src = static_cast<unsigned int>(number(map, "blendFuncSource", gl_blend::ONE));
     e.blendFunc.dst = static_cast<unsigned int>(number(map, "blendFuncDestination", gl_blend::ONE_MINUS_SRC_ALPHA));
     const float rate = number(map, "emissionRate");

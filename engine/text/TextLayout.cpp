@@ -134,26 +134,18 @@ std::vector<TextLine> breakLines(const std::vector<TextRun>& runs, float maxLine
     return lines.take();
 }
 
+namespace {
+// Alignments 0, 1 and 2 (left/top, centre, right/bottom) put the content at no, half or all
+// of the room the box leaves.
+float alignedOffset(int alignment, float box, float content) { return (box - content) * 0.5f * alignment; }
+}  // namespace
+
 float alignedLineX(TextHAlignment alignment, float boxWidth, float lineWidth) {
-    switch (alignment) {
-        case TextHAlignment::CENTER:
-            return (boxWidth - lineWidth) * 0.5f;
-        case TextHAlignment::RIGHT:
-            return boxWidth - lineWidth;
-        default:
-            return 0;
-    }
+    return alignedOffset(static_cast<int>(alignment), boxWidth, lineWidth);
 }
 
 float alignedBlockTop(TextVAlignment alignment, float boxHeight, float textHeight) {
-    switch (alignment) {
-        case TextVAlignment::CENTER:
-            return (boxHeight - textHeight) * 0.5f;
-        case TextVAlignment::BOTTOM:
-            return boxHeight - textHeight;
-        default:
-            return 0;
-    }
+    return alignedOffset(static_cast<int>(alignment), boxHeight, textHeight);
 }
 
 TextLayoutResult layoutText(Font& font, const std::u32string& text, const TextLayoutOptions& options) {
