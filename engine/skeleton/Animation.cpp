@@ -127,12 +127,12 @@ void AttachmentTimeline::apply(Skeleton& skeleton, float time, float) const {
     slot.setAttachment(name ? skeleton.getAttachment(_slotIndex, *name) : nullptr);
 }
 
-void EventTimeline::addFrame(const Event& event) {
+void EventTimeline::addFrame(const SkeletonEvent& event) {
     _times.push_back(event.time);
     _events.push_back(event);
 }
 
-void EventTimeline::collect(float fromTime, float toTime, std::vector<Event>* out) const {
+void EventTimeline::collect(float fromTime, float toTime, std::vector<SkeletonEvent>* out) const {
     auto first = std::upper_bound(_times.begin(), _times.end(), fromTime);
     for (auto it = first; it != _times.end() && *it <= toTime; ++it) {
         out->push_back(_events[it - _times.begin()]);

@@ -110,15 +110,15 @@ private:
 class EventTimeline : public Timeline {
 public:
     EventTimeline() : Timeline(TimelineType::Event) {}
-    void addFrame(const Event& event);
-    const std::vector<Event>& getEvents() const { return _events; }
+    void addFrame(const SkeletonEvent& event);
+    const std::vector<SkeletonEvent>& getEvents() const { return _events; }
     // Does not pose anything.
     void apply(Skeleton&, float, float) const override {}
     // Appends the events keyed in (fromTime, toTime], in time order.
-    void collect(float fromTime, float toTime, std::vector<Event>* out) const;
+    void collect(float fromTime, float toTime, std::vector<SkeletonEvent>* out) const;
 
 private:
-    std::vector<Event> _events;
+    std::vector<SkeletonEvent> _events;
 };
 
 class Animation {

@@ -213,7 +213,7 @@ void AnimationState::advance(TrackEntry* entry, double delta, bool withEvents) {
         if (!events) return;
         _scratchEvents.clear();
         events->collect(from, to, &_scratchEvents);
-        for (const Event& event : _scratchEvents) queueEvent(entry, AnimationEventType::Event, 0, &event);
+        for (const SkeletonEvent& event : _scratchEvents) queueEvent(entry, AnimationEventType::Event, 0, &event);
     };
     if (delta > 0) {
         const float from = entry->_eventsBegun ? animation.animationTime(last, loop) : -1.0f;
@@ -257,8 +257,8 @@ void AnimationState::advanceQueue(Track& t) {
     }
 }
 
-void AnimationState::queueEvent(TrackEntry* entry, AnimationEventType type, int loopCount, const Event* event) {
-    _pending.push_back({entry, type, event ? *event : Event(), loopCount});
+void AnimationState::queueEvent(TrackEntry* entry, AnimationEventType type, int loopCount, const SkeletonEvent* event) {
+    _pending.push_back({entry, type, event ? *event : SkeletonEvent(), loopCount});
 }
 
 void AnimationState::drain() {
@@ -268,7 +268,7 @@ void AnimationState::drain() {
     while (!_pending.empty()) {
         Pending pending = std::move(_pending.front());
         _pending.pop_front();
-        const Event* event = pending.type == AnimationEventType::Event ? &pending.event : nullptr;
+        const SkeletonEvent* event = pending.type == AnimationEventType::Event ? &pending.event : nullptr;
         // Copies: a listener may replace itself.
         AnimationListener entryListener = pending.entry->_listener;
         if (entryListener) {

@@ -45,7 +45,7 @@ enum class AnimationEventType { Start, End, Complete, Event };
 
 class TrackEntry;
 using AnimationListener =
-    std::function<void(TrackEntry* entry, AnimationEventType type, const Event* event, int loopCount)>;
+    std::function<void(TrackEntry* entry, AnimationEventType type, const SkeletonEvent* event, int loopCount)>;
 
 class TrackEntry {
 public:
@@ -130,7 +130,7 @@ private:
     struct Pending {
         TrackEntry* entry;
         AnimationEventType type;
-        Event event;
+        SkeletonEvent event;
         int loopCount;
     };
 
@@ -144,7 +144,7 @@ private:
     void advance(TrackEntry* entry, double delta, bool withEvents);
     void advanceQueue(Track& track);
     void fadePrevious(Track& track, float delta);
-    void queueEvent(TrackEntry* entry, AnimationEventType type, int loopCount, const Event* event = nullptr);
+    void queueEvent(TrackEntry* entry, AnimationEventType type, int loopCount, const SkeletonEvent* event = nullptr);
     void drain();
 
     RefPtr<SkeletonData> _data;
@@ -153,7 +153,7 @@ private:
     std::vector<Track> _tracks;
     std::deque<Pending> _pending;
     std::vector<std::unique_ptr<TrackEntry>> _disposed;  // freed at the next update
-    std::vector<Event> _scratchEvents;
+    std::vector<SkeletonEvent> _scratchEvents;
     AnimationListener _listener;
     bool _draining = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

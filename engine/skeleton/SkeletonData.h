@@ -46,7 +46,7 @@ struct EventData {
 };
 
 // A fired (or keyed) event: its definition and its values.
-struct Event {
+struct SkeletonEvent {
     const EventData* data = nullptr;
     float time = 0;
     int intValue = 0;

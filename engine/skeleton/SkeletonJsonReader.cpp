@@ -578,11 +578,11 @@ private:
                            float* duration) {
         if (!events) return true;
         std::vector<Key> keys;
-        std::vector<Event> fired;
+        std::vector<SkeletonEvent> fired;
         auto read = [&](JsonNode node, Key* key) {
             const EventData* data = _data->findEvent(node.getString("name"));
             if (!data) return fail(where + ": event " + quoted(node.getString("name")) + " is not defined");
-            Event event;
+            SkeletonEvent event;
             event.data = data;
             float intValue;
             if (!number(node, "int", static_cast<float>(data->intValue), &intValue, where) ||
@@ -600,7 +600,7 @@ private:
         if (keys.empty()) return true;
         auto timeline = std::make_unique<EventTimeline>();
         for (const Key& key : keys) {
-            Event& event = fired[key.payload];
+            SkeletonEvent& event = fired[key.payload];
             event.time = key.time;
             timeline->addFrame(event);
         }

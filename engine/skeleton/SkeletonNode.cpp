@@ -71,7 +71,7 @@ bool SkeletonNode::initWithData(SkeletonData* data) {
     _data = data;
     _skeleton = std::make_unique<Skeleton>(data);
     _state = std::make_unique<AnimationState>(data);
-    _state->setListener([this](TrackEntry* entry, AnimationEventType type, const Event* event, int loopCount) {
+    _state->setListener([this](TrackEntry* entry, AnimationEventType type, const SkeletonEvent* event, int loopCount) {
         onAnimationStateEvent(entry, type, event, loopCount);
     });
     scheduleUpdate();
@@ -108,7 +108,7 @@ void SkeletonNode::update(float dt) {
 }
 
 AnimationListener SkeletonNode::entryHook() {
-    return [this](TrackEntry* e, AnimationEventType type, const Event* event, int loopCount) {
+    return [this](TrackEntry* e, AnimationEventType type, const SkeletonEvent* event, int loopCount) {
         onTrackEntryEvent(e, type, event, loopCount);
     };
 }
@@ -153,7 +153,7 @@ Attachment* SkeletonNode::getAttachment(const std::string& slotName, const std::
     return _skeleton->getAttachment(slotName, attachmentName);
 }
 
-void SkeletonNode::onAnimationStateEvent(TrackEntry* entry, AnimationEventType type, const Event* event,
+void SkeletonNode::onAnimationStateEvent(TrackEntry* entry, AnimationEventType type, const SkeletonEvent* event,
                                          int loopCount) {
     // Copies: a listener may replace itself.
     if (type == AnimationEventType::Start && _startListener) {
@@ -168,7 +168,7 @@ void SkeletonNode::onAnimationStateEvent(TrackEntry* entry, AnimationEventType t
     }
 }
 
-void SkeletonNode::onTrackEntryEvent(TrackEntry*, AnimationEventType, const Event*, int) {}
+void SkeletonNode::onTrackEntryEvent(TrackEntry*, AnimationEventType, const SkeletonEvent*, int) {}
 
 void SkeletonNode::forEachDrawnSlot(const std::function<void(const DrawItem&)>& fn) const {
     for (const Slot* slot : _skeleton->getDrawOrder()) {

@@ -35,7 +35,7 @@ class SkeletonNode : public Node {
 public:
     using StartListener = std::function<void(TrackEntry* entry)>;
     using CompleteListener = std::function<void(TrackEntry* entry, int loopCount)>;
-    using EventListener = std::function<void(TrackEntry* entry, const Event* event)>;
+    using EventListener = std::function<void(TrackEntry* entry, const SkeletonEvent* event)>;
 
     static SkeletonNode* createWithData(SkeletonData* data);
     // Reads the atlas (pages through TexturePageLoader) and the skeleton file at the scale;
@@ -78,8 +78,10 @@ public:
     void setCompleteListener(CompleteListener listener) { _completeListener = std::move(listener); }
     void setEventListener(EventListener listener) { _eventListener = std::move(listener); }
 
-    virtual void onAnimationStateEvent(TrackEntry* entry, AnimationEventType type, const Event* event, int loopCount);
-    virtual void onTrackEntryEvent(TrackEntry* entry, AnimationEventType type, const Event* event, int loopCount);
+    virtual void onAnimationStateEvent(TrackEntry* entry, AnimationEventType type, const SkeletonEvent* event,
+                                       int loopCount);
+    virtual void onTrackEntryEvent(TrackEntry* entry, AnimationEventType type, const SkeletonEvent* event,
+                                   int loopCount);
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     Rect getBoundingBox() const override;

@@ -49,7 +49,7 @@ protected:
         ASSERT_TRUE(_loaded.data) << _loaded.error;
         skeleton = std::make_unique<Skeleton>(_loaded.data.get());
         state = std::make_unique<AnimationState>(_loaded.data.get());
-        state->setListener([this](TrackEntry* entry, AnimationEventType type, const Event* event, int loops) {
+        state->setListener([this](TrackEntry* entry, AnimationEventType type, const SkeletonEvent* event, int loops) {
             std::string detail = event ? event->data->name + ":" + event->stringValue.value_or("-")
                                        : std::to_string(loops);
             fired.push_back({entry->getTrackIndex(), entry->getAnimation()->getName(), type, detail});
@@ -239,12 +239,12 @@ TEST_F(AnimationStateTest, ListenersMayReplaceClearOrDestroy) {
     // Replaces the entry that completes, from its own listener, then clears it again.
     TrackEntry* first = state->setAnimation(0, "a", false);
     int calls = 0;
-    first->setListener([&](TrackEntry* entry, AnimationEventType type, const Event*, int) {
+    first->setListener([&](TrackEntry* entry, AnimationEventType type, const SkeletonEvent*, int) {
         if (type != AnimationEventType::Complete) return;
         ++calls;
         EXPECT_EQ(entry->getAnimation()->getName(), "a");
         TrackEntry* replacement = state->setAnimation(0, "two", false);
-        replacement->setListener([&](TrackEntry*, AnimationEventType t, const Event*, int) {
+        replacement->setListener([&](TrackEntry*, AnimationEventType t, const SkeletonEvent*, int) {
             if (t == AnimationEventType::Start) state->clearTrack(0);
         });
     });
@@ -256,7 +256,7 @@ TEST_F(AnimationStateTest, ListenersMayReplaceClearOrDestroy) {
 
     // Destroying the state from a listener stops the delivery.
     state->setAnimation(0, "ticks", false);
-    state->setListener([&](TrackEntry*, AnimationEventType type, const Event*, int) {
+    state->setListener([&](TrackEntry*, AnimationEventType type, const SkeletonEvent*, int) {
         if (type == AnimationEventType::Event) state.reset();
     });
     state->update(0.5f);

@@ -99,8 +99,8 @@ TEST(SkeletonJsonTest, AnimationsKeepTheirTimelineOrderAndEventFrames) {
     const EventTimeline* events = walk->getEventTimeline();
     ASSERT_NE(events, nullptr);
     ASSERT_EQ(events->getEvents().size(), 2u);  // sorted by time
-    const Event& step = events->getEvents()[0];
-    const Event& hit = events->getEvents()[1];
+    const SkeletonEvent& step = events->getEvents()[0];
+    const SkeletonEvent& hit = events->getEvents()[1];
     EXPECT_EQ(step.data->name, "step");
     EXPECT_FLOAT_EQ(step.time, 0.25f);
     EXPECT_FALSE(step.stringValue.has_value());

@@ -138,11 +138,12 @@ TEST_F(SkeletonNodeTest, ListenersAndHooks) {
     ASSERT_TRUE(data);
     struct Recording : SkeletonNode {
         std::vector<std::string>* log = nullptr;
-        void onTrackEntryEvent(TrackEntry* e, AnimationEventType type, const Event* ev, int loops) override {
+        void onTrackEntryEvent(TrackEntry* e, AnimationEventType type, const SkeletonEvent* ev, int loops) override {
             log->push_back("entry " + std::to_string(static_cast<int>(type)));
             SkeletonNode::onTrackEntryEvent(e, type, ev, loops);
         }
-        void onAnimationStateEvent(TrackEntry* e, AnimationEventType type, const Event* ev, int loops) override {
+        void onAnimationStateEvent(TrackEntry* e, AnimationEventType type, const SkeletonEvent* ev,
+                                   int loops) override {
             log->push_back("state " + std::to_string(static_cast<int>(type)));
             SkeletonNode::onAnimationStateEvent(e, type, ev, loops);
         }
