@@ -1,0 +1,119 @@
+#pragma once
+// Loads ahead, without blocking the main thread, what a layout (or a skeleton) will need:
+// the images, skeletons and nested layouts it names.
+//
+//   ZQLayerJsonPreload::getInstance()->asyncPreload("game/json/Nailhome.json", this,
+//       [](const std::string& file, void* userData) { ... });
+//
+// Two worker threads, started by the first getInstance() and never stopped, take requests
+// from the request queue (request mutex; idle workers wait on a condition variable), read
+// and scan the file and push what they found into the result queue (result mutex; no thread
+// holds both). A per-frame timer on the main thread, scheduled while requests are counted,
+// takes one result at a time: it queues the nested layouts as requests of their own, has the
+// texture cache load the images asynchronously (their textures are made on the main thread)
+// and, once they are loaded, hands the skeletons back to a worker, which loads them into the
+// skeleton data cache. Then the request completes on the main thread: its callback runs and
+// "AsyncPreloadCompleteNotification" is dispatched with the request's user data.
+// "AsyncPreloadStartNotification" is dispatched when a request is accepted.
+//
+// A request always completes, on a later frame than its start: a missing or malformed file,
+// an image that fails and a skeleton that does not load only contribute nothing. A layout
+// that names itself as a nested layout, directly or through others, is not queued again.
+// The outer layout's completion does not wait for its nested layouts' completions.
+//
+// Workers only read files, parse, scan, decode and look into the caches; they never make a
+// GL object. Everything else, and every call of this class but the scans, is main-thread only.
+#include "engine/base/Ref.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+struct PreloadJsonResourceInfo;
+
+using PreloadCallback = std::function<void(const std::string& file, void* userData)>;
+
+// One request.
+struct PreloadInfo {
+    std::string file;       // the layout, or the skeleton JSON file of a skeleton request
+    std::string atlasFile;  // empty for a layout
+    void* userData = nullptr;
+    PreloadCallback callback;  // may be empty
+    // Only in the internal request that loads a record's skeletons on a worker.
+    std::unique_ptr<PreloadJsonResourceInfo> resource;
+    // The layouts that (through nesting) led to this one, outermost first.
+    std::vector<std::string> nestedIn;
+};
+
+// What a request found.
+struct PreloadJsonResourceInfo {
+    std::unique_ptr<PreloadInfo> request;  // the request it answers
+    std::set<std::string> textures;
+    std::map<std::string, std::string> skeletons;  // skeleton JSON file to atlas file
+    std::set<std::string> layouts;                 // nested layouts to preload as well
+    bool skeletonsLoaded = false;
+};
+
+class ZQLayerJsonPreload : public engine::Ref {
+public:
+    static constexpr const char* kStartNotification = "AsyncPreloadStartNotification";
+    static constexpr const char* kCompleteNotification = "AsyncPreloadCompleteNotification";
+
+    // The process's preloader; the first call (on the main thread) starts the workers.
+    static ZQLayerJsonPreload* getInstance();
+
+    // Dispatches the start event (its listeners run before the call returns) and queues the
+    // layout.
+    void asyncPreload(const std::string& file, void* userData, PreloadCallback callback);
+    // The same for a skeleton: its atlas pages are loaded as textures, then the skeleton into
+    // the skeleton data cache.
+    void asyncPreloadSpine(const std::string& jsonFile, const std::string& atlasFile, void* userData,
+                           PreloadCallback callback);
+    // The requests queued, in the workers' hands or waiting in the result queue. A record
+    // whose images are loading is not counted: 0 does not mean that every completion has
+    // been reported (the completion events are the end signal).
+    int getTaskCount() const { return _taskCount; }
+
+    // --- scans (any thread, no state)
+    // The layout file read and scanned by the scan of its format; nothing when it cannot be
+    // read or parsed.
+    static void parseJson(const std::string& file, PreloadJsonResourceInfo* record);
+    // The atlas's pages, then the pair (skeleton file, atlas file).
+    static void parseSpineJson(const std::string& jsonFile, const std::string& atlasFile,
+                               PreloadJsonResourceInfo* record);
+    // Every page of the atlas whose picture exists goes into the textures (the atlas's folder
+    // and the page name). An atlas that cannot be read adds nothing.
+    static void parseAtlasFile(const std::string& atlasFile, PreloadJsonResourceInfo* record);
+
+private:
+    ZQLayerJsonPreload();
+    ~ZQLayerJsonPreload() override;
+
+    void queueRequest(std::unique_ptr<PreloadInfo> request);
+    void workerLoop();
+    static std::unique_ptr<PreloadJsonResourceInfo> work(std::unique_ptr<PreloadInfo> request);
+    void check(float dt);
+    void queueNestedLayouts(PreloadJsonResourceInfo& record);
+    void startImageBatch(std::unique_ptr<PreloadJsonResourceInfo> record);
+    void imageDone();
+    void endImageBatch(float dt);
+    void complete(std::unique_ptr<PreloadJsonResourceInfo> record);
+
+    std::mutex _requestMutex;
+    std::condition_variable _requestReady;
+    std::deque<std::unique_ptr<PreloadInfo>> _requests;
+    std::mutex _resultMutex;
+    std::deque<std::unique_ptr<PreloadJsonResourceInfo>> _results;
+
+    // Main thread only.
+    int _taskCount = 0;
+    bool _imageBatch = false;
+    size_t _imagesDone = 0;
+    std::unique_ptr<PreloadJsonResourceInfo> _current;
+};
