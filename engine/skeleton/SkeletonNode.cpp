@@ -232,7 +232,7 @@ void SkeletonNode::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     });
 }
 
-Rect SkeletonNode::getBoundingBox() const {
+bool SkeletonNode::getSkeletonBounds(Rect* out) const {
     float minX = std::numeric_limits<float>::max(), minY = minX;
     float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
     forEachDrawnSlot([&](const DrawItem& item) {
@@ -243,8 +243,15 @@ Rect SkeletonNode::getBoundingBox() const {
             maxY = std::max(maxY, item.vertices[i * 2 + 1]);
         }
     });
-    if (minX > maxX) return Rect(getPosition(), Size::ZERO);
-    return RectApplyTransform(Rect(minX, minY, maxX - minX, maxY - minY), getNodeToParentTransform());
+    if (minX > maxX) return false;
+    *out = Rect(minX, minY, maxX - minX, maxY - minY);
+    return true;
+}
+
+Rect SkeletonNode::getBoundingBox() const {
+    Rect bounds;
+    if (!getSkeletonBounds(&bounds)) return Rect(getPosition(), Size::ZERO);
+    return RectApplyTransform(bounds, getNodeToParentTransform());
 }
 
 }  // namespace engine

@@ -84,6 +84,10 @@ public:
                                    int loopCount);
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    // The union of the drawn vertices in skeleton (node) space; false (and out untouched)
+    // when nothing draws.
+    bool getSkeletonBounds(Rect* out) const;
+    // getSkeletonBounds() in the parent's space (an empty one at the position).
     Rect getBoundingBox() const override;
 
 private:
