@@ -1,6 +1,6 @@
 #include "engine/skeleton/AnimationState.h"
 
-#include "engine/skeleton/Animation.h"
+#include "engine/skeleton/SkeletalAnimation.h"
 
 #include <algorithm>
 #include <climits>
@@ -27,17 +27,19 @@ AnimationState::AnimationState(SkeletonData* data) : _data(data) {}
 
 AnimationState::~AnimationState() = default;
 
-Animation* AnimationState::find(const std::string& name) const { return _data ? _data->findAnimation(name) : nullptr; }
+SkeletalAnimation* AnimationState::find(const std::string& name) const {
+    return _data ? _data->findAnimation(name) : nullptr;
+}
 
 bool AnimationState::setMix(const std::string& from, const std::string& to, float duration) {
-    Animation* a = find(from);
-    Animation* b = find(to);
+    SkeletalAnimation* a = find(from);
+    SkeletalAnimation* b = find(to);
     if (!a || !b) return false;
     _mixes[{a, b}] = duration;
     return true;
 }
 
-float AnimationState::getMix(const Animation* from, const Animation* to) const {
+float AnimationState::getMix(const SkeletalAnimation* from, const SkeletalAnimation* to) const {
     auto it = _mixes.find({from, to});
     return it == _mixes.end() ? _defaultMix : it->second;
 }
@@ -53,7 +55,7 @@ TrackEntry* AnimationState::getCurrent(int track) const {
 }
 
 TrackEntry* AnimationState::setAnimation(int index, const std::string& name, bool loop, AnimationListener listener) {
-    Animation* animation = find(name);
+    SkeletalAnimation* animation = find(name);
     if (!animation || index < 0 || index >= kMaxTracks) return nullptr;
     Track& t = track(index);
     disposeQueue(t);
@@ -68,7 +70,7 @@ TrackEntry* AnimationState::setAnimation(int index, const std::string& name, boo
 
 TrackEntry* AnimationState::addAnimation(int index, const std::string& name, bool loop, float delay,
                                          AnimationListener listener) {
-    Animation* animation = find(name);
+    SkeletalAnimation* animation = find(name);
     if (!animation || index < 0 || index >= kMaxTracks) return nullptr;
     Track& t = track(index);
     std::unique_ptr<TrackEntry> entry(new TrackEntry(index, animation, loop));
@@ -186,7 +188,7 @@ void AnimationState::fadePrevious(Track& t, float delta) {
 }
 
 void AnimationState::advance(TrackEntry* entry, double delta, bool withEvents) {
-    const Animation& animation = *entry->_animation;
+    const SkeletalAnimation& animation = *entry->_animation;
     const double duration = animation.getDuration();
     const double last = entry->_trackTime;
     const bool loop = entry->_loop;

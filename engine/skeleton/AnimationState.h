@@ -38,7 +38,7 @@
 
 namespace engine {
 
-class Animation;
+class SkeletalAnimation;
 class Skeleton;
 
 enum class AnimationEventType { Start, End, Complete, Event };
@@ -50,7 +50,7 @@ using AnimationListener =
 class TrackEntry {
 public:
     int getTrackIndex() const { return _trackIndex; }
-    Animation* getAnimation() const { return _animation; }
+    SkeletalAnimation* getAnimation() const { return _animation; }
     bool getLoop() const { return _loop; }
     void setLoop(bool loop) { _loop = loop; }
     // Seconds left before the entry starts (an entry on an empty track).
@@ -70,10 +70,11 @@ public:
 
 private:
     friend class AnimationState;
-    TrackEntry(int trackIndex, Animation* animation, bool loop) : _trackIndex(trackIndex), _animation(animation), _loop(loop) {}
+    TrackEntry(int trackIndex, SkeletalAnimation* animation, bool loop)
+        : _trackIndex(trackIndex), _animation(animation), _loop(loop) {}
 
     int _trackIndex;
-    Animation* _animation;
+    SkeletalAnimation* _animation;
     bool _loop;
     double _delay = 0;      // before the start, on an empty track
     double _startAt = 0;    // queued: the previous entry's track time at which this one starts
@@ -99,7 +100,7 @@ public:
 
     // Cross-fade durations; the default mix is 0. False for an unknown animation name.
     bool setMix(const std::string& from, const std::string& to, float duration);
-    float getMix(const Animation* from, const Animation* to) const;
+    float getMix(const SkeletalAnimation* from, const SkeletalAnimation* to) const;
     void setDefaultMix(float duration) { _defaultMix = duration; }
     float getDefaultMix() const { return _defaultMix; }
 
@@ -135,7 +136,7 @@ private:
     };
 
     Track& track(int index);
-    Animation* find(const std::string& name) const;
+    SkeletalAnimation* find(const std::string& name) const;
     void replaceCurrent(Track& track, std::unique_ptr<TrackEntry> entry);
     void begin(TrackEntry* entry);
     void dispose(std::unique_ptr<TrackEntry> entry);
@@ -148,7 +149,7 @@ private:
     void drain();
 
     RefPtr<SkeletonData> _data;
-    std::map<std::pair<const Animation*, const Animation*>, float> _mixes;
+    std::map<std::pair<const SkeletalAnimation*, const SkeletalAnimation*>, float> _mixes;
     float _defaultMix = 0;
     std::vector<Track> _tracks;
     std::deque<Pending> _pending;

@@ -1,7 +1,7 @@
 #include "engine/skeleton/SkeletonData.h"
 
-#include "engine/skeleton/Animation.h"
 #include "engine/skeleton/Attachment.h"
+#include "engine/skeleton/SkeletalAnimation.h"
 
 namespace engine {
 
@@ -62,7 +62,7 @@ const EventData* SkeletonData::findEvent(const std::string& name) const {
     return nullptr;
 }
 
-Animation* SkeletonData::findAnimation(const std::string& name) const { return findByName(_animations, name); }
+SkeletalAnimation* SkeletonData::findAnimation(const std::string& name) const { return findByName(_animations, name); }
 
 Skin* SkeletonData::addSkin(std::unique_ptr<Skin> skin) {
     Skin* added = skin.get();
@@ -76,6 +76,8 @@ EventData* SkeletonData::addEvent(std::unique_ptr<EventData> event) {
     return _events.back().get();
 }
 
-void SkeletonData::addAnimation(std::unique_ptr<Animation> animation) { _animations.push_back(std::move(animation)); }
+void SkeletonData::addAnimation(std::unique_ptr<SkeletalAnimation> animation) {
+    _animations.push_back(std::move(animation));
+}
 
 }  // namespace engine

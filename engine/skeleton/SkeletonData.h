@@ -14,7 +14,7 @@
 
 namespace engine {
 
-class Animation;
+class SkeletalAnimation;
 class Attachment;
 
 struct BoneData {
@@ -85,7 +85,7 @@ public:
     const std::vector<SlotData>& getSlots() const { return _slots; }
     const std::vector<std::unique_ptr<Skin>>& getSkins() const { return _skins; }
     const std::vector<std::unique_ptr<EventData>>& getEvents() const { return _events; }
-    const std::vector<std::unique_ptr<Animation>>& getAnimations() const { return _animations; }
+    const std::vector<std::unique_ptr<SkeletalAnimation>>& getAnimations() const { return _animations; }
     // The "default" skin (setup attachments), or null when the file has none.
     Skin* getDefaultSkin() const { return _defaultSkin; }
 
@@ -96,14 +96,14 @@ public:
     int findSlotIndex(const std::string& name) const;
     Skin* findSkin(const std::string& name) const;
     const EventData* findEvent(const std::string& name) const;
-    Animation* findAnimation(const std::string& name) const;
+    SkeletalAnimation* findAnimation(const std::string& name) const;
 
     // Building (the reader).
     std::vector<BoneData>& bones() { return _bones; }
     std::vector<SlotData>& slots() { return _slots; }
     Skin* addSkin(std::unique_ptr<Skin> skin);
     EventData* addEvent(std::unique_ptr<EventData> event);
-    void addAnimation(std::unique_ptr<Animation> animation);
+    void addAnimation(std::unique_ptr<SkeletalAnimation> animation);
 
 private:
     std::vector<BoneData> _bones;
@@ -111,7 +111,7 @@ private:
     std::vector<std::unique_ptr<Skin>> _skins;
     Skin* _defaultSkin = nullptr;
     std::vector<std::unique_ptr<EventData>> _events;
-    std::vector<std::unique_ptr<Animation>> _animations;
+    std::vector<std::unique_ptr<SkeletalAnimation>> _animations;
 };
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 #include "engine/data/JsonTree.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
-#include "engine/skeleton/Animation.h"
 #include "engine/skeleton/AttachmentLoader.h"
+#include "engine/skeleton/SkeletalAnimation.h"
 #include "engine/skeleton/TextParsing.h"
 
 #include <algorithm>
@@ -433,7 +433,7 @@ private:
             !readEventTimeline(node.item("events"), where, &timelines, &duration)) {
             return false;
         }
-        _data->addAnimation(std::make_unique<Animation>(name, std::move(timelines), duration));
+        _data->addAnimation(std::make_unique<SkeletalAnimation>(name, std::move(timelines), duration));
         return true;
     }
 

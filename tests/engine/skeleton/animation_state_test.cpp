@@ -1,5 +1,5 @@
-#include "engine/skeleton/Animation.h"
 #include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/SkeletalAnimation.h"
 #include "engine/skeleton/Skeleton.h"
 #include "support/SkeletonFixtures.h"
 

@@ -1,7 +1,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
-#include "engine/skeleton/Animation.h"
 #include "engine/skeleton/Attachment.h"
+#include "engine/skeleton/SkeletalAnimation.h"
 #include "engine/skeleton/SkeletonJsonReader.h"
 #include "support/SkeletonFixtures.h"
 
@@ -89,7 +89,7 @@ TEST(SkeletonJsonTest, UnsupportedPartsAreLoggedOnceAndSkipped) {
 TEST(SkeletonJsonTest, AnimationsKeepTheirTimelineOrderAndEventFrames) {
     LoadedSkeleton s = loadSkeletonFixture("basic.json");
     ASSERT_TRUE(s.data) << s.error;
-    const Animation* walk = s.data->findAnimation("walk");
+    const SkeletalAnimation* walk = s.data->findAnimation("walk");
     ASSERT_NE(walk, nullptr);
     EXPECT_FLOAT_EQ(walk->getDuration(), 1);
     std::vector<TimelineType> types;

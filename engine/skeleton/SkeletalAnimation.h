@@ -121,9 +121,9 @@ private:
     std::vector<SkeletonEvent> _events;
 };
 
-class Animation {
+class SkeletalAnimation {
 public:
-    Animation(const std::string& name, std::vector<std::unique_ptr<Timeline>> timelines, float duration);
+    SkeletalAnimation(const std::string& name, std::vector<std::unique_ptr<Timeline>> timelines, float duration);
 
     const std::string& getName() const { return _name; }
     float getDuration() const { return _duration; }

@@ -1,4 +1,4 @@
-#include "engine/skeleton/Animation.h"
+#include "engine/skeleton/SkeletalAnimation.h"
 
 #include "engine/math/CubicBezier.h"
 #include "engine/skeleton/Skeleton.h"
@@ -106,8 +106,8 @@ void ColorTimeline::apply(Skeleton& skeleton, float time, float alpha) const {
         const Color4F& to = _colors[frame + 1];
         const float span = _times[frame + 1] - _times[frame];
         const float p = _curves[frame].apply(span > 0 ? (time - _times[frame]) / span : 1.0f);
-        target = Color4F(lerp(target.r, to.r, p), lerp(target.g, to.g, p), lerp(target.b, to.b, p),
-                         lerp(target.a, to.a, p));
+        target =
+            Color4F(lerp(target.r, to.r, p), lerp(target.g, to.g, p), lerp(target.b, to.b, p), lerp(target.a, to.a, p));
     }
     Color4F& color = skeleton.getSlots()[_slotIndex]->color;
     color = Color4F(lerp(color.r, target.r, alpha), lerp(color.g, target.g, alpha), lerp(color.b, target.b, alpha),
@@ -139,14 +139,15 @@ void EventTimeline::collect(float fromTime, float toTime, std::vector<SkeletonEv
     }
 }
 
-Animation::Animation(const std::string& name, std::vector<std::unique_ptr<Timeline>> timelines, float duration)
+SkeletalAnimation::SkeletalAnimation(const std::string& name, std::vector<std::unique_ptr<Timeline>> timelines,
+                                     float duration)
     : _name(name), _timelines(std::move(timelines)), _duration(duration) {
     for (const auto& timeline : _timelines) {
         if (timeline->getType() == TimelineType::Event) _events = static_cast<const EventTimeline*>(timeline.get());
     }
 }
 
-float Animation::animationTime(double trackTime, bool loop) const {
+float SkeletalAnimation::animationTime(double trackTime, bool loop) const {
     if (_duration <= 0) return 0;
     if (loop) {
         double wrapped = std::fmod(trackTime, static_cast<double>(_duration));
@@ -156,7 +157,7 @@ float Animation::animationTime(double trackTime, bool loop) const {
     return static_cast<float>(std::clamp(trackTime, 0.0, static_cast<double>(_duration)));
 }
 
-void Animation::apply(Skeleton& skeleton, float time, float boneAlpha, bool applySlots) const {
+void SkeletalAnimation::apply(Skeleton& skeleton, float time, float boneAlpha, bool applySlots) const {
     for (const auto& timeline : _timelines) {
         if (!timeline->isSlotTimeline()) {
             timeline->apply(skeleton, time, boneAlpha);
