@@ -1,8 +1,8 @@
 #include "framework/ZQSkeletonAnimation.h"
 
-#include "engine/skeleton/Animation.h"
 #include "engine/skeleton/Attachment.h"
 #include "engine/skeleton/AttachmentLoader.h"
+#include "engine/skeleton/SkeletalAnimation.h"
 #include "engine/skeleton/SkeletonJsonReader.h"
 #include "framework/ZQSkeletonDataCache.h"
 #include "framework/ZQSlotAttachment.h"
@@ -151,7 +151,7 @@ void ZQSkeletonAnimation::setAnimationMix(const char** names, int count, float d
 
 // ---------------------------------------------------------------- queries
 
-engine::Animation* ZQSkeletonAnimation::getAnimation(const char* name) const {
+engine::SkeletalAnimation* ZQSkeletonAnimation::getAnimation(const char* name) const {
     return getSkeletonData()->findAnimation(zq_detail::text(name));
 }
 
@@ -182,7 +182,7 @@ std::string ZQSkeletonAnimation::getAnimationName(int track) const {
 
 float ZQSkeletonAnimation::getAnimationEventTime(const char* animation, const char* event, const char* stringValue,
                                                  int timelineIndex) const {
-    const engine::Animation* found = getAnimation(animation);
+    const engine::SkeletalAnimation* found = getAnimation(animation);
     if (!found) return -1;
     const auto& timelines = found->getTimelines();
     size_t first = 0, end = timelines.size();

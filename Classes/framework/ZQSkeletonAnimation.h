@@ -95,7 +95,7 @@ public:
     void setAnimationMix(const char** names, int count, float duration);
 
     // --- queries
-    engine::Animation* getAnimation(const char* name) const;
+    engine::SkeletalAnimation* getAnimation(const char* name) const;
     const engine::EventData* getEvent(const char* name) const;
     bool isAnimationLoop(int track = 0) const;
     // True when the track has no entry (or no animation), else whether its time reached the

@@ -1,7 +1,7 @@
 #include "engine/events/Touch.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/TextureCache.h"
-#include "engine/skeleton/Animation.h"
+#include "engine/skeleton/SkeletalAnimation.h"
 #include "engine/skeleton/SkeletonTextures.h"
 #include "framework/ZQSkeletonAnimation.h"
 #include "framework/ZQSkeletonDataCache.h"
@@ -31,6 +31,15 @@ protected:
         ZQSkeletonAnimation* node = ZQSkeletonAnimation::createWithFile(skeleton.json, skeleton.atlas);
         EXPECT_NE(node, nullptr) << skeleton.json;
         return node;
+    }
+    // The character bust at (100, 200) in a running scene.
+    ZQSkeletonAnimation* bustInScene() {
+        engine::Scene* scene = runScene();
+        ZQSkeletonAnimation* bust = create(kBustSkeleton);
+        if (!bust) return nullptr;
+        bust->setPosition(100, 200);
+        scene->addChild(bust);
+        return bust;
     }
 };
 
@@ -235,11 +244,8 @@ TEST_F(SkeletonAnimationTest, SlotFadeReachesItsTargetAndEnds) {
 // ---------------------------------------------------------------- geometry and bound nodes
 
 TEST_F(SkeletonAnimationTest, SlotAndBonePositions) {
-    engine::Scene* scene = runScene();
-    ZQSkeletonAnimation* bust = create(kBustSkeleton);
+    ZQSkeletonAnimation* bust = bustInScene();
     ASSERT_NE(bust, nullptr);
-    bust->setPosition(100, 200);
-    scene->addChild(bust);
     // body y 32, neck +30, head +22.
     EXPECT_EQ(bust->getBonePosition("head"), Vec2(0, 84));
     EXPECT_EQ(bust->getSlotPosition("mouth"), Vec2(0, 84));
@@ -258,11 +264,9 @@ TEST_F(SkeletonAnimationTest, SlotAndBonePositions) {
 }
 
 TEST_F(SkeletonAnimationTest, BoundNodesFollowAndAreDroppedWhenFreed) {
-    engine::Scene* scene = runScene();
-    ZQSkeletonAnimation* bust = create(kBustSkeleton);
+    ZQSkeletonAnimation* bust = bustInScene();
     ASSERT_NE(bust, nullptr);
-    bust->setPosition(100, 200);
-    scene->addChild(bust);
+    engine::Node* scene = bust->getParent();
     engine::Node* layer = engine::Node::create();
     layer->setPosition(10, 10);
     scene->addChild(layer);

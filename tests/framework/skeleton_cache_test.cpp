@@ -1,7 +1,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/TextureCache.h"
-#include "engine/skeleton/Animation.h"
+#include "engine/skeleton/SkeletalAnimation.h"
 #include "framework/ZQSkeletonDataCache.h"
 
 #include "support/TempDir.h"
