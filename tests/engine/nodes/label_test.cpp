@@ -1,4 +1,5 @@
 #include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/Image.h"
 
@@ -235,6 +236,25 @@ TEST_F(LabelTest, EveryPropertyReadsBackSoALabelCanBeCopied) {
     EXPECT_EQ(system->getTTFConfig().fontFilePath, "");
     EXPECT_EQ(system->getTTFConfig().fontSize, 22);
     EXPECT_EQ(system->getSystemFontName(), "Helvetica");
+}
+
+}  // namespace
+
+namespace {
+
+// Text over a gradient: outline, shadow, alignment and the bundled font together, against a
+// stored picture (SALON_UPDATE_GOLDENS=1 rewrites it).
+TEST_F(LabelTest, AStyledLabelMatchesItsGolden) {
+    Node* root = Node::create();
+    LayerGradient* background = LayerGradient::create(Color4B(255, 220, 235, 255), Color4B(200, 190, 255, 255));
+    background->setContentSize(Size(64, 32));
+    root->addChild(background);
+    Label* label = Label::createWithTTF("Ab", kFont, 22, Size(64, 32), TextHAlignment::CENTER, TextVAlignment::CENTER);
+    label->setTextColor(Color4B(255, 255, 255, 255));
+    label->enableOutline(Color4B(190, 60, 140, 255), 2);
+    label->enableShadow(Color4B(70, 20, 70, 255), Size(2, -2), 0);
+    root->addChild(atOrigin(label));
+    EXPECT_TRUE(salon_test::matchesGolden(*renderToImage(root, 64, 32), "nodes/styled_label.png"));
 }
 
 }  // namespace
