@@ -27,7 +27,11 @@ if [ "$mode" = plain ]; then
     run_ctest build "$@"
 else
     supp="$ROOT/tests/sanitizers"
-    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+    # intercept_tls_get_addr=0: the leak checker's record of dynamically loaded libraries'
+    # thread-local blocks (the GL driver's) sometimes holds a bogus range, and scanning it
+    # crashes the checker at exit ("Tracer caught signal 11"), depending on the test's
+    # memory layout. Static TLS, stacks and globals are still scanned.
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0"
     export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp"
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DSALON_SANITIZE=address -DSALON_BENCH=OFF
