@@ -217,6 +217,27 @@ TEST_F(ZQTouchTest, PinchScalesByTheFingerDistanceAndClamps) {
     input::touchesEnded({{1, Vec2(200, 300)}, {2, Vec2(372, 300)}});
 }
 
+TEST_F(ZQTouchTest, TwistRotatesByTheChangeOfTheFingersAngle) {
+    ZQLayer* node = box(0, 0, 700);
+    node->setRotateAble(true);
+    input::touchBegan(1, Vec2(200, 300));
+    input::touchBegan(2, Vec2(300, 300));
+    input::touchMoved(2, Vec2(300, 300));  // records the distance
+    input::touchMoved(2, Vec2(300, 400));  // records 45 degrees
+    EXPECT_FLOAT_EQ(node->getRotation(), 0);
+    input::touchMoved(2, Vec2(200, 400));  // 90 degrees: turned 45 the other way
+    EXPECT_NEAR(node->getRotation(), 315, 1e-3);
+    input::touchEnded(2, Vec2(200, 400));
+
+    // After the second finger lifted the first one drags no more (the node is not movable)
+    // and a new second finger starts no new twist during the same touch.
+    input::touchBegan(3, Vec2(300, 300));
+    input::touchMoved(3, Vec2(300, 400));
+    input::touchMoved(3, Vec2(200, 400));
+    EXPECT_NEAR(node->getRotation(), 315, 1e-3);
+    input::touchesEnded({{1, Vec2(200, 300)}, {3, Vec2(200, 400)}});
+}
+
 TEST_F(ZQTouchTest, ASecondFingerOnANodeThatDoesNotZoomIsIgnored) {
     ZQLayer* node = box(0, 0, 700);
     Record record;

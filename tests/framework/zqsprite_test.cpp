@@ -10,6 +10,8 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrame.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Scene.h"
 
@@ -256,4 +258,30 @@ TEST_F(ZQSpriteTest, CloneKeepsTheImageAndCopiesPlainChildren) {
     EXPECT_EQ(nineCopy->getContentSize(), Size(30, 20));
     EXPECT_EQ(copy->getChildByTag(80), nullptr);
     EXPECT_EQ(sprite->clone(false, false)->nodeInstance()->getChildrenCount(), 0u);
+}
+
+TEST_F(ZQSpriteTest, SpriteFrameNamesLoadAndSwitchLikeFiles) {
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    frames->addSpriteFrame(engine::SpriteFrame::createWithTexture(texture("img/btn.png"), engine::Rect(0, 0, 8, 4)),
+                           "ui/btn.png");
+    frames->addSpriteFrame(engine::SpriteFrame::createWithTexture(texture("img/btn_s.png"), engine::Rect(0, 0, 4, 4)),
+                           "ui/btn_s.png");
+    ZQSprite* sprite = ZQSprite::createWithSpriteFrameName("ui/btn.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->isSpriteFrameName());
+    EXPECT_EQ(sprite->getSpriteFileName(), "ui/btn.png");
+    EXPECT_EQ(sprite->getContentSize(), Size(8, 4));
+
+    sprite->setOpacity(90);
+    sprite->unloadSpriteTexture();
+    EXPECT_EQ(sprite->getTexture(), texture("base/none.png"));
+    sprite->loadSpriteTexture(false);
+    EXPECT_EQ(sprite->getContentSize(), Size(8, 4));
+    EXPECT_EQ(sprite->getOpacity(), 90);
+
+    sprite->loadSpriteTextureAddSuffix("_s", "", false);
+    EXPECT_EQ(sprite->getTexture(), texture("img/btn_s.png"));
+    EXPECT_EQ(sprite->getContentSize(), Size(4, 4));
+    frames->removeSpriteFrameByName("ui/btn.png");
+    frames->removeSpriteFrameByName("ui/btn_s.png");
 }
