@@ -37,6 +37,10 @@ void notify(const ZQBase::TouchCallback& callback, Node* node, ZQTouchEvent* eve
 
 long long nowMs() { return engine::Clock::instance().monotonicMs(); }
 
+// Keeps the node alive while its own touch code runs: a callback may remove it (a dialog's
+// close button removes the dialog), and the rest of the touch handling still reads it.
+using Held = engine::RefPtr<Node>;
+
 engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
 
 // Brings a scale's magnitude into [low, high], keeping its sign.
@@ -220,14 +224,22 @@ void ZQBase::registerListener(engine::EventListener* listener) {
         dispatcher()->addEventListenerWithSceneGraphPriority(listener, nodeInstance());
 }
 
+template <typename R, typename... Args>
+std::function<R(Args...)> ZQBase::guarded(R (ZQBase::*method)(Args...)) {
+    return [this, method](Args... args) {
+        const Held held(nodeInstance());
+        return (this->*method)(args...);
+    };
+}
+
 void ZQBase::addTouchEventListener(bool oneByOne, bool allAtOnce) {
     if (oneByOne && !_oneByOneListener) {
         _oneByOneListener = engine::EventListenerTouchOneByOne::create();
         _oneByOneListener->setSwallowTouches(_swallowTouches);
-        _oneByOneListener->onTouchBegan = [this](Touch* t, engine::Event* e) { return touchBegan(t, e); };
-        _oneByOneListener->onTouchMoved = [this](Touch* t, engine::Event* e) { touchMoved(t, e); };
-        _oneByOneListener->onTouchEnded = [this](Touch* t, engine::Event* e) { touchEnded(t, e); };
-        _oneByOneListener->onTouchCancelled = [this](Touch* t, engine::Event* e) { touchCancelled(t, e); };
+        _oneByOneListener->onTouchBegan = guarded(&ZQBase::touchBegan);
+        _oneByOneListener->onTouchMoved = guarded(&ZQBase::touchMoved);
+        _oneByOneListener->onTouchEnded = guarded(&ZQBase::touchEnded);
+        _oneByOneListener->onTouchCancelled = guarded(&ZQBase::touchCancelled);
         registerListener(_oneByOneListener);
         _startListener = dispatcher()->addCustomEventListener(
             kStartedEvent, [this](engine::EventCustom*) { onAdvertisementStarted(); });
@@ -235,11 +247,10 @@ void ZQBase::addTouchEventListener(bool oneByOne, bool allAtOnce) {
     }
     if (allAtOnce && !_allAtOnceListener) {
         _allAtOnceListener = engine::EventListenerTouchAllAtOnce::create();
-        using Touches = const std::vector<Touch*>&;
-        _allAtOnceListener->onTouchesBegan = [this](Touches t, engine::Event* e) { touchesBegan(t, e); };
-        _allAtOnceListener->onTouchesMoved = [this](Touches t, engine::Event* e) { touchesMoved(t, e); };
-        _allAtOnceListener->onTouchesEnded = [this](Touches t, engine::Event* e) { touchesEnded(t, e); };
-        _allAtOnceListener->onTouchesCancelled = [this](Touches t, engine::Event* e) { touchesCancelled(t, e); };
+        _allAtOnceListener->onTouchesBegan = guarded(&ZQBase::touchesBegan);
+        _allAtOnceListener->onTouchesMoved = guarded(&ZQBase::touchesMoved);
+        _allAtOnceListener->onTouchesEnded = guarded(&ZQBase::touchesEnded);
+        _allAtOnceListener->onTouchesCancelled = guarded(&ZQBase::touchesCancelled);
         registerListener(_allAtOnceListener);
     }
 }
@@ -537,6 +548,7 @@ void ZQBase::endThisTouch(Touch* touch) {
     const std::string key = ZQUtils::stringAddInt("EndTouchId", ++s_endTouchCounter, 0);
     engine::Director::getInstance()->getScheduler()->schedule(
         [this, copy](float) {
+            const Held held(nodeInstance());
             _endedByProgram = false;
             touchEnded(copy.get(), nullptr);
             _endedByProgram = true;

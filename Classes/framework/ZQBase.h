@@ -357,6 +357,9 @@ private:
     bool wantsPressFeedback() const;
     void releaseTrackedTouch();
     void registerListener(engine::EventListener* listener);
+    // The member function as a listener callback that keeps the node alive while it runs.
+    template <typename R, typename... Args>
+    std::function<R(Args...)> guarded(R (ZQBase::*method)(Args...));
     void onAdvertisementStarted();
     void trackDirection(const engine::Vec2& world);
     engine::Vec2 dragTarget(const engine::Vec2& point) const;

@@ -137,6 +137,19 @@ TEST_F(ZQTouchTest, ANodeRemovedMidTouchReleasesTheSharedTouch) {
     EXPECT_EQ(a.clicks, 0);
 }
 
+TEST_F(ZQTouchTest, AClickMayRemoveTheNodeItself) {
+    ZQLayer* node = box(100, 100);
+    int ended = 0;
+    node->setOnClick([](engine::Node* n, ZQTouchEvent*) { n->removeFromParent(); });
+    node->setOnTouchEnded([&ended](engine::Node*, ZQTouchEvent*) { ++ended; });
+    step();  // only the scene holds the node now
+    ASSERT_EQ(node->getReferenceCount(), 1u);
+    input::tap(1, Vec2(150, 150));
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(ZQBase::globalMovingTouchId, -1);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
 TEST_F(ZQTouchTest, AnotherNodesTouchIsRefusedUnlessOneNodeOnceIsOff) {
     Record a, b;
     clickableBox(0, 0, a);
