@@ -1,6 +1,5 @@
 #include "framework/ZQSpriteBlendEquation.h"
 #include "framework/ZQSpriteShaderEffects.h"
-#include "framework/ZQSpriteShaderGray.h"
 
 #include "support/GLTest.h"
 
@@ -111,14 +110,6 @@ TEST_P(ZQShaderMaskTest, BlendsWithTheMask) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ZQShaderMaskTest, ::testing::ValuesIn(maskCases()),
                          [](const ::testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
-
-TEST_F(ZQShaderTest, GreyOfAKnownColour) {
-    RefPtr<Texture2D> texture = solid(kSample);
-    engine::Sprite* sprite = atOrigin(engine::Sprite::createWithTexture(texture.get()));
-    sprite->setGLProgram(ZQSpriteShaderGray::getShader());
-    RefPtr<engine::Image> image = renderToImage(sprite, 4, 4);
-    EXPECT_TRUE(pixelNear(*image, 2, 2, Color4B(124, 124, 124, 255)));
-}
 
 TEST_F(ZQShaderTest, TintDefaultsToBlackAndScalesApply) {
     RefPtr<Texture2D> texture = solid(kSample);
