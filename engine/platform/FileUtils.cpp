@@ -95,8 +95,14 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 }
 
 void FileUtils::setResourceRoot(const std::string& root) {
+    // Kept absolute, so the full paths handed out resolve the same way on a second lookup.
+    std::string absolute = root;
+    if (!absolute.empty() && !isAbsolutePath(absolute)) {
+        char cwd[4096];
+        if (::getcwd(cwd, sizeof(cwd))) absolute = withSlash(cwd) + absolute;
+    }
     std::unique_lock<std::shared_mutex> lock(_mutex);
-    _resourceRoot = withSlash(root);
+    _resourceRoot = withSlash(absolute);
     forgetLookups();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/scene/Transition.h"
 
 #include "engine/base/Clock.h"
+#include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 
@@ -8,21 +9,8 @@
 
 namespace engine {
 
-namespace {
-template <typename T, typename Init>
-T* createAndInit(Init&& init) {
-    T* transition = new T();
-    if (init(transition)) {
-        transition->autorelease();
-        return transition;
-    }
-    delete transition;
-    return nullptr;
-}
-}  // namespace
-
 TransitionScene* TransitionScene::create(float duration, Scene* scene) {
-    return createAndInit<TransitionScene>([&](TransitionScene* t) { return t->initWithDuration(duration, scene); });
+    return createWithInit<TransitionScene>([&](TransitionScene* t) { return t->initWithDuration(duration, scene); });
 }
 
 bool TransitionScene::initWithDuration(float duration, Scene* scene) {
@@ -99,7 +87,7 @@ void TransitionScene::draw(Renderer* renderer, const Mat4& transform, uint32_t f
 }
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
-    return createAndInit<TransitionFade>(
+    return createWithInit<TransitionFade>(
         [&](TransitionFade* t) { return t->initWithDuration(duration, scene, color); });
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace engine;
 using salon_test::TempDir;
@@ -160,4 +161,18 @@ TEST_F(FileUtilsTest, WritablePathAndFolders) {
     EXPECT_TRUE(files()->removeDirectory(writable));
     EXPECT_EQ(files()->getWritablePath(), writable + "/");
     EXPECT_TRUE(files()->isDirectoryExist(writable));
+}
+
+// A relative resource root is taken from the working folder, so a full path handed out
+// once resolves to the same file when it is looked up again (image and font loads do that).
+TEST_F(FileUtilsTest, RelativeResourceRootGivesFullPathsThatResolveAgain) {
+    dir.writeFile("pack/base/none.png", "png");
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    files()->setResourceRoot("pack");
+    std::string full = files()->fullPathForFilename("base/none.png");
+    EXPECT_EQ(full, dir.path() + "/pack/base/none.png");
+    EXPECT_EQ(files()->getDataFromFile(full).toString(), "png");
+    ASSERT_EQ(chdir(cwd), 0);
 }
