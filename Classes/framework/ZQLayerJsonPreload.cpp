@@ -30,6 +30,7 @@ std::unique_ptr<PreloadInfo> newRequest(const std::string& file, const std::stri
     request->atlasFile = atlasFile;
     request->userData = userData;
     request->callback = std::move(callback);
+    request->premultiplyAlpha = engine::Image::isPNGPremultipliedAlphaEnabled();
     return request;
 }
 
@@ -106,8 +107,18 @@ std::unique_ptr<PreloadJsonResourceInfo> ZQLayerJsonPreload::work(std::unique_pt
     } else {
         parseJson(request->file, record.get());
     }
+    decodeTextures(record.get(), request->premultiplyAlpha);
     record->request = std::move(request);
     return record;
+}
+
+void ZQLayerJsonPreload::decodeTextures(PreloadJsonResourceInfo* record, bool premultiplyAlpha) {
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    for (const std::string& texture : record->textures) {
+        if (cache->findTexture(texture)) continue;
+        engine::RefPtr<engine::Image> image = engine::RefPtr<engine::Image>::adopt(new engine::Image());
+        if (image->initWithImageFile(texture, premultiplyAlpha)) record->images[texture] = image;
+    }
 }
 
 void ZQLayerJsonPreload::parseSpineJson(const std::string& jsonFile, const std::string& atlasFile,
@@ -174,9 +185,19 @@ void ZQLayerJsonPreload::startImageBatch(std::unique_ptr<PreloadJsonResourceInfo
         return;
     }
     engine::TextureCache* cache = engine::TextureCache::getInstance();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::map<std::string, engine::RefPtr<engine::Image>> images;  // freed once their textures are made
+    images.swap(_current->images);
     for (const std::string& texture : _current->textures) {
-        cache->addImageAsync(
-            texture, [this](engine::Texture2D*) { imageDone(); }, [this] { imageDone(); });
+        auto decoded = images.find(texture);
+        if (decoded == images.end()) {
+            cache->addImageAsync(
+                texture, [this](engine::Texture2D*) { imageDone(); }, [this] { imageDone(); });
+            continue;
+        }
+        const std::string key = files->fullPathForFilename(texture);
+        if (!cache->findTexture(key)) cache->addImage(decoded->second.get(), key);
+        imageDone();
     }
 }
 

@@ -21,9 +21,15 @@
 // that names itself as a nested layout, directly or through others, is not queued again.
 // The outer layout's completion does not wait for its nested layouts' completions.
 //
+// Pictures: a worker decodes the pictures that the texture cache does not hold yet, right
+// after its scan, so both workers decode while the main thread makes the textures of earlier
+// requests; a picture it could not decode goes through the texture cache's asynchronous load.
+//
 // Workers only read files, parse, scan, decode and look into the caches; they never make a
 // GL object. Everything else, and every call of this class but the scans, is main-thread only.
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/renderer/Image.h"
 
 #include <condition_variable>
 #include <deque>
@@ -49,6 +55,8 @@ struct PreloadInfo {
     std::unique_ptr<PreloadJsonResourceInfo> resource;
     // The layouts that (through nesting) led to this one, outermost first.
     std::vector<std::string> nestedIn;
+    // How pictures decoded for it treat alpha: the main thread's switch when it was queued.
+    bool premultiplyAlpha = true;
 };
 
 // What a request found.
@@ -58,6 +66,8 @@ struct PreloadJsonResourceInfo {
     std::map<std::string, std::string> skeletons;  // skeleton JSON file to atlas file
     std::set<std::string> layouts;                 // nested layouts to preload as well
     bool skeletonsLoaded = false;
+    // Pictures of the textures decoded on the worker, by texture.
+    std::map<std::string, engine::RefPtr<engine::Image>> images;
 };
 
 class ZQLayerJsonPreload : public engine::Ref {
@@ -98,6 +108,8 @@ private:
     void queueRequest(std::unique_ptr<PreloadInfo> request);
     void workerLoop();
     static std::unique_ptr<PreloadJsonResourceInfo> work(std::unique_ptr<PreloadInfo> request);
+    // On a worker: the pictures of the record's textures that are not cached.
+    static void decodeTextures(PreloadJsonResourceInfo* record, bool premultiplyAlpha);
     void check(float dt);
     void queueNestedLayouts(PreloadJsonResourceInfo& record);
     void startImageBatch(std::unique_ptr<PreloadJsonResourceInfo> record);
