@@ -1,0 +1,212 @@
+#include "PBase.h"
+
+#include "Common.h"
+#include "SceneManager.h"
+#include "data/GameData.h"
+#include "framework/ZQUtils.h"
+#include "game/common/SmallLoading.h"
+#include "game/login/LoginScreen.h"
+#include "utils/Utils4Me.h"
+
+#include "engine/actions/ActionComposite.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/scene/Director.h"
+
+namespace {
+
+engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
+
+GameData& gameData() { return *morvaxen::Singleton<GameData>::getInstance(); }
+
+constexpr float kPurgeDelay = 0.1f;
+constexpr float kUnlockDelay = 0.1f;
+constexpr int kListenerPriority = -1;
+
+engine::EventListenerCustom* addFixedListener(const char* name, const std::function<void(engine::EventCustom*)>& fn) {
+    engine::EventListenerCustom* listener = engine::EventListenerCustom::create(name, fn);
+    dispatcher()->addEventListenerWithFixedPriority(listener, kListenerPriority);
+    return listener;
+}
+
+void removeListener(engine::EventListenerCustom*& listener) {
+    if (!listener) return;
+    dispatcher()->removeEventListener(listener);
+    listener = nullptr;
+}
+
+}  // namespace
+
+PBase::PBase() : _lastClickTime(ZQUtils::millisecond()) {}
+
+PBase::~PBase() {
+    GameData& data = gameData();
+    if (data.getPBase() == this) data.setPBase(nullptr);
+}
+
+bool PBase::init() {
+    if (!ZQLayer::init()) return false;
+    engine::Director* director = engine::Director::getInstance();
+    _winSize = director->getWinSize();
+    _visibleSize = director->getVisibleSize();
+    _visibleOrigin = director->getVisibleOrigin();
+    _visibleRect = engine::Rect(_visibleOrigin, _visibleSize);
+    _edgeLayerA = createEdgeLayer();
+    _edgeLayerB = createEdgeLayer();
+    AfterClickedEveryWhere();
+    return true;
+}
+
+ZQLayer* PBase::createEdgeLayer() {
+    ZQLayer* layer = ZQLayer::create();
+    layer->saveCurrentPosition();
+    addChild(layer, kEdgeZOrder);
+    return layer;
+}
+
+// Notes every tap and plays the tap effect where it landed; the touch goes on to the nodes
+// below, since the layer does not swallow it.
+void PBase::AfterClickedEveryWhere() {
+    _clickLayer = ZQLayer::create();
+    _clickLayer->setPosition(Utils4Me::getLeftAndBottom());
+    const engine::Size size = Utils4Me::getVisibleSize();
+    _clickLayer->setContentSize(size);
+    _clickLayer->setCustomizeTouchRect(engine::Rect(0, 0, size.width, size.height), true);
+    _clickLayer->setTouchSwallowsTouches(false);
+    _clickLayer->noClickMoveEffect();
+    ZQLayer* layer = _clickLayer;
+    _clickLayer->setOnTouchAble([this, layer](engine::Node*, ZQTouchEvent* event) {
+        refreshLastClickTime();
+        if (event && event->touch) {
+            const engine::Vec2 at = layer->convertToNodeSpace(event->touch->getLocation());
+            ZQUtils::playParticle(kTapEffect, layer, 0, true, true, at, 1.0f, 0.0f);
+        }
+        return true;
+    });
+    _clickLayer->setOnWillMoveTo([](engine::Node*, ZQTouchEvent*) { return false; });
+    _clickLayer->setOnTouchEnded([](engine::Node*, ZQTouchEvent*) {});
+    addChild(_clickLayer, kClickLayerZOrder);
+}
+
+void PBase::onBackKey() {
+    ZQUtils::callaction_void(kBackKeyAction, "");
+    const GameNumber number = getGameNumber();
+    if (number != GameNumber::Login && number != GameNumber::Home) back();
+}
+
+void PBase::back() { engine::log::debug("back btn clicked.."); }
+
+void PBase::initSceneJson(const char*, bool a, bool b, bool showSetting) {
+    (void)a, (void)b, (void)showSetting;
+}
+
+void PBase::initSceneJson(const char*) {}
+
+void PBase::addView(engine::Node* view, LOCAL_ZORDER depth) {
+    if (!view) {
+        game_log::error(__func__, "no view to add");
+        return;
+    }
+    addChild(view, depth);
+}
+
+float PBase::getRemainingHeight() const { return Utils4Me::getVisibleSize().height; }
+
+float PBase::getOriginY() const { return Utils4Me::getLeftAndBottom().y; }
+
+void PBase::showLoadingLayer() {
+    if (!_smallLoading) {
+        _smallLoading = SmallLoading::create();
+        if (!_smallLoading) return;
+        addChild(_smallLoading, kLoadingZOrder);
+    }
+    _smallLoading->show();
+}
+
+void PBase::hideLoadingLayer() {
+    if (_smallLoading) _smallLoading->hide();
+}
+
+long long PBase::refreshLastClickTime() {
+    _lastClickTime = ZQUtils::millisecond();
+    return _lastClickTime;
+}
+
+std::string PBase::getGameName() const { return Common::getGameName(getGameNumber()); }
+
+void PBase::onGetFreeVideoClosed(const char*, bool) {}
+
+void PBase::onGetFreeVideoUnlocked(const char*) {}
+
+void PBase::onGetFreeVideoClosedBeforeUnlocked(const char*) {}
+
+// ---------------------------------------------------------------- lifecycle and listeners
+
+void PBase::onEnter() {
+    ZQLayer::onEnter();
+    gameData().setPBase(this);
+    initAllListeners();
+    _storeListener = dispatcher()->addCustomEventListener("kxStoreIapPurchasedNotif", [this](engine::EventCustom*) {
+        onStoreClosedAndPurchased();
+    });
+    _getFreeListener =
+        dispatcher()->addCustomEventListener("kxGetFreeClosedNotif", [this](engine::EventCustom*) { onGetFreeClosed(); });
+}
+
+void PBase::initAllListeners() {
+    releaseAllListeners();
+    _loadingListener = addFixedListener("SmallLoading", [this](engine::EventCustom* event) { onSmallLoading(event); });
+    _logoutListener = addFixedListener("kxServerLogout", [this](engine::EventCustom*) { onServerLogout(); });
+}
+
+void PBase::releaseAllListeners() {
+    removeListener(_loadingListener);
+    removeListener(_logoutListener);
+}
+
+void PBase::onSmallLoading(engine::EventCustom* event) {
+    const bool* show = static_cast<const bool*>(event->getUserData());
+    if (!show) return;
+    if (*show) {
+        showLoadingLayer();
+    } else {
+        hideLoadingLayer();
+    }
+}
+
+// The whole stack goes with the session: the login scene is entered with a reset, so no
+// way back leads into a scene of the logged-out player.
+void PBase::onServerLogout() {
+    if (getGameNumber() == GameNumber::Login) return;
+    engine::Scene* scene = SceneManager::createSceneWith(LoginScreen::createSceneNode(nullptr));
+    morvaxen::Singleton<SceneManager>::getInstance()->enterScene(scene, true);
+}
+
+void PBase::onGetFreeClosed() {
+    const std::string key = ZQUtils::getLastRewardVideoLockKey();
+    const bool rewarded = ZQUtils::isGetFreeUnlocked(key.c_str());
+    onGetFreeVideoClosed(key.c_str(), rewarded);
+    if (rewarded) {
+        runActionDelay(kUnlockDelay, [this] { onGetFreeVideoUnlocked(ZQUtils::getLastRewardVideoLockKey().c_str()); });
+    } else {
+        onGetFreeVideoClosedBeforeUnlocked(ZQUtils::getLastRewardVideoLockKey().c_str());
+    }
+}
+
+void PBase::onEnterTransitionDidFinish() {
+    ZQLayer::onEnterTransitionDidFinish();
+    showGameAds();
+    playGameBgMusic();
+    startGame();
+    runActionDelay(kPurgeDelay, [] { engine::Director::getInstance()->purgeCachedData(); });
+}
+
+void PBase::onExit() {
+    releaseAllListeners();
+    removeListener(_storeListener);
+    removeListener(_getFreeListener);
+    ZQLayer::onExit();
+    ZQUtils::hideAds();
+}

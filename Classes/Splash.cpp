@@ -1,0 +1,45 @@
+#include "Splash.h"
+
+#include "SceneManager.h"
+#include "framework/ZQUtils.h"
+#include "game/update/UpdateView.h"
+
+#include "engine/base/Clock.h"
+#include "engine/scene/Director.h"
+
+namespace {
+constexpr int kSplashReplacedAction = 14;
+}  // namespace
+
+engine::Scene* Splash::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (Splash* layer = engine::createWith<Splash>()) scene->addChild(layer);
+    return scene;
+}
+
+bool Splash::init() {
+    if (!engine::Layer::init()) return false;
+    _startTime = engine::Clock::instance().monotonicMs();
+    return true;
+}
+
+void Splash::onEnterTransitionDidFinish() {
+    engine::Layer::onEnterTransitionDidFinish();
+    scheduleOnce(&Splash::onCreateNextScene, 0.0f);
+}
+
+void Splash::onCreateNextScene(float) {
+    _nextScene = SceneManager::createSceneWith(UpdateView::createSceneNode(nullptr));
+    const int64_t remaining = _startTime + kMinimumMs - engine::Clock::instance().monotonicMs();
+    if (remaining <= 0) {
+        onGotoNextScene(0.0f);
+    } else {
+        scheduleOnce(&Splash::onGotoNextScene, static_cast<float>(remaining) / 1000.0f);
+    }
+}
+
+void Splash::onGotoNextScene(float) {
+    engine::Director::getInstance()->replaceScene(_nextScene.get());
+    ZQUtils::callaction_void(kSplashReplacedAction, "");
+    _nextScene = nullptr;
+}

@@ -1,0 +1,3 @@
+#include "data/SystemData.h"
+
+SystemData::SystemData() : _scheduleManager(ScheduleManager::create()) {}

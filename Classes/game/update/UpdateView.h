@@ -1,0 +1,15 @@
+#pragma once
+// The update scene (game number 14), which the splash hands over to: its layout
+// "game/json/NailUpdate.json".
+#include "PBase.h"
+
+class UpdateView : public PBase {
+public:
+    static constexpr const char* kLayout = "game/json/NailUpdate.json";
+
+    static engine::Node* createSceneNode(void* userData);
+    static void asyncLoadSceneResource();
+
+    bool init() override;
+    GameNumber getGameNumber() const override { return GameNumber::Update; }
+};

@@ -1,0 +1,216 @@
+#include "HostRun.h"
+
+#include "HostScript.h"
+
+#include "GameApplication.h"
+#include "PBase.h"
+#include "Splash.h"
+#include "framework/ZQHeadlessShell.h"
+
+#include "engine/base/Clock.h"
+#include "engine/base/RefPtr.h"
+#include "engine/events/InputInjector.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/JavaBridge.h"
+#include "engine/renderer/FrameCapture.h"
+#include "engine/renderer/GLContext.h"
+#include "engine/renderer/Image.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
+#include "engine/scene/View.h"
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+using engine::Director;
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kSplashReplacedAction = 14;
+constexpr const char* kLaunchPicture = "shell/launch.png";
+
+void say(const std::string& what) {
+    std::printf("  %7.3f s  %s\n", engine::Clock::instance().monotonicSeconds(), what.c_str());
+    std::fflush(stdout);
+}
+
+// A short name of what the scene shows.
+std::string sceneName(engine::Scene* scene) {
+    static const std::map<GameNumber, const char*> kNames = {
+        {GameNumber::Login, "login"},   {GameNumber::NailPlay, "nail"},        {GameNumber::Shop, "shop"},
+        {GameNumber::Home, "home"},     {GameNumber::Chapters, "chapters"},    {GameNumber::Studio, "studio"},
+        {GameNumber::Achievements, "achievements"}, {GameNumber::Mall, "mall"}, {GameNumber::Update, "update"},
+        {GameNumber::Competition, "competition"},   {GameNumber::IntroVideo, "intro"}};
+    for (engine::Node* child : scene->getChildren()) {
+        if (dynamic_cast<Splash*>(child)) return "splash";
+        if (auto* base = dynamic_cast<PBase*>(child)) {
+            const auto it = kNames.find(base->getGameNumber());
+            return it != kNames.end() ? it->second : base->getGameName();
+        }
+    }
+    return "scene";
+}
+
+// The shell's side of one run: its launch picture, its answers, the screenshots.
+class HostShell {
+public:
+    HostShell(const HostOptions& options, GameApplication& app) : _options(options), _app(app) {
+        _folder = options.out + "/screenshots/";
+    }
+
+    bool prepare() {
+        if (!engine::FileUtils::getInstance()->createDirectory(_folder)) {
+            std::printf("The screenshots folder %s cannot be made\n", _folder.c_str());
+            return false;
+        }
+        ZQHeadlessShell::install();
+        engine::JavaBridge::setActionHandler(kSplashReplacedAction, [this](const engine::JavaBridge::ActionCall&) {
+            _launchPictureDone = true;
+            return std::string();
+        });
+        return true;
+    }
+
+    void showLaunchPicture() {
+        engine::Sprite* picture = engine::Sprite::create(kLaunchPicture);
+        if (!picture) {
+            say(std::string("no launch picture ") + kLaunchPicture);
+            return;
+        }
+        Director* director = Director::getInstance();
+        const engine::Size visible = director->getVisibleSize();
+        const engine::Vec2 origin = director->getVisibleOrigin();
+        const engine::Size size = picture->getContentSize();
+        picture->setScale(visible.width / size.width, visible.height / size.height);
+        picture->setPosition(origin + engine::Vec2(visible.width / 2, visible.height / 2));
+        director->setNotificationNode(picture);
+    }
+
+    void run(const HostScript& script) {
+        Director* director = Director::getInstance();
+        const double total = script.end.value_or(_options.seconds);
+        size_t next = 0;
+        while (elapsed() + 1e-9 < total && !director->isEnded()) {
+            for (; next < script.commands.size() && script.commands[next].at <= elapsed() + 1e-9; ++next) {
+                perform(script.commands[next]);
+            }
+            const bool render = director->isAnimating();
+            director->step(kFrameSeconds, render);
+            if (_launchPictureDone && director->getNotificationNode()) {
+                director->setNotificationNode(nullptr);
+                say("bridge action 14: the launch picture is gone");
+            }
+            if (render) noteScene();
+        }
+        if (_shots > 0 || _drewFrame) shot("final");
+    }
+
+    int shots() const { return _shots; }
+    bool failed() const { return _failed; }
+    const std::string& folder() const { return _folder; }
+
+private:
+    double elapsed() const { return engine::Clock::instance().monotonicSeconds() - _start; }
+
+    void noteScene() {
+        _drewFrame = true;
+        engine::Scene* running = Director::getInstance()->getRunningScene();
+        if (!running || dynamic_cast<engine::TransitionScene*>(running) || running == _lastScene.get()) return;
+        _lastScene = running;
+        const std::string name = sceneName(running);
+        say("scene: " + name);
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%02d_", _shots + 1);
+        shot(prefix + name);
+    }
+
+    void shot(const std::string& name) {
+        const std::string path = _folder + name + ".png";
+        engine::RefPtr<engine::Image> frame = engine::RefPtr<engine::Image>::adopt(engine::captureFrame());
+        if (frame && frame->saveToFile(path, true)) {
+            ++_shots;
+            say("screenshot " + path);
+        } else {
+            _failed = true;
+            say("the screenshot " + path + " could not be written");
+        }
+    }
+
+    void perform(const HostCommand& command) {
+        using Kind = HostCommand::Kind;
+        switch (command.kind) {
+            case Kind::Tap: engine::input::tap(0, command.point); break;
+            case Kind::TouchDown: engine::input::touchBegan(command.id, command.point); break;
+            case Kind::TouchMove: engine::input::touchMoved(command.id, command.point); break;
+            case Kind::TouchUp: engine::input::touchEnded(command.id, command.point); break;
+            case Kind::Back: engine::input::keyPress(engine::EventKeyboard::KeyCode::KEY_BACK); break;
+            case Kind::Menu: engine::input::keyPress(engine::EventKeyboard::KeyCode::KEY_MENU); break;
+            case Kind::Background: _app.enterBackground(); break;
+            case Kind::Foreground: _app.enterForeground(); break;
+            case Kind::Shot: shot(command.text); break;
+            case Kind::Answer: engine::JavaBridge::setActionAnswer(command.id, command.text); break;
+            case Kind::Callback: ZQHeadlessShell::answerCallbacks(command.id, command.value, command.text); break;
+            case Kind::Native: engine::JavaBridge::answerLater(command.value, command.text, command.id); break;
+        }
+        say(describe(command));
+    }
+
+    static std::string describe(const HostCommand& command) {
+        static const char* const kNames[] = {"tap", "touch down", "touch move", "touch up", "back key", "menu key",
+                                             "background", "foreground", "shot", "answer", "callback", "native"};
+        return std::string("script: ") + kNames[static_cast<int>(command.kind)];
+    }
+
+    const HostOptions& _options;
+    GameApplication& _app;
+    std::string _folder;
+    double _start = engine::Clock::instance().monotonicSeconds();
+    engine::RefPtr<engine::Scene> _lastScene;
+    bool _launchPictureDone = false;
+    bool _drewFrame = false;
+    bool _failed = false;
+    int _shots = 0;
+};
+
+}  // namespace
+
+int runHost(const HostOptions& options) {
+    HostScript script;
+    if (!options.script.empty()) {
+        script = HostScript::load(options.script);
+        for (const std::string& error : script.errors) std::printf("script %s\n", error.c_str());
+    }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(options.resources);
+    files->setWritablePath(options.writable.empty() ? options.out + "/writable" : options.writable);
+
+    Director* director = Director::getInstance();
+    engine::View* view = engine::View::create("salon host");
+    view->setFrameSize(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight));
+    director->setOpenGLView(view);
+
+    auto app = std::make_unique<GameApplication>();
+    HostShell shell(options, *app);
+    if (!shell.prepare()) return 1;
+    app->launch();
+    if (!engine::GLContext::getInstance()) {
+        std::printf("No GL context: nothing can be drawn\n");
+        return 1;
+    }
+    const engine::Size visible = director->getVisibleSize();
+    std::printf("Salon host: %d x %d frame, visible design area %.0f x %.0f, %.1f s of game time\n",
+                options.frameWidth, options.frameHeight, visible.width, visible.height,
+                script.end.value_or(options.seconds));
+    shell.showLaunchPicture();
+    shell.run(script);
+
+    director->end();
+    director->step(0);
+    app.reset();
+    std::printf("%d screenshots\nScreenshots folder: %s\n", shell.shots(), shell.folder().c_str());
+    return shell.failed() || shell.shots() == 0 ? 1 : 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The host's main job: the game as the Android shell would run it, headless.
+//
+// It sets the resource root and the writable folder, scripts the shell's answers
+// (ZQHeadlessShell), gives the director a view of the frame size, creates the application
+// object and calls its launch; then it runs frames on the director's clock at 60 per second
+// for the given game time, carrying out the script (touches, keys, background and back,
+// bridge answers). Like the Android shell, it shows its launch picture ("shell/launch.png")
+// over the game until the game sends bridge action 14. A PNG screenshot of the frame is
+// written to <out>/screenshots/ whenever the running scene changes (once the new scene has
+// drawn) and at the end ("NN_<scene>.png", "final.png").
+#include <string>
+
+struct HostOptions {
+    std::string resources = "Resources";
+    std::string out = "out";
+    std::string writable;  // empty: <out>/writable
+    int frameWidth = 720;
+    int frameHeight = 1280;
+    double seconds = 5.0;
+    std::string script;  // empty: none
+};
+
+// The process exit code: 0 when the run went through and its screenshots were written.
+int runHost(const HostOptions& options);

@@ -1,0 +1,120 @@
+// The main job end to end: the host runs the game from a clean writable folder past the
+// splash into the update scene and leaves screenshots of the frame size, the first showing
+// the shell's launch picture over the splash.
+#include "support/TempDir.h"
+
+#include "engine/base/RefPtr.h"
+#include "engine/renderer/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+engine::RefPtr<engine::Image> loadImage(const std::string& path) {
+    engine::RefPtr<engine::Image> image = engine::RefPtr<engine::Image>::adopt(new engine::Image());
+    return image->initWithImageFile(path, false) ? image : nullptr;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb pixel(const engine::Image& image, float fx, float fy) {
+    const int x = static_cast<int>(fx * (image.getWidth() - 1));
+    const int y = static_cast<int>(fy * (image.getHeight() - 1));
+    const unsigned char* p = image.getData() + (static_cast<size_t>(y) * image.getWidth() + x) * 4;
+    return {p[0], p[1], p[2]};
+}
+
+bool near(const Rgb& a, const Rgb& b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// Some pixel differs from the first one (decoded pictures are RGBA).
+bool hasContent(const engine::Image& image) {
+    const size_t size = static_cast<size_t>(image.getWidth()) * image.getHeight() * 4;
+    for (size_t i = 4; i < size; i += 4) {
+        for (int c = 0; c < 3; ++c) {
+            if (image.getData()[i + c] != image.getData()[c]) return true;
+        }
+    }
+    return false;
+}
+
+class HostRunTest : public ::testing::Test {
+protected:
+    // Runs the host for the game time with extra arguments; its exit code.
+    int runHost(double seconds, const std::string& extra = "") {
+        const std::string command = std::string(SALON_HOST_TOOL) + " --resources " + SALON_SOURCE_DIR +
+                                    "/Resources --out " + _dir.path() + " --writable " + _dir.path() +
+                                    "/writable --seconds " + std::to_string(seconds) + " " + extra + " > " +
+                                    _dir.file("host.log") + " 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string shot(const std::string& name) const { return _dir.file("screenshots/" + name + ".png"); }
+    std::string log() const { return readFile(_dir.file("host.log")); }
+
+    salon_test::TempDir _dir;
+};
+
+TEST_F(HostRunTest, RunsFromTheSplashIntoTheUpdateScene) {
+    ASSERT_EQ(runHost(4.0), 0) << log();
+    const std::string output = log();
+    EXPECT_NE(output.find("scene: splash"), std::string::npos) << output;
+    EXPECT_NE(output.find("bridge action 14"), std::string::npos) << output;
+    EXPECT_NE(output.find("scene: update"), std::string::npos) << output;
+
+    for (const char* name : {"01_splash", "02_update", "final"}) {
+        engine::RefPtr<engine::Image> image = loadImage(shot(name));
+        ASSERT_TRUE(image) << name;
+        EXPECT_EQ(image->getWidth(), 720) << name;
+        EXPECT_EQ(image->getHeight(), 1280) << name;
+    }
+    engine::RefPtr<engine::Image> splash = loadImage(shot("01_splash"));
+    engine::RefPtr<engine::Image> picture = loadImage(std::string(SALON_SOURCE_DIR) + "/Resources/shell/launch.png");
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(hasContent(*splash));
+    for (float fy : {0.02f, 0.5f, 0.98f}) {
+        EXPECT_TRUE(near(pixel(*splash, 0.5f, fy), pixel(*picture, 0.5f, fy), 12)) << "launch picture at y " << fy;
+    }
+}
+
+TEST_F(HostRunTest, FollowsAScriptAndWritesItsShots) {
+    const std::string script = _dir.writeFile("script.txt",
+                                              "at 0.5 tap 360 640\n"
+                                              "at 1 background\n"
+                                              "at 1.5 foreground\n"
+                                              "at 2 back\n"
+                                              "at 2.2 shot after_back\n"
+                                              "at 2.3 jump\n"
+                                              "end 2.5\n");
+    ASSERT_EQ(runHost(10.0, "--frame 540x960 --script " + script), 0) << log();
+    const std::string output = log();
+    EXPECT_NE(output.find("line 6: unknown command \"jump\""), std::string::npos) << output;
+    EXPECT_NE(output.find("script: background"), std::string::npos) << output;
+    EXPECT_EQ(output.find("scene: update"), std::string::npos) << "the run ends before the hand-over";
+    engine::RefPtr<engine::Image> image = loadImage(shot("after_back"));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->getWidth(), 540);
+    EXPECT_EQ(image->getHeight(), 960);
+}
+
+TEST_F(HostRunTest, RefusesBadOptions) {
+    EXPECT_EQ(runHost(1.0, "--frame 10x10"), 2);
+    EXPECT_EQ(runHost(1.0, "--unknown"), 2);
+}
+
+}  // namespace

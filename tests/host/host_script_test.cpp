@@ -1,0 +1,76 @@
+// The host's script: every command, times in order, and lines that cannot be read.
+#include "HostScript.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Kind = HostCommand::Kind;
+
+TEST(HostScriptTest, ReadsEveryCommandInTimeOrder) {
+    const HostScript script = HostScript::parse(R"(
+# the shell's day
+at 2.5 tap 360 640
+at 1 background      # away
+at 1.5 foreground
+at 0 answer 78 Huawei_InTouch
+at 3 touch down 2 10 20
+at 3 touch move 2 15 25
+at 3 touch up 2 15 25
+at 4 back
+at 4 menu
+at 5 shot after_back
+at 6 callback 90 1 ended early
+at 6 native 55 0
+end 7.25
+)");
+    EXPECT_TRUE(script.errors.empty()) << script.errors.front();
+    const std::vector<Kind> kinds = {Kind::Answer,    Kind::Background, Kind::Foreground, Kind::Tap,
+                                     Kind::TouchDown, Kind::TouchMove,  Kind::TouchUp,    Kind::Back,
+                                     Kind::Menu,      Kind::Shot,       Kind::Callback,   Kind::Native};
+    ASSERT_EQ(script.commands.size(), kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(script.commands[i].kind, kinds[i]) << i;
+    EXPECT_EQ(script.commands[0].id, 78);
+    EXPECT_EQ(script.commands[0].text, "Huawei_InTouch");
+    EXPECT_FLOAT_EQ(script.commands[3].point.x, 360);
+    EXPECT_EQ(script.commands[4].id, 2);
+    EXPECT_EQ(script.commands[9].text, "after_back");
+    EXPECT_EQ(script.commands[10].value, 1);
+    EXPECT_EQ(script.commands[10].text, "ended early");
+    EXPECT_EQ(script.commands[11].id, 55);
+    EXPECT_EQ(script.commands[11].text, "");
+    ASSERT_TRUE(script.end.has_value());
+    EXPECT_DOUBLE_EQ(*script.end, 7.25);
+}
+
+TEST(HostScriptTest, UnreadableLinesAreReportedBySkippingThem) {
+    const HostScript script = HostScript::parse(
+        "tap 1 2\n"                  // 1: no time
+        "at -1 back\n"               // 2: negative time
+        "at 1 jump\n"                // 3: unknown
+        "at 1 tap 3\n"               // 4: one coordinate
+        "at 1 touch sideways 1 2 3\n"  // 5
+        "at 1 back now\n"            // 6: extra word
+        "at 1 shot ../../etc/x\n"    // 7: not a plain name
+        "at nan tap 1 2\n"           // 8
+        "at 1 callback 90\n"         // 9: no value
+        "at 2 tap 5 6\n"             // 10: fine
+        "end 3 4\n");                // 11
+    ASSERT_EQ(script.commands.size(), 1u);
+    EXPECT_EQ(script.commands[0].kind, Kind::Tap);
+    ASSERT_EQ(script.errors.size(), 10u);
+    for (size_t i = 0; i < 9; ++i) EXPECT_EQ(script.errors[i].rfind("line " + std::to_string(i + 1) + ":", 0), 0u);
+    EXPECT_EQ(script.errors[9].rfind("line 11:", 0), 0u);
+    EXPECT_FALSE(script.end.has_value());
+}
+
+TEST(HostScriptTest, AMissingFileIsOneError) {
+    const HostScript script = HostScript::load("/nonexistent/salon/script.txt");
+    EXPECT_TRUE(script.commands.empty());
+    EXPECT_EQ(script.errors.size(), 1u);
+}
+
+}  // namespace

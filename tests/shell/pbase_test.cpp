@@ -1,0 +1,160 @@
+// The scene base: the busy overlay driven by "SmallLoading", the forced return to the login
+// scene, the current scene of the player state, the tap layer and the bar's geometry
+// without a bar.
+#include "PBase.h"
+#include "SceneManager.h"
+#include "data/GameData.h"
+#include "game/common/SmallLoading.h"
+#include "game/login/LoginScreen.h"
+
+#include "support/ShellFixture.h"
+
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/InputInjector.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TestScene : public PBase {
+public:
+    static TestScene* make(GameNumber number) {
+        TestScene* scene = createSceneObject<TestScene>(nullptr);
+        scene->number = number;
+        return scene;
+    }
+    GameNumber getGameNumber() const override { return number; }
+    void back() override { ++backs; }
+
+    GameNumber number = GameNumber::NailPlay;
+    int backs = 0;
+};
+
+class PBaseTest : public salon_test::ShellTest {
+protected:
+    // Enters a new test scene through the scene manager and lets it enter.
+    TestScene* enter(GameNumber number, bool push = false) {
+        TestScene* scene = TestScene::make(number);
+        engine::Scene* holder = SceneManager::createSceneWith(scene);
+        if (push) {
+            sceneManager().pushScene(holder);
+        } else {
+            director()->runWithScene(holder);
+        }
+        step();
+        return scene;
+    }
+    void dispatch(const char* event, void* data = nullptr) {
+        director()->getEventDispatcher()->dispatchCustomEvent(event, data);
+    }
+    static int overlays(PBase* scene) {
+        int count = 0;
+        for (engine::Node* child : scene->getChildren()) count += dynamic_cast<SmallLoading*>(child) ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(PBaseTest, TwoBusyEventsMakeOneOverlayAndHideFadesItOut) {
+    TestScene* scene = enter(GameNumber::Home);
+    bool off = false, on = true;
+    dispatch("SmallLoading", &off);
+    EXPECT_EQ(scene->getLoadingLayer(), nullptr) << "a hide before any show does nothing";
+    dispatch("SmallLoading", &on);
+    dispatch("SmallLoading", &on);
+    EXPECT_EQ(overlays(scene), 1);
+    SmallLoading* overlay = scene->getLoadingLayer();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->getLocalZOrder(), PBase::kLoadingZOrder);
+    runFor(0.6);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->getOpacity(), 255);
+    dispatch("SmallLoading", &off);
+    runFor(0.3);
+    EXPECT_TRUE(overlay->isVisible()) << "still fading out";
+    runFor(0.3);
+    EXPECT_FALSE(overlay->isVisible());
+    dispatch("SmallLoading", nullptr);
+    EXPECT_EQ(overlays(scene), 1);
+}
+
+TEST_F(PBaseTest, TheBusyOverlayTakesTheTouchesBelowIt) {
+    TestScene* scene = enter(GameNumber::Home);
+    int clicks = 0;
+    ZQLayer* below = ZQLayer::create();
+    below->setContentSize(engine::Size(720, 1280));
+    below->setOnClick([&clicks](engine::Node*, ZQTouchEvent*) { ++clicks; });
+    scene->addView(below, LOCAL_ZORDER_POPUP);
+    step();
+    engine::input::tap(1, engine::Vec2(360, 640));
+    EXPECT_EQ(clicks, 1);
+    scene->showLoadingLayer();
+    runFor(0.6);
+    engine::input::tap(1, engine::Vec2(360, 640));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(PBaseTest, ALogoutOutsideTheLoginSceneResetsTheStackToTheLoginScene) {
+    enter(GameNumber::Home);
+    enter(GameNumber::Shop, true);
+    enter(GameNumber::Mall, true);
+    ASSERT_EQ(sceneManager().getCurSceneNum(), 3);
+    dispatch("kxServerLogout");
+    step();
+    EXPECT_NE(dynamic_cast<LoginScreen*>(runningSceneNode()), nullptr);
+    EXPECT_EQ(sceneManager().getCurSceneNum(), 1);
+    EXPECT_EQ(director()->getSceneStackSize(), 1u);
+    EXPECT_FALSE(sceneManager().backScene()) << "no way back into the logged-out session";
+}
+
+TEST_F(PBaseTest, ALogoutInTheLoginSceneDoesNothing) {
+    TestScene* login = enter(GameNumber::Login);
+    dispatch("kxServerLogout");
+    step();
+    EXPECT_EQ(runningSceneNode(), login);
+}
+
+TEST_F(PBaseTest, TheEnteredSceneIsThePlayersCurrentSceneAndListensOnlyWhileEntered) {
+    TestScene* first = enter(GameNumber::Home);
+    EXPECT_EQ(gameData().getPBase(), first);
+    TestScene* second = enter(GameNumber::Shop, true);
+    EXPECT_EQ(gameData().getPBase(), second);
+    bool on = true;
+    dispatch("SmallLoading", &on);
+    EXPECT_EQ(first->getLoadingLayer(), nullptr) << "the covered scene hears nothing";
+    EXPECT_NE(second->getLoadingLayer(), nullptr);
+    sceneManager().enterScene(SceneManager::createSceneWith(TestScene::make(GameNumber::Mall)), true);
+    step();
+    EXPECT_NE(gameData().getPBase(), second);
+    director()->reset();
+    EXPECT_EQ(gameData().getPBase(), nullptr) << "a destroyed scene is not left behind";
+}
+
+TEST_F(PBaseTest, WithoutABarTheContentHasTheVisibleArea) {
+    director()->getOpenGLView()->setFrameSize(1080, 2160);
+    TestScene* scene = enter(GameNumber::Home);
+    EXPECT_FLOAT_EQ(scene->getRemainingHeight(), 1440.0f);
+    EXPECT_FLOAT_EQ(scene->getOriginY(), 0.0f);
+}
+
+TEST_F(PBaseTest, ATapIsNotedAndStillReachesTheButtonBelow) {
+    TestScene* scene = enter(GameNumber::Home);
+    int clicks = 0;
+    ZQLayer* below = ZQLayer::create();
+    below->setContentSize(engine::Size(200, 200));
+    below->setOnClick([&clicks](engine::Node*, ZQTouchEvent*) { ++clicks; });
+    scene->addView(below, LOCAL_ZORDER_POPUP);
+    step();
+    runFor(1.0);
+    const long long before = scene->getLastClickTime();
+    engine::input::tap(1, engine::Vec2(100, 100));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_GE(scene->getLastClickTime(), before + 1000);
+    engine::input::tap(1, engine::Vec2(500, 900));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(scene->getClickEveryWhereLayer()->getLocalZOrder(), PBase::kClickLayerZOrder);
+}
+
+}  // namespace

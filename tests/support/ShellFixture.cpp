@@ -1,0 +1,42 @@
+#include "support/ShellFixture.h"
+
+#include "Common.h"
+#include "SceneManager.h"
+#include "data/GameData.h"
+#include "framework/ZQHeadlessShell.h"
+
+#include "engine/platform/JavaBridge.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace salon_test {
+
+void ShellTest::SetUp() {
+    GLUtilsTest::SetUp();
+    _scope.emplace();
+    ZQHeadlessShell::install();
+    morvaxen::Singleton<GameData>::getInstance() = std::make_shared<GameData>();
+    morvaxen::Singleton<SceneManager>::getInstance() = std::make_shared<SceneManager>();
+}
+
+void ShellTest::TearDown() {
+    engine::Director::getInstance()->reset();
+    Common::sound.clearAllExcept(nullptr);
+    morvaxen::Singleton<GameData>::getInstance() = std::make_shared<GameData>();
+    _scope.reset();
+    GLUtilsTest::TearDown();
+}
+
+GameData& ShellTest::gameData() { return *morvaxen::Singleton<GameData>::getInstance(); }
+
+SceneManager& ShellTest::sceneManager() { return *morvaxen::Singleton<SceneManager>::getInstance(); }
+
+engine::Node* ShellTest::runningSceneNode() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || scene->getChildrenCount() == 0) return nullptr;
+    return scene->getChildren().front();
+}
+
+size_t ShellTest::sentCount(int action) { return engine::JavaBridge::textsSentFor(action).size(); }
+
+}  // namespace salon_test

@@ -1,0 +1,39 @@
+#pragma once
+// Fixture of the application shell's tests: GLUtilsTest (engine, GL, utilities and shell at
+// rest, a temporary writable folder) with the sample pack's tables and files (ConfigTestScope:
+// a scratch folder searched first), a fresh player state and scene manager, the shell's
+// default answers (ZQHeadlessShell), an empty sound-table player and no tracked touch.
+#include "support/ConfigTestScope.h"
+#include "support/GLUtilsFixture.h"
+#include "support/ZQTouchReset.h"
+
+#include <optional>
+#include <string>
+
+class GameData;
+class SceneManager;
+
+namespace engine {
+class Node;
+class Scene;
+}  // namespace engine
+
+namespace salon_test {
+
+class ShellTest : public GLUtilsTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static GameData& gameData();
+    static SceneManager& sceneManager();
+    // The scene object (first child) of the running scene, or null.
+    static engine::Node* runningSceneNode();
+    // How many times the shell was sent the action.
+    static size_t sentCount(int action);
+
+    std::optional<ConfigTestScope> _scope;
+    ZQTouchReset _touchReset;
+};
+
+}  // namespace salon_test
