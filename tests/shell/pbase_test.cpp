@@ -50,6 +50,14 @@ protected:
     void dispatch(const char* event, void* data = nullptr) {
         director()->getEventDispatcher()->dispatchCustomEvent(event, data);
     }
+    // A clickable layer of that size under the scene's overlays, counting its clicks.
+    void addClickable(PBase* scene, const engine::Size& size, int& clicks) {
+        ZQLayer* below = ZQLayer::create();
+        below->setContentSize(size);
+        below->setOnClick([&clicks](engine::Node*, ZQTouchEvent*) { ++clicks; });
+        scene->addView(below, LOCAL_ZORDER_POPUP);
+        step();
+    }
     static int overlays(PBase* scene) {
         int count = 0;
         for (engine::Node* child : scene->getChildren()) count += dynamic_cast<SmallLoading*>(child) ? 1 : 0;
@@ -83,11 +91,7 @@ TEST_F(PBaseTest, TwoBusyEventsMakeOneOverlayAndHideFadesItOut) {
 TEST_F(PBaseTest, TheBusyOverlayTakesTheTouchesBelowIt) {
     TestScene* scene = enter(GameNumber::Home);
     int clicks = 0;
-    ZQLayer* below = ZQLayer::create();
-    below->setContentSize(engine::Size(720, 1280));
-    below->setOnClick([&clicks](engine::Node*, ZQTouchEvent*) { ++clicks; });
-    scene->addView(below, LOCAL_ZORDER_POPUP);
-    step();
+    addClickable(scene, engine::Size(720, 1280), clicks);
     engine::input::tap(1, engine::Vec2(360, 640));
     EXPECT_EQ(clicks, 1);
     scene->showLoadingLayer();
@@ -142,11 +146,7 @@ TEST_F(PBaseTest, WithoutABarTheContentHasTheVisibleArea) {
 TEST_F(PBaseTest, ATapIsNotedAndStillReachesTheButtonBelow) {
     TestScene* scene = enter(GameNumber::Home);
     int clicks = 0;
-    ZQLayer* below = ZQLayer::create();
-    below->setContentSize(engine::Size(200, 200));
-    below->setOnClick([&clicks](engine::Node*, ZQTouchEvent*) { ++clicks; });
-    scene->addView(below, LOCAL_ZORDER_POPUP);
-    step();
+    addClickable(scene, engine::Size(200, 200), clicks);
     runFor(1.0);
     const long long before = scene->getLastClickTime();
     engine::input::tap(1, engine::Vec2(100, 100));
