@@ -1,5 +1,7 @@
 #include "framework/RapidJsonUtils.h"
 
+#include "framework/ZQLayoutValues.h"
+
 #include "engine/platform/FileUtils.h"
 
 #include <cmath>
@@ -59,6 +61,18 @@ engine::Color3B RapidJsonUtils::parseJsonColor(const rapidjson::Value& object, c
     const rapidjson::Value* color = findMember(object, name);
     if (!color) return engine::Color3B::WHITE;
     return engine::Color3B(channel(*color, "R"), channel(*color, "G"), channel(*color, "B"));
+}
+
+engine::TextHAlignment RapidJsonUtils::parseJsonTextHAlignment(const rapidjson::Value& object) {
+    const rapidjson::Value* value = findMember(object, "HorizontalAlignmentType");
+    if (!value) return engine::TextHAlignment::LEFT;
+    return zq_layout::hAlignmentFromName(value->IsString() ? value->GetString() : "");
+}
+
+engine::TextVAlignment RapidJsonUtils::parseJsonTextVAlignment(const rapidjson::Value& object) {
+    const rapidjson::Value* value = findMember(object, "VerticalAlignmentType");
+    if (!value) return engine::TextVAlignment::TOP;
+    return zq_layout::vAlignmentFromName(value->IsString() ? value->GetString() : "");
 }
 
 engine::Vec2 RapidJsonUtils::parseJsonAchor(const rapidjson::Value& object, const char* name) {

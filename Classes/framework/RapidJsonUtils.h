@@ -12,6 +12,7 @@
 #include "engine/base/Types.h"
 #include "engine/math/Geometry.h"
 #include "engine/math/Vec.h"
+#include "engine/text/TextLayout.h"
 
 #include <rapidjson/document.h>
 
@@ -41,6 +42,12 @@ public:
     // The member's "R", "G", "B" (each 255 when missing), each cut to its low byte (300 gives
     // 44); white when the member is missing. "A" is not read.
     static engine::Color3B parseJsonColor(const rapidjson::Value& object, const char* name);
+    // From the string member "HorizontalAlignmentType": missing gives left, "HT_Center"
+    // centre, any other string right.
+    static engine::TextHAlignment parseJsonTextHAlignment(const rapidjson::Value& object);
+    // From "VerticalAlignmentType": missing gives top, "VT_Center" centre, any other string
+    // bottom.
+    static engine::TextVAlignment parseJsonTextVAlignment(const rapidjson::Value& object);
     // The member's "ScaleX" and "ScaleY" (each 0 when missing); (0.5, 0.5) when missing.
     static engine::Vec2 parseJsonAchor(const rapidjson::Value& object, const char* name);
     // The member's "X" (0 when missing), "Y" and "Z" (1 when missing); (0, 0, 0) when the
