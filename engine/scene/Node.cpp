@@ -253,8 +253,9 @@ void Node::insertChild(Node* child, int localZOrder) {
         child->onEnter();
         if (_transitionFinished && child->_parent == this) child->onEnterTransitionDidFinish();
     }
-    if (_cascadeColorEnabled) updateCascadeColor();
-    if (_cascadeOpacityEnabled) updateCascadeOpacity();
+    // Only the new child's displayed values change; the siblings' stay as they are.
+    if (_cascadeColorEnabled) child->updateDisplayedColor(_displayedColor);
+    if (_cascadeOpacityEnabled) child->updateDisplayedOpacity(_displayedOpacity);
 }
 
 Node* Node::getChildByTag(int tag) const {

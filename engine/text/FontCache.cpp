@@ -79,8 +79,10 @@ FontFreeType* FontCache::getTTF(const std::string& fontFile, int size, int outli
 }
 
 FontFreeType* FontCache::getSystemFont(int size, int outlineSize) {
+    // The lookup of a found name is cached by the file utilities: no file-system call per label.
     const std::string& packed = cache().systemFontFile;
-    return getTTF(FileUtils::getInstance()->isFileExist(packed) ? packed : kDebianSystemFont, size, outlineSize);
+    const bool inPack = !FileUtils::getInstance()->fullPathForFilename(packed).empty();
+    return getTTF(inPack ? packed : kDebianSystemFont, size, outlineSize);
 }
 
 BitmapFont* FontCache::getBitmapFont(const std::string& fntFile) {
