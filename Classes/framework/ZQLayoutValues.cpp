@@ -34,8 +34,8 @@ uint8_t readByte(const engine::JsonNode& object, const char* key, int defaultVal
     return static_cast<uint8_t>(static_cast<unsigned>(object.getInt(key, defaultValue)) & 0xFFu);
 }
 
-std::string readPath(const engine::JsonNode& object, const char* key) {
-    return object.item(key).getString("Path");
+const char* readPath(const engine::JsonNode& object, const char* key) {
+    return object.item(key).getCString("Path", "");
 }
 
 float readCutFloat(const engine::JsonNode& object, const char* key, float defaultValue) {

@@ -25,8 +25,8 @@ engine::Vec2 readPair(const engine::JsonNode& object, const char* key, const cha
 engine::Color3B readColor(const engine::JsonNode& object, const char* key);
 // The low eight bits of an integer member.
 uint8_t readByte(const engine::JsonNode& object, const char* key, int defaultValue);
-// "Path" of the member key; empty when either is missing.
-std::string readPath(const engine::JsonNode& object, const char* key);
+// "Path" of the member key, inside the tree (valid while it lives); "" when either is missing.
+const char* readPath(const engine::JsonNode& object, const char* key);
 // A float member cut to hundredths.
 float readCutFloat(const engine::JsonNode& object, const char* key, float defaultValue);
 

@@ -18,8 +18,8 @@ TEST(LayoutValues, CutToTwoDecimalsTowardZeroAsWritten) {
         float expected;
     };
     const std::vector<Case> cases = {
-        {12.345, 12.34f}, {-1.239, -1.23f}, {0.555, 0.55f}, {0.29, 0.29f},   {1.005, 1.0f},
-        {-0.001, 0.0f},   {300.456, 300.45f}, {2.0, 2.0f},  {-7.999, -7.99f}, {1e12, 1e12f},
+        {12.345, 12.34f}, {-1.239, -1.23f},   {0.555, 0.55f}, {0.29, 0.29f},    {1.005, 1.0f},
+        {-0.001, 0.0f},   {300.456, 300.45f}, {2.0, 2.0f},    {-7.999, -7.99f}, {1e12, 1e12f},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(zq_layout::cutToHundredths(c.written), c.expected) << c.written;
 }
@@ -35,8 +35,8 @@ TEST(LayoutValues, PairsColoursAndPathsReadWithTheirDefaults) {
     EXPECT_EQ(zq_layout::readColor(root, "CColor"), engine::Color3B::WHITE);
     EXPECT_EQ(zq_layout::readColor(root, "color"), engine::Color3B(44, 255, 255));
     EXPECT_EQ(zq_layout::readByte(root, "alpha", 255), 255);
-    EXPECT_EQ(zq_layout::readPath(root, "fileData"), "a.png");
-    EXPECT_EQ(zq_layout::readPath(root, "Missing"), "");
+    EXPECT_STREQ(zq_layout::readPath(root, "fileData"), "a.png");
+    EXPECT_STREQ(zq_layout::readPath(root, "Missing"), "");
 }
 
 TEST(LayoutValues, AlignmentNamesOfBothReaders) {
