@@ -6,8 +6,7 @@ void HSVSingle::initFontsCssString() { _text = RapidJsonUtils::readSheetText(kFi
 
 bool HSVSingle::getHSVConfig(const char* name, _HSVConfig& out) const {
     rapidjson::Document document;
-    if (!RapidJsonUtils::parseSheet(_text, document)) return false;
-    const rapidjson::Value* entry = RapidJsonUtils::findSheetEntry(document, name);
+    const rapidjson::Value* entry = RapidJsonUtils::parseSheetEntry(_text, name, document);
     if (!entry) return false;
     out = RapidJsonUtils::parseJsonHSV(*entry, "HSV");
     return true;

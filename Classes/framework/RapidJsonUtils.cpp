@@ -113,8 +113,9 @@ std::string RapidJsonUtils::readSheetText(const char* file) {
     return files->getStringFromFile(file);
 }
 
-bool RapidJsonUtils::parseSheet(const std::string& text, rapidjson::Document& document) {
-    if (text.empty()) return false;
+const rapidjson::Value* RapidJsonUtils::parseSheetEntry(const std::string& text, const char* name,
+                                                        rapidjson::Document& document) {
+    if (text.empty()) return nullptr;
     document.Parse(text.c_str(), text.size());
-    return !document.HasParseError();
+    return document.HasParseError() ? nullptr : findSheetEntry(document, name);
 }

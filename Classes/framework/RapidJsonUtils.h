@@ -34,8 +34,7 @@ public:
     // True exactly when the member is the literal true; false for every other value.
     static bool rapidJson_getBool(const rapidjson::Value& object, const char* name, bool defaultValue);
     // The member's string, valid as long as the document.
-    static const char* rapidJson_getString(const rapidjson::Value& object, const char* name,
-                                           const char* defaultValue);
+    static const char* rapidJson_getString(const rapidjson::Value& object, const char* name, const char* defaultValue);
 
     // The member's "X" and "Y" (each 0 when missing); (0, 0) when the member is missing.
     static engine::Size parseJsonSize(const rapidjson::Value& object, const char* name);
@@ -63,6 +62,8 @@ public:
     // The whole stored text of a sheet file found through the search paths, as text (never
     // unscrambled); empty when the file does not exist.
     static std::string readSheetText(const char* file);
-    // Strict parse of a sheet's text; false for an empty text or a syntax error.
-    static bool parseSheet(const std::string& text, rapidjson::Document& document);
+    // Strict parse of a sheet's text into document and its entry of that name
+    // (findSheetEntry); null for an empty text, a syntax error or no such entry.
+    static const rapidjson::Value* parseSheetEntry(const std::string& text, const char* name,
+                                                   rapidjson::Document& document);
 };

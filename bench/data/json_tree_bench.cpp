@@ -1,9 +1,9 @@
 // The JSON tree beside RapidJSON alone, on a layout-like text of about 1 MB.
 #include "engine/data/JsonTree.h"
+#include "support/RapidJsonReference.h"
 #include "support/Ratio.h"
 
 #include <benchmark/benchmark.h>
-#include <rapidjson/document.h>
 
 #include <string>
 
@@ -53,15 +53,7 @@ void BM_JsonTree(benchmark::State& state) {
 }
 BENCHMARK(BM_JsonTree)->Unit(benchmark::kMicrosecond);
 
-void BM_RapidJsonOnly(benchmark::State& state) {
-    const std::string& text = layoutText();
-    for (auto _ : state) {
-        rapidjson::Document document;
-        document.Parse(text.data(), text.size());
-        benchmark::DoNotOptimize(document.IsObject());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
-}
+void BM_RapidJsonOnly(benchmark::State& state) { salon_bench::parseWithRapidJsonOnly(state, layoutText()); }
 BENCHMARK(BM_RapidJsonOnly)->Unit(benchmark::kMicrosecond);
 
 SALON_RATIO(json_tree, "BM_JsonTree", "BM_RapidJsonOnly");

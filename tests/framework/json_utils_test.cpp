@@ -102,9 +102,9 @@ TEST(RapidJsonUtils, SheetEntriesAreFoundByExactNameFirstMatchFirst) {
     EXPECT_EQ(RapidJsonUtils::rapidJson_getInt(*RapidJsonUtils::findSheetEntry(doc, "Warm"), "Tag", 0), 3);
     EXPECT_EQ(RapidJsonUtils::findSheetEntry(doc, "cold"), nullptr);
     // The outer path is read by exact name too, and "Children" must be an array.
-    EXPECT_EQ(RapidJsonUtils::findSheetEntry(parse(R"({"content": {"Content": {"ObjectData": {"Children": []}}}})"),
-                                             "warm"),
-              nullptr);
+    EXPECT_EQ(
+        RapidJsonUtils::findSheetEntry(parse(R"({"content": {"Content": {"ObjectData": {"Children": []}}}})"), "warm"),
+        nullptr);
     EXPECT_EQ(RapidJsonUtils::findSheetEntry(
                   parse(R"({"Content": {"Content": {"ObjectData": {"Children": {"Name": "warm"}}}}})"), "warm"),
               nullptr);
