@@ -213,6 +213,8 @@ public:
     void setCustomizeTouchRect(const engine::Rect& rect, bool inNodeSpace);
     void setCustomizeHollowTouchRect(const engine::Rect& rect);
     const engine::Rect& getCustomizeTouchRect() const { return _customTouchRect; }
+    bool isCustomizeTouchRectOn() const { return _customRectOn; }
+    bool isCustomizeTouchRectInNodeSpace() const { return _customRectInNodeSpace; }
     const engine::Rect& getCustomizeHollowTouchRect() const { return _hollowTouchRect; }
     void cancelCustomizeTouchRect() { _customRectOn = false; }
     void cancelCustomizeHollowTouchRect() { _hollowRectOn = false; }
