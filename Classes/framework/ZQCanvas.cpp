@@ -220,9 +220,11 @@ void ZQCanvas::beginDraw() {
     if (isDoublePen() && _pen->isDrawContinuousLine()) {
         // The pens draw into their brush textures themselves.
         for (RenderTexture* target : _brushRender) target->setVisible(true);
+        _drawTarget = DrawTarget::Brushes;
         return;
     }
-    RenderTexture* target = drawsIntoStroke() ? _strokeRender : _canvasRender;
+    _drawTarget = drawsIntoStroke() ? DrawTarget::Stroke : DrawTarget::Canvas;
+    RenderTexture* target = _drawTarget == DrawTarget::Stroke ? _strokeRender : _canvasRender;
     target->setQueueRenderMode(s_useRenderQueueMode);
     target->begin();
 }
@@ -232,9 +234,10 @@ void ZQCanvas::beginDrawWithClear(float r, float g, float b, float a) {
     beginDraw();
 }
 
+// Ends what beginDraw began, even when the pen's line closed in between.
 void ZQCanvas::endDraw() {
-    if (!_pen || !_canvasRender) return;
-    if (isDoublePen() && _pen->isDrawContinuousLine()) {
+    if (!_pen || !_canvasRender || _drawTarget == DrawTarget::None) return;
+    if (_drawTarget == DrawTarget::Brushes) {
         // The stroke shows the two brush textures, the lower one first.
         _strokeRender->setQueueRenderMode(s_useRenderQueueMode);
         _strokeRender->beginWithClear(0, 0, 0, 0);
@@ -243,10 +246,11 @@ void ZQCanvas::endDraw() {
         _strokeRender->setQueueRenderMode(true);
         for (RenderTexture* target : _brushRender) target->setVisible(false);
     } else {
-        RenderTexture* target = drawsIntoStroke() ? _strokeRender : _canvasRender;
+        RenderTexture* target = _drawTarget == DrawTarget::Stroke ? _strokeRender : _canvasRender;
         target->end();
         target->setQueueRenderMode(true);
     }
+    _drawTarget = DrawTarget::None;
     if (s_useRenderQueueMode) {
         flushRenderer();
         _pen->resetBatchIndex();
@@ -312,11 +316,23 @@ void ZQCanvas::mergeStroke() {
     setStrokeVisible(false);
 }
 
+// Closes the pen's line. An auto-rotating pen may stamp once more (a tap's one turned stamp),
+// into the target the stroke draws into.
+void ZQCanvas::endPenLine() {
+    if (!_pen->isPenAutoRotate()) {
+        _pen->endDrawContinuousLine();
+        return;
+    }
+    beginDraw();
+    _pen->endDrawContinuousLine();
+    endDraw();
+}
+
 // The finished smooth stroke, drawn again through its key points with the colours it began with.
 void ZQCanvas::redrawSmoothStroke() {
     _pen->restorePenColor();
     computeBezierCurveKeyPoint(_touchPoints, _keyPoints);
-    _pen->endDrawContinuousLine();
+    endPenLine();
     _pen->beginDrawContinuousLine();
     if (isDoublePen()) {
         for (RenderTexture* target : _brushRender) clearRender(target);
@@ -329,22 +345,19 @@ void ZQCanvas::redrawSmoothStroke() {
 
 void ZQCanvas::endContinuousLine(bool finish) {
     if (!_pen || !_canvasRender) return;
+    bool lineEnded = false;
     if (_strokeRender->isVisible()) {
         if (finish && _previewMode) {
             setStrokeVisible(false);
         } else {
             if (finish && _smoothMode) redrawSmoothStroke();
+            // The line ends before the merge, so that a last stamp is merged too.
+            endPenLine();
+            lineEnded = true;
             mergeStroke();
         }
     }
-    if (_pen->isPenAutoRotate()) {
-        // A tap's one turned stamp is made now.
-        beginDraw();
-        _pen->endDrawContinuousLine();
-        endDraw();
-    } else {
-        _pen->endDrawContinuousLine();
-    }
+    if (!lineEnded) endPenLine();
     if (isDoublePen()) static_cast<ZQPenDouble*>(_pen)->setPenRender(nullptr, nullptr);
 }
 

@@ -75,12 +75,9 @@ public:
     ZQPen* getPen() const { return _pen; }
     void setTouchDrawEnabled(bool enabled, bool preview = false, bool smooth = false, bool noMove = false);
     bool isTouchDrawEnabled() const { return _touchDrawEnabled; }
-    bool isPreviewMode() const { return _previewMode; }
     bool isSmoothMode() const { return _smoothMode; }
-    bool isNoMoveMode() const { return _noMoveMode; }
     // Touches outside the touch rectangle start strokes too.
     void setTouchDrawOutside(bool outside) { _drawOutside = outside; }
-    bool isTouchDrawOutside() const { return _drawOutside; }
     // Added to the touch in the canvas's space, or to its world location before conversion.
     void setTouchDrawOffset(const engine::Vec2& offset, bool inNodeSpace);
     const engine::Vec2& getTouchDrawOffset() const { return _touchDrawOffset; }
@@ -89,7 +86,6 @@ public:
     bool isTouchDrawFlipY() const { return _flipY; }
     // Where strokes may start, in the canvas's space; the whole canvas by default.
     void setCustomizeTouchRect(const engine::Rect& rect) { _touchRect = rect; }
-    const engine::Rect& getTouchRect() const { return _touchRect; }
 
     void setOnTouchDrawBegan(const TouchDrawCallback& callback) { _onBegan = callback; }
     void setOnTouchDrawBeganAfter(const TouchDrawCallback& callback) { _onBeganAfter = callback; }
@@ -140,7 +136,6 @@ public:
     bool isEnableUndo() const { return _undoList != nullptr; }
     bool isUndoAble() const { return _undoList && !_undoList->empty(); }
     long getUndoSize() const { return _undoList ? static_cast<long>(_undoList->size()) : 0; }
-    long getUndoMaxCount() const { return _undoMax; }
     void pushUndo();
     // Puts back the newest image; false when there is none.
     bool undo();
@@ -154,6 +149,9 @@ public:
     ZQBase* clone(bool withCallbacks, bool withChildren) override;
 
 private:
+    // What beginDraw began.
+    enum class DrawTarget { None, Brushes, Stroke, Canvas };
+
     static bool s_useRenderQueueMode;
 
     engine::Vec2 strokePoint(engine::Touch* touch) const;
@@ -167,6 +165,7 @@ private:
     void removePenRender();
     void clearRender(engine::RenderTexture* target) const;
     void mergeStroke();
+    void endPenLine();
     void redrawSmoothStroke();
     void setStrokeVisible(bool visible);
     void notify(const TouchDrawCallback& callback, engine::Touch* touch);
@@ -179,6 +178,7 @@ private:
     engine::RenderTexture* _strokeRender = nullptr;
     engine::RenderTexture* _brushRender[2] = {nullptr, nullptr};
     ZQPen* _pen = nullptr;  // a child
+    DrawTarget _drawTarget = DrawTarget::None;
     bool _touchDrawing = false;
     bool _touchDrawEnabled = false;
     bool _smoothMode = false;

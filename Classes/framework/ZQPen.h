@@ -97,8 +97,6 @@ public:
 
     // Stamps get a scale uniform in [min, max); equal values set the pen size.
     void setRandomPenSize(float minScale, float maxScale);
-    float getMinPenScale() const { return _minScale; }
-    float getMaxPenScale() const { return _maxScale; }
     void setPenColor(const engine::Color3B& color);
     engine::Color3B getPenColor() const;
     void setPenOpacity(uint8_t opacity);

@@ -85,8 +85,6 @@ ZQScrollLayer::ZQScrollLayer() {
     setTouchSwallowsTouches(true);
 }
 
-ZQScrollLayer::~ZQScrollLayer() = default;
-
 ZQHScrollLayer* ZQHScrollLayer::create() { return engine::createWith<ZQHScrollLayer>(); }
 
 ZQVScrollLayer* ZQVScrollLayer::create() { return engine::createWith<ZQVScrollLayer>(); }
@@ -305,8 +303,6 @@ void ZQScrollLayer::refreshScrollContent() {
     countPages();
     if (!_scrollPaused) updateScrollPosition(0, 0);
 }
-
-void ZQScrollLayer::setSpacing(float spacing) { _spacing = std::max(0.0f, spacing); }
 
 void ZQScrollLayer::setBackground(ZQBase* bg, float x, float y) {
     if (_background) removeChild(_background->nodeInstance(), true);

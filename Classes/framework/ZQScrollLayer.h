@@ -51,8 +51,6 @@ public:
     engine::Node* getContentNode() const;
     float getWidth() const { return _width; }
     float getHeight() const { return _height; }
-    void setWidth(float width) { _width = width; }
-    void setHeight(float height) { _height = height; }
 
 private:
     ZQBase* _content = nullptr;
@@ -112,9 +110,7 @@ public:
     // Page mode: a drag or swipe of more than 100 px turns one page.
     void setPageMode(bool on) { _pageMode = on; }
     bool isPageMode() const { return _pageMode; }
-    void setLazyPageMode(bool on) { _lazyPageMode = on; }
     bool isLazyPageMode() const { return _lazyPageMode; }
-    void setSpacing(float spacing);
     float getSpacing() const { return _spacing; }
 
     // --- queries
@@ -141,7 +137,6 @@ public:
     float getContentWidth() const { return _contentWidth; }
     float getContentHeight() const { return _contentHeight; }
     bool isScrollPaused() const { return _scrollPaused; }
-    bool isBuiltFromSubNodes() const { return _builtFromSubNodes; }
 
     // --- pages. Outside the range a page is clamped while scrolling is enabled, wrapped round
     // while it is not.
@@ -205,7 +200,6 @@ public:
 
 protected:
     ZQScrollLayer();
-    ~ZQScrollLayer() override;
 
     // Along the axis: a point's coordinate, a position with that coordinate replaced, and an
     // item's extent.

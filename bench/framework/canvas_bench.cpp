@@ -5,6 +5,7 @@
 #include "framework/ZQCanvas.h"
 #include "framework/ZQPen.h"
 
+#include "support/BrushTexture.h"
 #include "support/EngineBench.h"
 #include "support/Ratio.h"
 
@@ -13,13 +14,11 @@
 #include "engine/renderer/FrameBuffer.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLState.h"
-#include "engine/renderer/Image.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <vector>
 
 using namespace engine;
@@ -30,23 +29,6 @@ constexpr int kCanvas = 512;
 constexpr int kBrush = 32;
 constexpr int kMoves = 99;
 constexpr float kSegment = 101;
-
-// A soft round brush, premultiplied.
-RefPtr<Texture2D> brushTexture() {
-    std::vector<unsigned char> pixels;
-    for (int y = 0; y < kBrush; ++y) {
-        for (int x = 0; x < kBrush; ++x) {
-            const float d = std::hypot(x - 15.5f, y - 15.5f) / 16.0f;
-            const auto a = static_cast<unsigned char>(d < 1 ? (1 - d) * 255 : 0);
-            pixels.insert(pixels.end(), {a, static_cast<unsigned char>(a / 2), static_cast<unsigned char>(a / 3), a});
-        }
-    }
-    Image image;
-    image.initWithRawData(pixels.data(), pixels.size(), kBrush, kBrush, 8, true);
-    RefPtr<Texture2D> texture = RefPtr<Texture2D>::adopt(new Texture2D());
-    texture->initWithImage(&image);
-    return texture;
-}
 
 // The touch points: round a square of side 101 in the middle of the canvas, again and again.
 std::vector<Vec2> strokePoints() {
@@ -68,7 +50,7 @@ std::vector<Vec2> stampPositions(const std::vector<Vec2>& points) {
 
 void BM_CanvasStroke(benchmark::State& state) {
     salon_bench::freshEngineScene();
-    RefPtr<Texture2D> brush = brushTexture();
+    RefPtr<Texture2D> brush = salon_bench::softRoundBrush(kBrush);
     RefPtr<ZQCanvas> canvas = ZQCanvas::create(kCanvas, kCanvas);
     ZQPen* pen = ZQPen::createWithSprite(ZQPenSprite::createWithTexture(brush.get()));
     pen->setDrawStep(1);
@@ -94,7 +76,7 @@ BENCHMARK(BM_CanvasStroke)->Unit(benchmark::kMillisecond);
 
 void BM_RawStampsOneCall(benchmark::State& state) {
     salon_bench::freshEngineScene();
-    RefPtr<Texture2D> brush = brushTexture();
+    RefPtr<Texture2D> brush = salon_bench::softRoundBrush(kBrush);
     RefPtr<FrameBuffer> target = FrameBuffer::create(kCanvas, kCanvas, FrameBuffer::DepthStencil::NONE);
     const std::vector<Vec2> stamps = stampPositions(strokePoints());
     std::vector<V3F_C4B_T2F_Quad> quads;

@@ -150,6 +150,17 @@ TEST_F(CanvasTest, SmoothStrokesOfOneAndTwoPointsAreADotAndAStraightLine) {
     EXPECT_TRUE(salon_test::colorNear(at(*image, 30, 50), kRed));
 }
 
+TEST_F(CanvasTest, ATapWithAnAutoRotatingPenLeavesItsStampInEveryMode) {
+    pen->setPenAutoRotate(true);
+    for (bool smooth : {false, true}) {
+        canvas->clear(0, 0, 0, 0);
+        canvas->setTouchDrawEnabled(true, false, smooth);
+        input::tap(1, Vec2(30, 30));
+        EXPECT_GT(ink(*picture()), 0) << smooth;
+        EXPECT_GT(at(*picture(), 30, 30).a, 0) << smooth;
+    }
+}
+
 TEST_F(CanvasTest, APreviewShowsWhileTheFingerMovesAndLeavesThePictureUnchanged) {
     canvas->setTouchDrawEnabled(true, true);
     input::touchBegan(1, Vec2(10, 10));
