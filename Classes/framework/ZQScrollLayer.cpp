@@ -313,9 +313,7 @@ void ZQScrollLayer::setBackground(ZQBase* bg, float x, float y) {
 }
 
 void ZQScrollLayer::lockLayerJsonBackground() {
-    if (!hasProtectedNode()) return;
-    placeLayoutBackgrounds();
-    scheduleUpdate();
+    if (hasProtectedNode()) scheduleUpdate();
 }
 
 void ZQScrollLayer::placeLayoutBackgrounds() {

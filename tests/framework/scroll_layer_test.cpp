@@ -340,3 +340,43 @@ TEST_F(ScrollTest, RemovalsOutOfRangeFinishAndTwoInARowBothFinish) {
     EXPECT_EQ(layer->getItemCount(), 2);
     EXPECT_EQ(layer->getContentWidth(), 200);
 }
+
+TEST_F(ScrollTest, LaidOutChildrenBecomeItemsReachingTheMiddleOfTheGaps) {
+    ZQHScrollLayer* layer = ZQHScrollLayer::create();
+    layer->setContentSize(engine::Size(400, kItem));
+    for (float x : {250.0f, 50.0f, 150.0f}) {
+        ZQLayer* child = box(80, 80);
+        child->setPosition(Vec2(x, 50));
+        layer->addChild(child);
+    }
+    engine::Node* label = engine::Node::create();  // not an item, but a neighbour
+    label->setPosition(Vec2(350, 50));
+    layer->addChild(label);
+    layer->initWithSubNodes(false);
+    ASSERT_EQ(layer->getItemCount(), 3);
+    std::vector<float> widths, xs;
+    for (ZQScrollItem* item : layer->getItems()) {
+        widths.push_back(item->getWidth());
+        xs.push_back(item->getContentNode()->getPositionX());
+        EXPECT_EQ(item->getHeight(), kItem);
+    }
+    EXPECT_EQ(widths, (std::vector<float>{100, 100, 120}));
+    EXPECT_EQ(xs, (std::vector<float>{50, 150, 250}));
+    EXPECT_EQ(layer->getItem(2)->getContentNode()->getTag(), 2);
+    EXPECT_EQ(layer->getContentWidth(), 290);
+    EXPECT_EQ(layer->getScrollRect(), Rect(0, 0, 400, kItem));
+    EXPECT_EQ(layer->getPageCount(), 1);
+}
+
+TEST_F(ScrollTest, ALockedLayoutBackgroundStaysStillWhileTheContentScrolls) {
+    ZQHScrollLayer* layer = horizontal(same(10));
+    engine::Node* background = engine::Node::create();
+    layer->getProtectedNode()->addChild(background, 0, ZQScrollLayer::kLayoutBackgroundTag);
+    layer->lockLayerJsonBackground();
+    layer->setPosition(Vec2(-100, 0));
+    step();
+    EXPECT_EQ(background->getPosition(), Vec2(250, 50));
+    layer->setPosition(Vec2(-400, 0));
+    step();
+    EXPECT_EQ(background->getPosition(), Vec2(550, 50));
+}
