@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "SceneManager.h"
 #include "data/GameData.h"
+#include "framework/ZQSkeletonDataCache.h"
 #include "framework/ZQUtils.h"
 #include "game/common/SmallLoading.h"
 #include "game/login/LoginScreen.h"
@@ -200,7 +201,10 @@ void PBase::onEnterTransitionDidFinish() {
     showGameAds();
     playGameBgMusic();
     startGame();
-    runActionDelay(kPurgeDelay, [] { engine::Director::getInstance()->purgeCachedData(); });
+    runActionDelay(kPurgeDelay, [] {
+        ZQSkeletonDataCache::getInstance()->removeUnusedSkeletonData();
+        engine::Director::getInstance()->purgeCachedData();
+    });
 }
 
 void PBase::onExit() {
