@@ -3,9 +3,11 @@
 #include "Common.h"
 #include "SceneManager.h"
 #include "data/GameData.h"
+#include "framework/ZQLayerJsonEx.h"
 #include "framework/ZQSkeletonDataCache.h"
 #include "framework/ZQUtils.h"
 #include "game/common/SmallLoading.h"
+#include "game/common/TopAndBottomLayer.h"
 #include "game/login/LoginScreen.h"
 #include "utils/Utils4Me.h"
 
@@ -100,10 +102,39 @@ void PBase::onBackKey() {
 void PBase::back() { engine::log::debug("back btn clicked.."); }
 
 void PBase::initSceneJson(const char*, bool a, bool b, bool showSetting) {
-    (void)a, (void)b, (void)showSetting;
+    if (a || b) showTopAndBottomLayer(showSetting);
 }
 
-void PBase::initSceneJson(const char*) {}
+void PBase::initSceneJson(const char* name) {
+    if (_sceneLayout) return;
+    _sceneLayout = ZQLayerJsonEx::create(name);
+    if (!_sceneLayout) {
+        game_log::error(__func__, std::string("the scene's layout does not load: ") + (name ? name : ""));
+        return;
+    }
+    _sceneLayout->setIgnoreAnchorPointForPosition(false);
+    _sceneLayout->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    _sceneLayout->setPosition(engine::Vec2(_winSize.width / 2, _winSize.height / 2));
+    addChild(_sceneLayout, kLayoutZOrder);
+}
+
+TopAndBottomLayer* PBase::showTopAndBottomLayer(bool showSetting) {
+    auto* bar = new TopAndBottomLayer();
+    if (!bar->init()) {
+        delete bar;
+        game_log::error(__func__, "the top and bottom bar cannot be built");
+        return nullptr;
+    }
+    bar->autorelease();
+    addChild(bar, LOCAL_ZORDER_POPUP);
+    _bar = bar;
+    if (showSetting) {
+        bar->showSettingBtn();
+    } else {
+        bar->hideSettingBtn();
+    }
+    return bar;
+}
 
 void PBase::addView(engine::Node* view, LOCAL_ZORDER depth) {
     if (!view) {
@@ -113,9 +144,11 @@ void PBase::addView(engine::Node* view, LOCAL_ZORDER depth) {
     addChild(view, depth);
 }
 
-float PBase::getRemainingHeight() const { return Utils4Me::getVisibleSize().height; }
+float PBase::getRemainingHeight() const {
+    return _bar ? _bar->getRemainingHeight() : Utils4Me::getVisibleSize().height;
+}
 
-float PBase::getOriginY() const { return Utils4Me::getLeftAndBottom().y; }
+float PBase::getOriginY() const { return _bar ? _bar->getOriginY() : Utils4Me::getLeftAndBottom().y; }
 
 void PBase::showLoadingLayer() {
     if (!_smallLoading) {

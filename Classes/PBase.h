@@ -34,6 +34,8 @@ class EventListenerCustom;
 }  // namespace engine
 
 class SmallLoading;
+class TopAndBottomLayer;
+class ZQLayerJsonEx;
 
 // The depths callers pass to PBase::addView.
 enum LOCAL_ZORDER : int {
@@ -80,7 +82,13 @@ public:
     virtual void back();
 
     void addView(engine::Node* view, LOCAL_ZORDER depth);
+    // The scene's layout, or null before initSceneJson (or when it did not load).
+    ZQLayerJsonEx* getSceneLayout() const { return _sceneLayout; }
 
+    // A new top and bottom bar at depth 1, with the setting button shown or hidden; null
+    // (logged) when the bar cannot be built.
+    TopAndBottomLayer* showTopAndBottomLayer(bool showSetting);
+    TopAndBottomLayer* getTopAndBottomLayer() const { return _bar; }
     // The height left between the bars and the y where content may start; without a bar the
     // visible height and the visible origin's y.
     float getRemainingHeight() const;
@@ -130,6 +138,8 @@ private:
     void onGetFreeClosed();
 
     void* _sceneUserData = nullptr;
+    ZQLayerJsonEx* _sceneLayout = nullptr;
+    TopAndBottomLayer* _bar = nullptr;
     engine::EventListenerCustom* _storeListener = nullptr;
     engine::EventListenerCustom* _getFreeListener = nullptr;
     ZQLayer* _clickLayer = nullptr;

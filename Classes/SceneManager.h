@@ -7,7 +7,7 @@
 //
 // The count runs from 1 (only the root scene) to 5; a push at 5 drops every stacked scene and
 // leaves the new one alone (count 1). Main thread only.
-#include "utils/MorvaxenSingleton.h"
+#include "data/Singleton.h"
 
 namespace engine {
 class Node;

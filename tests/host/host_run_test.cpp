@@ -82,14 +82,19 @@ TEST_F(HostRunTest, RunsFromTheSplashIntoTheUpdateScene) {
         ASSERT_TRUE(image) << name;
         EXPECT_EQ(image->getWidth(), 720) << name;
         EXPECT_EQ(image->getHeight(), 1280) << name;
+        EXPECT_TRUE(hasContent(*image)) << name;
     }
     engine::RefPtr<engine::Image> splash = loadImage(shot("01_splash"));
     engine::RefPtr<engine::Image> picture = loadImage(std::string(SALON_SOURCE_DIR) + "/Resources/shell/launch.png");
     ASSERT_TRUE(picture);
     EXPECT_TRUE(hasContent(*splash));
+    engine::RefPtr<engine::Image> update = loadImage(shot("02_update"));
+    int samePixels = 0;
     for (float fy : {0.02f, 0.5f, 0.98f}) {
         EXPECT_TRUE(near(pixel(*splash, 0.5f, fy), pixel(*picture, 0.5f, fy), 12)) << "launch picture at y " << fy;
+        samePixels += near(pixel(*update, 0.5f, fy), pixel(*picture, 0.5f, fy), 12) ? 1 : 0;
     }
+    EXPECT_LT(samePixels, 3) << "the launch picture is gone from the update scene";
 }
 
 TEST_F(HostRunTest, FollowsAScriptAndWritesItsShots) {

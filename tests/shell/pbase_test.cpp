@@ -4,13 +4,17 @@
 #include "PBase.h"
 #include "SceneManager.h"
 #include "data/GameData.h"
+#include "framework/ZQLayerJsonEx.h"
+#include "framework/ZQSpriteImageView.h"
 #include "game/common/SmallLoading.h"
+#include "game/common/TopAndBottomLayer.h"
 #include "game/login/LoginScreen.h"
 
 #include "support/ShellFixture.h"
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/InputInjector.h"
+#include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
@@ -141,6 +145,51 @@ TEST_F(PBaseTest, WithoutABarTheContentHasTheVisibleArea) {
     TestScene* scene = enter(GameNumber::Home);
     EXPECT_FLOAT_EQ(scene->getRemainingHeight(), 1440.0f);
     EXPECT_FLOAT_EQ(scene->getOriginY(), 0.0f);
+}
+
+TEST_F(PBaseTest, TheBarLeavesTheHeightBetweenItsTwoBars) {
+    director()->getOpenGLView()->setFrameSize(1080, 2160);
+    TestScene* scene = enter(GameNumber::Home);
+    TopAndBottomLayer* bar = scene->showTopAndBottomLayer(true);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getLocalZOrder(), LOCAL_ZORDER_POPUP);
+    const float top = bar->getTopBar()->getContentSize().height;
+    const float bottom = bar->getBottomBar()->getContentSize().height;
+    EXPECT_GT(top, 0.0f);
+    EXPECT_GT(bottom, 0.0f);
+    EXPECT_FLOAT_EQ(scene->getRemainingHeight(), 1440.0f - top - bottom);
+    EXPECT_FLOAT_EQ(scene->getOriginY(), bottom);
+    EXPECT_TRUE(bar->getSettingButton()->isVisible());
+    EXPECT_FALSE(bar->getBackButton()->isVisible());
+    step();
+    EXPECT_NEAR(bar->getTopBar()->convertToWorldSpace(engine::Vec2(0, top)).y, 1440.0f, 0.5f) << "on the top edge";
+    EXPECT_NEAR(bar->getBottomBar()->convertToWorldSpace(engine::Vec2::ZERO).y, 0.0f, 0.5f) << "on the bottom edge";
+
+    TestScene* other = enter(GameNumber::Shop, true);
+    other->initSceneJson("game/json/NailFixed.json", true, false, false);
+    ASSERT_NE(other->getTopAndBottomLayer(), nullptr);
+    EXPECT_FALSE(other->getTopAndBottomLayer()->getSettingButton()->isVisible());
+}
+
+TEST_F(PBaseTest, TheLayoutLoadsOnceInTheMiddleOfTheWindow) {
+    TestScene* scene = enter(GameNumber::Home);
+    scene->initSceneJson("game/json/NailUpdate.json");
+    ZQLayerJsonEx* layout = scene->getSceneLayout();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->getLocalZOrder(), PBase::kLayoutZOrder);
+    EXPECT_FLOAT_EQ(layout->getPositionX(), 360.0f);
+    EXPECT_FLOAT_EQ(layout->getPositionY(), 640.0f);
+    scene->initSceneJson("game/json/loading.json");
+    EXPECT_EQ(scene->getSceneLayout(), layout);
+    int layouts = 0;
+    for (engine::Node* child : scene->getChildren()) layouts += dynamic_cast<ZQLayerJsonEx*>(child) ? 1 : 0;
+    EXPECT_EQ(layouts, 1);
+
+    engine::LogCapture log;
+    TestScene* broken = enter(GameNumber::Shop, true);
+    broken->initSceneJson("game/json/missing.json");
+    EXPECT_EQ(broken->getSceneLayout(), nullptr);
+    EXPECT_TRUE(log.contains("the scene's layout does not load"));
 }
 
 TEST_F(PBaseTest, ATapIsNotedAndStillReachesTheButtonBelow) {

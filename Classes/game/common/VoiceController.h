@@ -5,7 +5,7 @@
 //   morvaxen::Singleton<VoiceController>::getInstance()->playCommonBtnClickedSound();
 //
 // Main thread only.
-#include "utils/MorvaxenSingleton.h"
+#include "data/Singleton.h"
 
 #include <string>
 
