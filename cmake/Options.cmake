@@ -14,7 +14,9 @@ endif()
 
 function(salon_apply_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
-  if(SALON_WERROR)
+  # Warnings fail the debug build (the one ./test.sh runs). Optimised builds only print them:
+  # GCC's flow warnings (maybe-uninitialized and friends) give false positives at -O2/-O3.
+  if(SALON_WERROR AND CMAKE_BUILD_TYPE STREQUAL "Debug")
     target_compile_options(${target} PRIVATE -Werror)
   endif()
   target_compile_definitions(${target} PRIVATE SALON_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -92,7 +92,7 @@ public:
 
     void run(const HostScript& script) {
         Director* director = Director::getInstance();
-        const double total = script.end.value_or(_options.seconds);
+        const double total = script.length(_options.seconds);
         size_t next = 0;
         while (elapsed() + 1e-9 < total && !director->isEnded()) {
             for (; next < script.commands.size() && script.commands[next].at <= elapsed() + 1e-9; ++next) {
@@ -204,7 +204,7 @@ int runHost(const HostOptions& options) {
     const engine::Size visible = director->getVisibleSize();
     std::printf("Salon host: %d x %d frame, visible design area %.0f x %.0f, %.1f s of game time\n",
                 options.frameWidth, options.frameHeight, visible.width, visible.height,
-                script.end.value_or(options.seconds));
+                script.length(options.seconds));
     shell.showLaunchPicture();
     shell.run(script);
 

@@ -117,6 +117,7 @@ HostScript HostScript::parse(const std::string& text) {
             error = "a time of 0 or more seconds is missing";
         } else if (first == "end") {
             if (atEnd(in)) {
+                script.hasEnd = true;
                 script.end = seconds;
             } else {
                 error = "end takes only a time";

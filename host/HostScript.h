@@ -21,7 +21,6 @@
 // with its number and skipped.
 #include "engine/math/Vec.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +37,12 @@ struct HostCommand {
 
 struct HostScript {
     std::vector<HostCommand> commands;  // sorted by time, file order kept for equal times
-    std::optional<double> end;
+    bool hasEnd = false;                // the script names its own length
+    double end = 0;                     // that length, seconds of game time
     std::vector<std::string> errors;    // "line <n>: <what>"
+
+    // How long to run: the script's end, else the command line's length.
+    double length(double fallback) const { return hasEnd ? end : fallback; }
 
     static HostScript parse(const std::string& text);
     // An unreadable file gives one error.

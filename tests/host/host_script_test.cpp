@@ -42,8 +42,8 @@ end 7.25
     EXPECT_EQ(script.commands[10].text, "ended early");
     EXPECT_EQ(script.commands[11].id, 55);
     EXPECT_EQ(script.commands[11].text, "");
-    ASSERT_TRUE(script.end.has_value());
-    EXPECT_DOUBLE_EQ(*script.end, 7.25);
+    ASSERT_TRUE(script.hasEnd);
+    EXPECT_DOUBLE_EQ(script.length(1.0), 7.25);
 }
 
 TEST(HostScriptTest, UnreadableLinesAreReportedBySkippingThem) {
@@ -64,7 +64,7 @@ TEST(HostScriptTest, UnreadableLinesAreReportedBySkippingThem) {
     ASSERT_EQ(script.errors.size(), 10u);
     for (size_t i = 0; i < 9; ++i) EXPECT_EQ(script.errors[i].rfind("line " + std::to_string(i + 1) + ":", 0), 0u);
     EXPECT_EQ(script.errors[9].rfind("line 11:", 0), 0u);
-    EXPECT_FALSE(script.end.has_value());
+    EXPECT_FALSE(script.hasEnd);
 }
 
 TEST(HostScriptTest, AMissingFileIsOneError) {
