@@ -192,6 +192,7 @@ public:
     void setOnTouchEnded(const TouchCallback& callback);
     void setOnTouchCancelled(const TouchCallback& callback);
     void setOnSelected(const SelectedCallback& callback);
+    bool hasOnClick() const { return static_cast<bool>(_onClick); }
 
     // Turning a flag on registers the listeners of a running node; off keeps them.
     void setClickAble(bool on);
