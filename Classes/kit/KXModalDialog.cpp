@@ -2,6 +2,7 @@
 
 #include "framework/ZQUtils.h"
 #include "kit/KXToolbar.h"
+#include "utils/GameLog.h"
 
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionEase.h"
@@ -9,7 +10,6 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/LayerColor.h"
-#include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
 
 using engine::Node;
@@ -60,7 +60,7 @@ bool KXModalDialog::init(ZQBase* content, bool removeOnClose) {
         addChild(content->nodeInstance(), kZContent);
         _content = content;
     } else {
-        engine::log::print(engine::LogPriority::Warn, "ZQUtils", "%s: %s", "KXModalDialog::init", "no content");
+        game_log::warn("KXModalDialog::init", "no content");
     }
     setKeyEscapeClose(true);
     return true;

@@ -2,12 +2,12 @@
 
 #include "framework/ZQButton.h"
 #include "framework/ZQUtils.h"
+#include "utils/GameLog.h"
 
 #include "engine/base/Clock.h"
 #include "engine/base/RefPtr.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
-#include "engine/platform/Log.h"
 
 using engine::EventKeyboard;
 
@@ -50,8 +50,7 @@ ZQButton* KXToolbar::addButton(const char* file, float x, float y, int tag, floa
                                const char* suffix2, int zOrder, int touchPriority) {
     ZQButton* button = ZQButton::create(file);
     if (!button) {
-        engine::log::print(engine::LogPriority::Warn, "ZQUtils", "%s: %s %d", "addButton",
-                           "cannot load the button of tag", tag);
+        game_log::error("addButton", std::string("cannot load the button ") + (file ? file : ""));
         return nullptr;
     }
     button->setPosition(x, y);
