@@ -13,6 +13,7 @@
 #include "support/ZQTouchReset.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/scene/Scene.h"
 
@@ -142,8 +143,9 @@ TEST_F(ModalDialogExTest, EveryCloseTypeEndsWithTheCloseDoneCallbackOnTime) {
         EXPECT_EQ(closeDone, 1);
         EXPECT_EQ(content->isVisible(), !c.hides);
         EXPECT_TRUE(d->isShowing()) << "the dialog itself is hidden 0.6 s after the close";
+        engine::RefPtr<KXModalDialogEx> keep(d);
         step(0.7);
-        EXPECT_EQ(d->getParent(), nullptr);
+        EXPECT_EQ(d->getParent(), nullptr) << "removed 0.7 s after the close";
     }
 }
 
