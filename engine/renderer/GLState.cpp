@@ -190,6 +190,18 @@ GLenum getBlendEquation() {
     return static_cast<GLenum>(mode);
 }
 
+void setDepthTestEnabled(bool enabled) {
+    if (enabled) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
+bool isDepthTestEnabled() { return glIsEnabled(GL_DEPTH_TEST) == GL_TRUE; }
+
 GLuint getFramebufferBinding() {
     GLint fbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);

@@ -7,9 +7,9 @@
 // that state behind the cache's back: the renderer calls invalidateStateCache() after
 // every custom command, and any other direct caller must do the same.
 //
-// Scissor, viewport and the blend equation are never cached: their getters read GL, so
-// they always tell the truth after direct calls. The renderer leaves the blend equation
-// alone, so an equation set by a command applies to what is drawn after it.
+// Scissor, viewport, depth testing and the blend equation are never cached: their getters
+// read GL, so they always tell the truth after direct calls. The renderer leaves the blend
+// equation alone, so an equation set by a command applies to what is drawn after it.
 #include "engine/base/Types.h"
 #include "engine/math/Geometry.h"
 #include "engine/renderer/GL.h"
@@ -61,6 +61,10 @@ void setViewport(const Rect& viewport);
 void blendEquation(GLenum mode);
 GLenum getBlendEquation();
 GLuint getFramebufferBinding();
+// Depth testing (less-or-equal, depth writes on). 3D drawing turns it on around its own
+// commands and off again; the 2D renderer draws without it.
+void setDepthTestEnabled(bool enabled);
+bool isDepthTestEnabled();
 
 }  // namespace gl
 }  // namespace engine
