@@ -125,10 +125,25 @@ TEST_F(Sprite3DTest, MeshesAndTheirBoxes) {
     EXPECT_EQ(sprite->getMeshByName("none"), nullptr);
 }
 
+TEST_F(Sprite3DTest, ACubeFromItsFile) {
+    std::vector<MeshData> meshes;
+    ASSERT_TRUE(readObjModel("models/cube.obj", &meshes));
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_EQ(meshes[0].name, "cube");
+    EXPECT_EQ(meshes[0].getVertexCount(), 8u);
+    EXPECT_EQ(meshes[0].indices.size(), 36u);  // six squares, two triangles each
+    EXPECT_EQ(meshes[0].aabb.min, Vec3(0, 0, 0));
+    EXPECT_EQ(meshes[0].aabb.max, Vec3(1, 2, 3));
+}
+
 TEST_F(Sprite3DTest, MissingModelOrTexture) {
     LogCapture log;
     EXPECT_EQ(Sprite3D::create("models/none.obj"), nullptr);
     EXPECT_TRUE(log.contains("models/none.obj: missing or empty"));
+    RefPtr<Sprite3D> sprite = Sprite3D::create("models/cube.obj", "img/none.png");
+    ASSERT_TRUE(sprite) << "a texture that does not load leaves the model as it is";
+    EXPECT_EQ(sprite->getMeshes().at(0)->getTexture(), nullptr);
+    EXPECT_TRUE(log.contains("texture img/none.png does not load"));
 }
 
 TEST_F(Sprite3DTest, PerspectiveCameraProjectsAndUnprojects) {

@@ -1,0 +1,204 @@
+#include "kit/PhysicsLoader.h"
+
+#include "engine/base/Value.h"
+#include "engine/data/PropertyList.h"
+#include "engine/math/Geometry.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+
+#include <utility>
+#include <vector>
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+namespace {
+
+void logError(const char* function, const std::string& message) {
+    engine::log::print(engine::LogPriority::Error, "ZQUtils", "%s: %s", function, message.c_str());
+}
+
+// Builds the fixture list of one body; the first fault ends it.
+class BodyReader {
+public:
+    BodyReader(const std::string& name, float ratio) : _name(name), _ratio(ratio) {}
+
+    std::unique_ptr<BodyDef> read(const ValueMap& body) {
+        const Value* anchor = require(body, "anchorpoint");
+        const Value* fixtures = require(body, "fixtures");
+        if (!anchor || !fixtures) return nullptr;
+        auto def = std::make_unique<BodyDef>();
+        def->anchorPoint = engine::PointFromString(anchor->asString());
+        _tail = &def->fixtures;
+        for (const Value& fixture : fixtures->asValueVector()) {
+            if (!readFixture(fixture.asValueMap())) return nullptr;
+        }
+        return def;
+    }
+
+private:
+    const Value* require(const ValueMap& map, const char* key) {
+        const auto it = map.find(key);
+        if (it != map.end()) return &it->second;
+        logError("PhysicsLoader::addShapesWithFile", "body " + _name + " lacks \"" + key + "\"");
+        return nullptr;
+    }
+
+    bool readFixture(const ValueMap& map) {
+        static const char* const kKeys[] = {"filter_categoryBits", "filter_maskBits", "filter_groupIndex",
+                                            "friction",            "density",         "restitution",
+                                            "isSensor",            "userdataCbValue", "fixture_type"};
+        for (const char* key : kKeys) {
+            if (!require(map, key)) return false;
+        }
+        FixtureDef common;
+        b2FixtureDef& f = common.fixture;
+        f.filter.categoryBits = static_cast<uint16>(map.at("filter_categoryBits").asInt());
+        f.filter.maskBits = static_cast<uint16>(map.at("filter_maskBits").asInt());
+        f.filter.groupIndex = static_cast<int16>(map.at("filter_groupIndex").asInt());
+        f.friction = map.at("friction").asFloat();
+        f.density = map.at("density").asFloat();
+        f.restitution = map.at("restitution").asFloat();
+        f.isSensor = map.at("isSensor").asBool();
+        common.callbackData = map.at("userdataCbValue").asInt();
+
+        const std::string type = map.at("fixture_type").asString();
+        if (type == "POLYGON") {
+            const Value* polygons = require(map, "polygons");
+            if (!polygons) return false;
+            for (const Value& polygon : polygons->asValueVector()) {
+                if (!addPolygon(common, polygon.asValueVector())) return false;
+            }
+        } else if (type == "CIRCLE") {
+            const Value* circle = require(map, "circle");
+            if (!circle) return false;
+            const ValueMap& c = circle->asValueMap();
+            const Value* radius = require(c, "radius");
+            const Value* position = require(c, "position");
+            if (!radius || !position) return false;
+            auto* shape = new b2CircleShape();
+            shape->m_radius = radius->asFloat() / _ratio;
+            const engine::Vec2 centre = engine::PointFromString(position->asString());
+            shape->m_p.Set(centre.x / _ratio, centre.y / _ratio);
+            append(common, shape);
+        }
+        return true;
+    }
+
+    bool addPolygon(const FixtureDef& common, const ValueVector& points) {
+        const int count = static_cast<int>(points.size());
+        if (count < 3 || count > b2_maxPolygonVertices) {
+            logError("PhysicsLoader::addShapesWithFile", "body " + _name + " has a polygon of " +
+                                                             std::to_string(count) + " points (3 to " +
+                                                             std::to_string(b2_maxPolygonVertices) + " allowed)");
+            return false;
+        }
+        b2Vec2 vertices[b2_maxPolygonVertices];
+        for (int i = 0; i < count; ++i) {
+            const engine::Vec2 p = engine::PointFromString(points[static_cast<size_t>(i)].asString());
+            vertices[i].Set(p.x / _ratio, p.y / _ratio);
+        }
+        auto* shape = new b2PolygonShape();
+        shape->Set(vertices, count);
+        append(common, shape);
+        return true;
+    }
+
+    // A new definition with the common values and the shape, at the end of the list.
+    void append(const FixtureDef& common, b2Shape* shape) {
+        auto* def = new FixtureDef();
+        def->fixture = common.fixture;
+        def->fixture.shape = shape;
+        def->callbackData = common.callbackData;
+        *_tail = def;
+        _tail = &def->next;
+    }
+
+    std::string _name;
+    float _ratio;
+    FixtureDef** _tail = nullptr;
+};
+
+}  // namespace
+
+FixtureDef::~FixtureDef() {
+    delete fixture.shape;
+    // The rest of the list, without recursion.
+    FixtureDef* rest = next;
+    while (rest) {
+        FixtureDef* after = rest->next;
+        rest->next = nullptr;
+        delete rest;
+        rest = after;
+    }
+}
+
+PhysicsLoader* PhysicsLoader::getInstance() {
+    static PhysicsLoader* instance = new PhysicsLoader();
+    return instance;
+}
+
+bool PhysicsLoader::addShapesWithFile(const std::string& plist) {
+    const char* function = "PhysicsLoader::addShapesWithFile";
+    const ValueMap root =
+        engine::PropertyList::readDictionary(engine::FileUtils::getInstance()->fullPathForFilename(plist));
+    const auto metadata = root.find("metadata");
+    const auto bodies = root.find("bodies");
+    if (metadata == root.end() || bodies == root.end()) {
+        logError(function, plist + " has no metadata or no bodies");
+        return false;
+    }
+    const ValueMap& meta = metadata->second.asValueMap();
+    const auto ratio = meta.find("ptm_ratio");
+    if (ratio == meta.end() || !(ratio->second.asFloat() > 0)) {
+        logError(function, plist + " has no positive ptm_ratio");
+        return false;
+    }
+    _ptmRatio = ratio->second.asFloat();
+    bool complete = true;
+    for (const auto& entry : bodies->second.asValueMap()) {
+        std::unique_ptr<BodyDef> body = BodyReader(entry.first, _ptmRatio).read(entry.second.asValueMap());
+        if (!body) {
+            complete = false;
+            continue;
+        }
+        _bodies[entry.first] = std::move(body);
+    }
+    return complete;
+}
+
+const BodyDef* PhysicsLoader::getBody(const std::string& name) const {
+    const auto it = _bodies.find(name);
+    return it == _bodies.end() ? nullptr : it->second.get();
+}
+
+const BodyDef* PhysicsLoader::requireBody(const std::string& name, const char* function) const {
+    const BodyDef* body = getBody(name);
+    if (!body) logError(function, "no body named " + name);
+    return body;
+}
+
+bool PhysicsLoader::addFixturesToBody(b2Body* body, const std::string& name, unsigned short categoryBits,
+                                      unsigned short maskBits, unsigned short groupIndex) {
+    const BodyDef* def = requireBody(name, "PhysicsLoader::addFixturesToBody");
+    if (!def || !body) return false;
+    for (FixtureDef* f = def->fixtures; f; f = f->next) {
+        f->fixture.filter.categoryBits = categoryBits;
+        f->fixture.filter.maskBits = maskBits;
+        f->fixture.filter.groupIndex = static_cast<int16>(groupIndex);
+    }
+    return addFixturesToBodyWithFilter(body, name);
+}
+
+bool PhysicsLoader::addFixturesToBodyWithFilter(b2Body* body, const std::string& name) {
+    const BodyDef* def = requireBody(name, "PhysicsLoader::addFixturesToBodyWithFilter");
+    if (!def || !body) return false;
+    for (const FixtureDef* f = def->fixtures; f; f = f->next) body->CreateFixture(&f->fixture);
+    return true;
+}
+
+engine::Vec2 PhysicsLoader::getAnchorPointForShape(const std::string& name) const {
+    const BodyDef* def = requireBody(name, "PhysicsLoader::getAnchorPointForShape");
+    return def ? def->anchorPoint : engine::Vec2::ZERO;
+}
