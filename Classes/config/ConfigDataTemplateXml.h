@@ -154,16 +154,24 @@ public:
         return it == mapdata.end() ? nullptr : it->second.get();
     }
 
-    // The body of T::InitData(): loads the table's file unless the table is loaded for the
-    // current language. True when it read the file now.
-    static bool load(const ConfigTable<T>& table) {
+    // The start of every load: false when the table is loaded for the current language;
+    // otherwise empties it, records the language, marks it loaded and answers true.
+    static bool beginLoad() {
         std::string language = ConfigLanguageSetting::instance()->getCurLanguageName();
         if (language != lastLoadLanguage) isInstance = false;
         if (isInstance) return false;
         Release();
         isInstance = true;
-        lastLoadLanguage = language;
-        XmlTable::visitRows(table.fileFor(language), [&table](const char*, const std::vector<XmlTable::Cell>& cells) {
+        lastLoadLanguage = std::move(language);
+        return true;
+    }
+
+    // The body of T::InitData(): loads the table's file unless the table is loaded for the
+    // current language. True when it read the file now.
+    static bool load(const ConfigTable<T>& table) {
+        if (!beginLoad()) return false;
+        const std::string file = table.fileFor(lastLoadLanguage);
+        XmlTable::visitRows(file, [&table](const char*, const std::vector<XmlTable::Cell>& cells) {
             auto record = std::make_unique<T>();
             readRow(table, cells, *record);
             // Rows come in key order, so the end is the place of a new key.

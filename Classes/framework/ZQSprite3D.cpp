@@ -14,8 +14,8 @@ using engine::AABB;
 using engine::Vec3;
 
 ZQSprite3D* ZQSprite3D::createInitialised(const std::string& model, engine::Camera* camera) {
-    ZQSprite3D* sprite = engine::createWithInit<ZQSprite3D>(
-        [&](ZQSprite3D* created) { return created->initWithFile(model, camera); });
+    ZQSprite3D* sprite =
+        engine::createWithInit<ZQSprite3D>([&](ZQSprite3D* created) { return created->initWithFile(model, camera); });
     if (sprite) sprite->setContentSize(sprite->getBoundingBox().size);
     return sprite;
 }

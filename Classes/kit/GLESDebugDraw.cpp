@@ -47,8 +47,8 @@ void GLESDebugDraw::onDebugDraw(b2World* world, const engine::Mat4& transform) {
     engine::matrix_stack::pop(MatrixStackType::MODELVIEW);
 }
 
-void GLESDebugDraw::drawVertices(const b2Vec2* vertices, int32 count, GLenum mode, const b2Color& color,
-                                 float alpha, float pointSize, const engine::BlendFunc& blend) {
+void GLESDebugDraw::drawVertices(const b2Vec2* vertices, int32 count, GLenum mode, const b2Color& color, float alpha,
+                                 float pointSize, const engine::BlendFunc& blend) {
     if (!_program || count <= 0) return;
     std::vector<GLfloat> points;
     points.reserve(static_cast<size_t>(count) * 2);
@@ -129,7 +129,7 @@ void GLESDebugDraw::DrawAABB(const b2AABB* box, const b2Color& color) {
 }
 
 void GLESDebugDraw::DrawParticles(const b2Vec2* centers, float radius, const ParticleColor* colors, int32 count) {
-    const b2Color colour = colors ? b2Color(colors[0].r / 255.0f, colors[0].g / 255.0f, colors[0].b / 255.0f)
-                                  : b2Color(0.1f, 0.2f, 0.3f);
+    const b2Color colour =
+        colors ? b2Color(colors[0].r / 255.0f, colors[0].g / 255.0f, colors[0].b / 255.0f) : b2Color(0.1f, 0.2f, 0.3f);
     drawVertices(centers, count, GL_POINTS, colour, 0.35f, _ratio * radius * 8, engine::BlendFunc::ADDITIVE);
 }

@@ -58,8 +58,8 @@ bool HSLSprite::addShader(const char*, const char* fragmentFile) {
             logError("HSLSprite::addShader", "no shader file " + file);
             return false;
         }
-        program =
-            engine::GLProgram::createWithByteArrays(engine::shaders::POSITION_TEXTURE_COLOR_NO_MVP_VERT, source.c_str());
+        program = engine::GLProgram::createWithByteArrays(engine::shaders::POSITION_TEXTURE_COLOR_NO_MVP_VERT,
+                                                          source.c_str());
         if (!program) {
             logError("HSLSprite::addShader", "the shader " + file + " does not build");
             return false;

@@ -30,7 +30,7 @@ std::string numbered(const char* prefix, int number, const char* suffix = "") {
 }  // namespace
 
 void ItemTemplate::InitData() {
-    if (!Table::beginBuild()) return;
+    if (!Table::beginLoad()) return;
     for (int i = 1; i <= 6; ++i) {
         addRow(numbered("Color", i), 0, "", numbered("game/nail/nailpolish/pure/pure", i, ".png"), 0.6f, 0.6f);
     }

@@ -10,8 +10,8 @@
 class ItemTemplate {
 public:
     std::string id;
-    int number = 0;  // 0 in every row
-    int kind = 0;    // 0, or 2 to 4 for patterns
+    int number = 0;              // 0 in every row
+    int kind = 0;                // 0, or 2 to 4 for patterns
     std::string patternPicture;  // the pattern's nail picture, else empty
     std::string picture;         // the polish, icon or sticker picture
     float firstValue = 0;

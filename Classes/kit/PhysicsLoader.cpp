@@ -46,9 +46,9 @@ private:
     }
 
     bool readFixture(const ValueMap& map) {
-        static const char* const kKeys[] = {"filter_categoryBits", "filter_maskBits", "filter_groupIndex",
-                                            "friction",            "density",         "restitution",
-                                            "isSensor",            "userdataCbValue", "fixture_type"};
+        static const char* const kKeys[] = {
+            "filter_categoryBits", "filter_maskBits", "filter_groupIndex", "friction",    "density",
+            "restitution",         "isSensor",        "userdataCbValue",   "fixture_type"};
         for (const char* key : kKeys) {
             if (!require(map, key)) return false;
         }

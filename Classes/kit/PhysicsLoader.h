@@ -56,8 +56,8 @@ public:
     bool addShapesWithFile(const std::string& plist);
     // Writes the filter into every stored definition of the body (they keep it), then makes
     // one fixture on the body from each, in order.
-    bool addFixturesToBody(b2Body* body, const std::string& name, unsigned short categoryBits,
-                           unsigned short maskBits, unsigned short groupIndex);
+    bool addFixturesToBody(b2Body* body, const std::string& name, unsigned short categoryBits, unsigned short maskBits,
+                           unsigned short groupIndex);
     // The same with the filters as stored.
     bool addFixturesToBodyWithFilter(b2Body* body, const std::string& name);
     // The body's anchor point; zero (logged) for a name never loaded.

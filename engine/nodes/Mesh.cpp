@@ -26,8 +26,8 @@ bool Mesh::upload() {
     glGenBuffers(1, &_vertexBuffer);
     glGenBuffers(1, &_indexBuffer);
     gl::bindArrayBuffer(_vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_data.vertices.size() * sizeof(float)),
-                 _data.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_data.vertices.size() * sizeof(float)), _data.vertices.data(),
+                 GL_STATIC_DRAW);
     gl::bindElementArrayBuffer(_indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_data.indices.size() * sizeof(uint16_t)),
                  _data.indices.data(), GL_STATIC_DRAW);

@@ -41,8 +41,8 @@ void Director::drawScene() {
     FrameBuffer* frameBuffer = _view && GLContext::getInstance() ? defaultFrameBuffer(_view) : nullptr;
     if (frameBuffer) {
         const Size win = getWinSize();
-        const Mat4 projection = Mat4::createOrthographicOffCenter(0, win.width, 0, win.height, Scene::kDepthNear,
-                                                                  Scene::kDepthFar);
+        const Mat4 projection =
+            Mat4::createOrthographicOffCenter(0, win.width, 0, win.height, Scene::kDepthNear, Scene::kDepthFar);
         renderer->setBaseTarget(frameBuffer, _view->getViewPortRect(), projection);
         frameBuffer->clear(Color4F(0, 0, 0, 1));
         setViewport();

@@ -1,7 +1,7 @@
 // The framework's 3D sprite: hit tests through the sprite's camera or the scene's, custom
 // touch boxes, the debug wire box, clones and animations.
-#include "framework/DrawNode3D.h"
 #include "framework/ZQSprite3D.h"
+#include "framework/DrawNode3D.h"
 
 #include "support/GLTest.h"
 #include "support/PackScope.h"

@@ -10,8 +10,8 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/platform/Log.h"
-#include "engine/renderer/Image.h"
 #include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +81,8 @@ protected:
     HSLSprite* sprite(const Color4B& colour) {
         const auto times = [&colour](uint8_t v) { return static_cast<unsigned char>((v * colour.a + 127) / 255); };
         std::vector<unsigned char> bytes;
-        for (int i = 0; i < 16; ++i) bytes.insert(bytes.end(), {times(colour.r), times(colour.g), times(colour.b), colour.a});
+        for (int i = 0; i < 16; ++i)
+            bytes.insert(bytes.end(), {times(colour.r), times(colour.g), times(colour.b), colour.a});
         engine::Image image;
         image.initWithRawData(bytes.data(), bytes.size(), 4, 4, 8, true);
         texture_ = RefPtr<Texture2D>::adopt(new Texture2D());
@@ -149,15 +150,15 @@ TEST_P(HSLShaderTest, DrawsTheAdjustedColour) {
 // Expected colours worked out with the standard HSL conversion.
 INSTANTIATE_TEST_SUITE_P(
     Cases, HSLShaderTest,
-    ::testing::Values(ShaderCase{"ZeroValuesKeepTheTexture", Color4B(200, 100, 50, 255), nullptr,
-                                 Color4B(200, 100, 50, 255)},
-                      // hue 0 + 20 degrees, saturation clamped to 1, lightness 0.5
-                      ShaderCase{"RedTurnsOrange", Color4B(255, 0, 0, 255), "Pcolo003", Color4B(255, 85, 0, 255)},
-                      // grey gains the hue 250 degrees at saturation 160/255
-                      ShaderCase{"GreyTakesAColour", Color4B(128, 128, 128, 255), "Pcolo002", Color4B(75, 48, 208, 255)},
-                      ShaderCase{"HueAndSaturation", Color4B(200, 100, 50, 255), "Pcolo001", Color4B(25, 225, 29, 255)},
-                      // half transparent: the colour is changed before alpha, then premultiplied
-                      ShaderCase{"AlphaKept", Color4B(255, 0, 0, 128), "Pcolo003", Color4B(128, 43, 0, 128)}),
+    ::testing::Values(
+        ShaderCase{"ZeroValuesKeepTheTexture", Color4B(200, 100, 50, 255), nullptr, Color4B(200, 100, 50, 255)},
+        // hue 0 + 20 degrees, saturation clamped to 1, lightness 0.5
+        ShaderCase{"RedTurnsOrange", Color4B(255, 0, 0, 255), "Pcolo003", Color4B(255, 85, 0, 255)},
+        // grey gains the hue 250 degrees at saturation 160/255
+        ShaderCase{"GreyTakesAColour", Color4B(128, 128, 128, 255), "Pcolo002", Color4B(75, 48, 208, 255)},
+        ShaderCase{"HueAndSaturation", Color4B(200, 100, 50, 255), "Pcolo001", Color4B(25, 225, 29, 255)},
+        // half transparent: the colour is changed before alpha, then premultiplied
+        ShaderCase{"AlphaKept", Color4B(255, 0, 0, 128), "Pcolo003", Color4B(128, 43, 0, 128)}),
     [](const ::testing::TestParamInfo<ShaderCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HSLSpriteTest, LightnessAndTheNodesColourApply) {

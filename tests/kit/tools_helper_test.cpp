@@ -25,7 +25,8 @@ TEST_P(ReplacePatternTest, ReplacesLeftToRightWithoutRescanning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReplacePatternTest,
-                         ::testing::Values(ReplaceCase{"aa", "a", "aa", "aaaa"}, ReplaceCase{"abcabc", "bc", "X", "aXaX"},
+                         ::testing::Values(ReplaceCase{"aa", "a", "aa", "aaaa"},
+                                           ReplaceCase{"abcabc", "bc", "X", "aXaX"},
                                            ReplaceCase{"aaa", "aa", "b", "ba"}, ReplaceCase{"text", "", "x", "text"},
                                            ReplaceCase{"text", "q", "x", "text"}, ReplaceCase{"a-b", "-", "", "ab"}));
 

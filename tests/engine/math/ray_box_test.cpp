@@ -39,18 +39,18 @@ TEST_P(RayAabbTest, MeetsTheBoxAtItsNearFace) {
     EXPECT_EQ(Ray(c.origin, c.direction).intersects(OBB(kUnitBox)), c.hits);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RayAabbTest,
-    ::testing::Values(RayCase{"HeadOn", Vec3(0, 0, 5), Vec3(0, 0, -1), true, 4},
-                      RayCase{"UnnormalisedDirection", Vec3(0, 0, 5), Vec3(0, 0, -7), true, 4},
-                      RayCase{"Beside", Vec3(1.5f, 0, 5), Vec3(0, 0, -1), false, 0},
-                      RayCase{"BoxBehindTheOrigin", Vec3(0, 0, 5), Vec3(0, 0, 1), false, 0},
-                      RayCase{"FromInside", Vec3(0.5f, 0, 0), Vec3(1, 0, 0), true, 0},
-                      RayCase{"GrazingAnEdge", Vec3(1, 1, 5), Vec3(0, 0, -1), true, 4},
-                      RayCase{"ParallelOutsideASlab", Vec3(0, 2, 0), Vec3(1, 0, 0), false, 0},
-                      RayCase{"Diagonal", Vec3(3, 3, 0), Vec3(-1, -1, 0), true, 2 * std::sqrt(2.0f)},
-                      RayCase{"DiagonalMiss", Vec3(3, 0, 0), Vec3(-1, 1, 0), false, 0}),
-    [](const ::testing::TestParamInfo<RayCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RayAabbTest,
+                         ::testing::Values(RayCase{"HeadOn", Vec3(0, 0, 5), Vec3(0, 0, -1), true, 4},
+                                           RayCase{"UnnormalisedDirection", Vec3(0, 0, 5), Vec3(0, 0, -7), true, 4},
+                                           RayCase{"Beside", Vec3(1.5f, 0, 5), Vec3(0, 0, -1), false, 0},
+                                           RayCase{"BoxBehindTheOrigin", Vec3(0, 0, 5), Vec3(0, 0, 1), false, 0},
+                                           RayCase{"FromInside", Vec3(0.5f, 0, 0), Vec3(1, 0, 0), true, 0},
+                                           RayCase{"GrazingAnEdge", Vec3(1, 1, 5), Vec3(0, 0, -1), true, 4},
+                                           RayCase{"ParallelOutsideASlab", Vec3(0, 2, 0), Vec3(1, 0, 0), false, 0},
+                                           RayCase{"Diagonal", Vec3(3, 3, 0), Vec3(-1, -1, 0), true,
+                                                   2 * std::sqrt(2.0f)},
+                                           RayCase{"DiagonalMiss", Vec3(3, 0, 0), Vec3(-1, 1, 0), false, 0}),
+                         [](const ::testing::TestParamInfo<RayCase>& info) { return std::string(info.param.name); });
 
 TEST(RayBoxTest, AnEmptyBoxIsNeverHit) {
     EXPECT_TRUE(AABB().isEmpty());

@@ -47,7 +47,7 @@ TEST(ObjModelTest, CornersWithTexCoordsAreDistinctAndFlipped) {
         parse("v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0.25\nvt 1 1\nf 1/1 2/2 3/2\nf -3/-1/1 -2//1 -1/1/1\n");
     ASSERT_EQ(meshes.size(), 1u);
     const MeshData& m = meshes[0];
-    EXPECT_EQ(m.getVertexCount(), 6u);  // 1/1 2/2 3/2, then 1/2 2/- 3/1
+    EXPECT_EQ(m.getVertexCount(), 6u);      // 1/1 2/2 3/2, then 1/2 2/- 3/1
     EXPECT_FLOAT_EQ(m.vertices[4], 0.75f);  // t = 1 - 0.25
     EXPECT_EQ(m.indices.size(), 6u);
 }
