@@ -4,8 +4,9 @@
 
 #include "framework/ZQUtils.h"
 
+#include "utils/GameLog.h"
+
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
@@ -14,14 +15,6 @@
 
 #include <cstdlib>
 #include <vector>
-
-namespace {
-
-void logError(const char* function, const std::string& message) {
-    engine::log::print(engine::LogPriority::Error, "ZQUtils", "%s: %s", function, message.c_str());
-}
-
-}  // namespace
 
 HSLSprite* HSLSprite::create(const std::string& file, bool premultiplied) {
     return engine::createWithInit<HSLSprite>(
@@ -55,13 +48,13 @@ bool HSLSprite::addShader(const char*, const char* fragmentFile) {
         engine::FileUtils* files = engine::FileUtils::getInstance();
         const std::string source = files->getStringFromFile(files->fullPathForFilename(file));
         if (source.empty()) {
-            logError("HSLSprite::addShader", "no shader file " + file);
+            game_log::error("HSLSprite::addShader", "no shader file " + file);
             return false;
         }
         program = engine::GLProgram::createWithByteArrays(engine::shaders::POSITION_TEXTURE_COLOR_NO_MVP_VERT,
                                                           source.c_str());
         if (!program) {
-            logError("HSLSprite::addShader", "the shader " + file + " does not build");
+            game_log::error("HSLSprite::addShader", "the shader " + file + " does not build");
             return false;
         }
         cache->addGLProgram(program, file);
@@ -77,7 +70,7 @@ void HSLSprite::setHSLParameters(const char* itemId) {
     std::vector<std::string> parts;
     ZQUtils::split(item->hsl, ",", parts);
     if (parts.size() < 3) {
-        logError("HSLSprite::setHSLParameters", item->id + " has no three values in \"" + item->hsl + "\"");
+        game_log::error("HSLSprite::setHSLParameters", item->id + " has no three values in \"" + item->hsl + "\"");
         return;
     }
     _hue = static_cast<float>(std::atoi(parts[0].c_str()));

@@ -1,10 +1,11 @@
 #include "kit/PhysicsLoader.h"
 
+#include "utils/GameLog.h"
+
 #include "engine/base/Value.h"
 #include "engine/data/PropertyList.h"
 #include "engine/math/Geometry.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 
 #include <utility>
 #include <vector>
@@ -14,10 +15,6 @@ using engine::ValueMap;
 using engine::ValueVector;
 
 namespace {
-
-void logError(const char* function, const std::string& message) {
-    engine::log::print(engine::LogPriority::Error, "ZQUtils", "%s: %s", function, message.c_str());
-}
 
 // Builds the fixture list of one body; the first fault ends it.
 class BodyReader {
@@ -41,7 +38,7 @@ private:
     const Value* require(const ValueMap& map, const char* key) {
         const auto it = map.find(key);
         if (it != map.end()) return &it->second;
-        logError("PhysicsLoader::addShapesWithFile", "body " + _name + " lacks \"" + key + "\"");
+        game_log::error("PhysicsLoader::addShapesWithFile", "body " + _name + " lacks \"" + key + "\"");
         return nullptr;
     }
 
@@ -89,9 +86,9 @@ private:
     bool addPolygon(const FixtureDef& common, const ValueVector& points) {
         const int count = static_cast<int>(points.size());
         if (count < 3 || count > b2_maxPolygonVertices) {
-            logError("PhysicsLoader::addShapesWithFile", "body " + _name + " has a polygon of " +
-                                                             std::to_string(count) + " points (3 to " +
-                                                             std::to_string(b2_maxPolygonVertices) + " allowed)");
+            game_log::error("PhysicsLoader::addShapesWithFile",
+                            "body " + _name + " has a polygon of " + std::to_string(count) + " points (3 to " +
+                                std::to_string(b2_maxPolygonVertices) + " allowed)");
             return false;
         }
         b2Vec2 vertices[b2_maxPolygonVertices];
@@ -146,13 +143,13 @@ bool PhysicsLoader::addShapesWithFile(const std::string& plist) {
     const auto metadata = root.find("metadata");
     const auto bodies = root.find("bodies");
     if (metadata == root.end() || bodies == root.end()) {
-        logError(function, plist + " has no metadata or no bodies");
+        game_log::error(function, plist + " has no metadata or no bodies");
         return false;
     }
     const ValueMap& meta = metadata->second.asValueMap();
     const auto ratio = meta.find("ptm_ratio");
     if (ratio == meta.end() || !(ratio->second.asFloat() > 0)) {
-        logError(function, plist + " has no positive ptm_ratio");
+        game_log::error(function, plist + " has no positive ptm_ratio");
         return false;
     }
     _ptmRatio = ratio->second.asFloat();
@@ -175,7 +172,7 @@ const BodyDef* PhysicsLoader::getBody(const std::string& name) const {
 
 const BodyDef* PhysicsLoader::requireBody(const std::string& name, const char* function) const {
     const BodyDef* body = getBody(name);
-    if (!body) logError(function, "no body named " + name);
+    if (!body) game_log::error(function, "no body named " + name);
     return body;
 }
 
