@@ -57,8 +57,8 @@ GameApplicationTimer::~GameApplicationTimer() {
 }
 
 void GameApplicationTimer::sessionStart() {
-    engine::Director::getInstance()->getScheduler()->schedule(&GameApplicationTimer::onSessionStartTimer, this, 0.0f,
-                                                              0, kDelay, false);
+    engine::Director::getInstance()->getScheduler()->schedule(&GameApplicationTimer::onSessionStartTimer, this, 0.0f, 0,
+                                                              kDelay, false);
 }
 
 void GameApplicationTimer::sessionResume() {

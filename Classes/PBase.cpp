@@ -9,6 +9,7 @@
 #include "game/common/SmallLoading.h"
 #include "game/common/TopAndBottomLayer.h"
 #include "game/login/LoginScreen.h"
+#include "kit/KXToolbar.h"
 #include "utils/Utils4Me.h"
 
 #include "engine/actions/ActionComposite.h"
@@ -58,6 +59,7 @@ bool PBase::init() {
     _visibleRect = engine::Rect(_visibleOrigin, _visibleSize);
     _edgeLayerA = createEdgeLayer();
     _edgeLayerB = createEdgeLayer();
+    addChild(KXToolbar::createBackKey([this] { onBackKey(); }));
     AfterClickedEveryWhere();
     return true;
 }
@@ -182,11 +184,10 @@ void PBase::onEnter() {
     ZQLayer::onEnter();
     gameData().setPBase(this);
     initAllListeners();
-    _storeListener = dispatcher()->addCustomEventListener("kxStoreIapPurchasedNotif", [this](engine::EventCustom*) {
-        onStoreClosedAndPurchased();
-    });
-    _getFreeListener =
-        dispatcher()->addCustomEventListener("kxGetFreeClosedNotif", [this](engine::EventCustom*) { onGetFreeClosed(); });
+    _storeListener = dispatcher()->addCustomEventListener(
+        "kxStoreIapPurchasedNotif", [this](engine::EventCustom*) { onStoreClosedAndPurchased(); });
+    _getFreeListener = dispatcher()->addCustomEventListener("kxGetFreeClosedNotif",
+                                                            [this](engine::EventCustom*) { onGetFreeClosed(); });
 }
 
 void PBase::initAllListeners() {

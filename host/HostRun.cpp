@@ -40,11 +40,17 @@ void say(const std::string& what) {
 
 // A short name of what the scene shows.
 std::string sceneName(engine::Scene* scene) {
-    static const std::map<GameNumber, const char*> kNames = {
-        {GameNumber::Login, "login"},   {GameNumber::NailPlay, "nail"},        {GameNumber::Shop, "shop"},
-        {GameNumber::Home, "home"},     {GameNumber::Chapters, "chapters"},    {GameNumber::Studio, "studio"},
-        {GameNumber::Achievements, "achievements"}, {GameNumber::Mall, "mall"}, {GameNumber::Update, "update"},
-        {GameNumber::Competition, "competition"},   {GameNumber::IntroVideo, "intro"}};
+    static const std::map<GameNumber, const char*> kNames = {{GameNumber::Login, "login"},
+                                                             {GameNumber::NailPlay, "nail"},
+                                                             {GameNumber::Shop, "shop"},
+                                                             {GameNumber::Home, "home"},
+                                                             {GameNumber::Chapters, "chapters"},
+                                                             {GameNumber::Studio, "studio"},
+                                                             {GameNumber::Achievements, "achievements"},
+                                                             {GameNumber::Mall, "mall"},
+                                                             {GameNumber::Update, "update"},
+                                                             {GameNumber::Competition, "competition"},
+                                                             {GameNumber::IntroVideo, "intro"}};
     for (engine::Node* child : scene->getChildren()) {
         if (dynamic_cast<Splash*>(child)) return "splash";
         if (auto* base = dynamic_cast<PBase*>(child)) {
@@ -143,25 +149,50 @@ private:
     void perform(const HostCommand& command) {
         using Kind = HostCommand::Kind;
         switch (command.kind) {
-            case Kind::Tap: engine::input::tap(0, command.point); break;
-            case Kind::TouchDown: engine::input::touchBegan(command.id, command.point); break;
-            case Kind::TouchMove: engine::input::touchMoved(command.id, command.point); break;
-            case Kind::TouchUp: engine::input::touchEnded(command.id, command.point); break;
-            case Kind::Back: engine::input::keyPress(engine::EventKeyboard::KeyCode::KEY_BACK); break;
-            case Kind::Menu: engine::input::keyPress(engine::EventKeyboard::KeyCode::KEY_MENU); break;
-            case Kind::Background: _app.enterBackground(); break;
-            case Kind::Foreground: _app.enterForeground(); break;
-            case Kind::Shot: shot(command.text); break;
-            case Kind::Answer: engine::JavaBridge::setActionAnswer(command.id, command.text); break;
-            case Kind::Callback: ZQHeadlessShell::answerCallbacks(command.id, command.value, command.text); break;
-            case Kind::Native: engine::JavaBridge::answerLater(command.value, command.text, command.id); break;
+            case Kind::Tap:
+                engine::input::tap(0, command.point);
+                break;
+            case Kind::TouchDown:
+                engine::input::touchBegan(command.id, command.point);
+                break;
+            case Kind::TouchMove:
+                engine::input::touchMoved(command.id, command.point);
+                break;
+            case Kind::TouchUp:
+                engine::input::touchEnded(command.id, command.point);
+                break;
+            case Kind::Back:
+                engine::input::keyPress(engine::EventKeyboard::KeyCode::KEY_BACK);
+                break;
+            case Kind::Menu:
+                engine::input::keyPress(engine::EventKeyboard::KeyCode::KEY_MENU);
+                break;
+            case Kind::Background:
+                _app.enterBackground();
+                break;
+            case Kind::Foreground:
+                _app.enterForeground();
+                break;
+            case Kind::Shot:
+                shot(command.text);
+                break;
+            case Kind::Answer:
+                engine::JavaBridge::setActionAnswer(command.id, command.text);
+                break;
+            case Kind::Callback:
+                ZQHeadlessShell::answerCallbacks(command.id, command.value, command.text);
+                break;
+            case Kind::Native:
+                engine::JavaBridge::answerLater(command.value, command.text, command.id);
+                break;
         }
         say(describe(command));
     }
 
     static std::string describe(const HostCommand& command) {
-        static const char* const kNames[] = {"tap", "touch down", "touch move", "touch up", "back key", "menu key",
-                                             "background", "foreground", "shot", "answer", "callback", "native"};
+        static const char* const kNames[] = {"tap",      "touch down", "touch move", "touch up",
+                                             "back key", "menu key",   "background", "foreground",
+                                             "shot",     "answer",     "callback",   "native"};
         return std::string("script: ") + kNames[static_cast<int>(command.kind)];
     }
 
@@ -202,9 +233,8 @@ int runHost(const HostOptions& options) {
         return 1;
     }
     const engine::Size visible = director->getVisibleSize();
-    std::printf("Salon host: %d x %d frame, visible design area %.0f x %.0f, %.1f s of game time\n",
-                options.frameWidth, options.frameHeight, visible.width, visible.height,
-                script.length(options.seconds));
+    std::printf("Salon host: %d x %d frame, visible design area %.0f x %.0f, %.1f s of game time\n", options.frameWidth,
+                options.frameHeight, visible.width, visible.height, script.length(options.seconds));
     shell.showLaunchPicture();
     shell.run(script);
 

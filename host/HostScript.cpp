@@ -75,8 +75,7 @@ std::string readCommand(std::istringstream& in, HostCommand& command) {
         const auto touch = kTouches.find(phase);
         if (touch == kTouches.end()) return "touch needs down, move or up";
         command.kind = touch->second;
-        return readInt(in, command.id) && readPoint(in, command.point) && atEnd(in) ? ""
-                                                                                   : "touch needs <id> <x> <y>";
+        return readInt(in, command.id) && readPoint(in, command.point) && atEnd(in) ? "" : "touch needs <id> <x> <y>";
     }
     if (verb == "shot") {
         command.kind = Kind::Shot;

@@ -25,14 +25,27 @@
 #include <vector>
 
 struct HostCommand {
-    enum class Kind { Tap, TouchDown, TouchMove, TouchUp, Back, Menu, Background, Foreground, Shot, Answer, Callback, Native };
+    enum class Kind {
+        Tap,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        Back,
+        Menu,
+        Background,
+        Foreground,
+        Shot,
+        Answer,
+        Callback,
+        Native
+    };
 
     double at = 0.0;
     Kind kind = Kind::Tap;
-    int id = 0;           // touch id, or the bridge action
-    int value = 0;        // callback and native value
-    engine::Vec2 point;   // touches
-    std::string text;     // shot name, answer text, callback and native data
+    int id = 0;          // touch id, or the bridge action
+    int value = 0;       // callback and native value
+    engine::Vec2 point;  // touches
+    std::string text;    // shot name, answer text, callback and native data
 };
 
 struct HostScript {

@@ -48,17 +48,17 @@ end 7.25
 
 TEST(HostScriptTest, UnreadableLinesAreReportedBySkippingThem) {
     const HostScript script = HostScript::parse(
-        "tap 1 2\n"                  // 1: no time
-        "at -1 back\n"               // 2: negative time
-        "at 1 jump\n"                // 3: unknown
-        "at 1 tap 3\n"               // 4: one coordinate
+        "tap 1 2\n"                    // 1: no time
+        "at -1 back\n"                 // 2: negative time
+        "at 1 jump\n"                  // 3: unknown
+        "at 1 tap 3\n"                 // 4: one coordinate
         "at 1 touch sideways 1 2 3\n"  // 5
-        "at 1 back now\n"            // 6: extra word
-        "at 1 shot ../../etc/x\n"    // 7: not a plain name
-        "at nan tap 1 2\n"           // 8
-        "at 1 callback 90\n"         // 9: no value
-        "at 2 tap 5 6\n"             // 10: fine
-        "end 3 4\n");                // 11
+        "at 1 back now\n"              // 6: extra word
+        "at 1 shot ../../etc/x\n"      // 7: not a plain name
+        "at nan tap 1 2\n"             // 8
+        "at 1 callback 90\n"           // 9: no value
+        "at 2 tap 5 6\n"               // 10: fine
+        "end 3 4\n");                  // 11
     ASSERT_EQ(script.commands.size(), 1u);
     EXPECT_EQ(script.commands[0].kind, Kind::Tap);
     ASSERT_EQ(script.errors.size(), 10u);

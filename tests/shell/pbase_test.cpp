@@ -14,6 +14,7 @@
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/InputInjector.h"
+#include "engine/platform/JavaBridge.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -138,6 +139,22 @@ TEST_F(PBaseTest, TheEnteredSceneIsThePlayersCurrentSceneAndListensOnlyWhileEnte
     EXPECT_NE(gameData().getPBase(), second);
     director()->reset();
     EXPECT_EQ(gameData().getPBase(), nullptr) << "a destroyed scene is not left behind";
+}
+
+TEST_F(PBaseTest, TheBackKeyTellsTheShellAndGoesBackExceptOnTheHomeAndLoginScenes) {
+    struct Row {
+        GameNumber number;
+        int backs;
+    };
+    for (const Row& row :
+         {Row{GameNumber::Home, 0}, Row{GameNumber::Login, 0}, Row{GameNumber::Shop, 1}, Row{GameNumber::Update, 1}}) {
+        engine::JavaBridge::clearCalls();
+        TestScene* scene = enter(row.number);
+        runFor(1.0);  // past the shared debounce of the key
+        engine::input::keyPress(engine::EventKeyboard::KeyCode::KEY_BACK);
+        EXPECT_EQ(engine::JavaBridge::textsSentFor(16), std::vector<std::string>{""}) << static_cast<int>(row.number);
+        EXPECT_EQ(scene->backs, row.backs) << static_cast<int>(row.number);
+    }
 }
 
 TEST_F(PBaseTest, WithoutABarTheContentHasTheVisibleArea) {

@@ -79,8 +79,8 @@ TEST_F(SceneRegistryTest, ScenesAreRegisteredByTheirNumbers) {
 }
 
 TEST_F(SceneRegistryTest, TheFirstLoaderOfANumberStays) {
-    static const PLoader first(static_cast<GameNumber>(901), [](void*) { return static_cast<engine::Node*>(nullptr); },
-                               nullptr);
+    static const PLoader first(
+        static_cast<GameNumber>(901), [](void*) { return static_cast<engine::Node*>(nullptr); }, nullptr);
     static const PLoader second(static_cast<GameNumber>(901), nullptr, nullptr);
     EXPECT_EQ(PLoader::getLoader(901), &first);
 }
@@ -116,7 +116,8 @@ TEST_F(SceneRegistryTest, ThePackListsTheStoreProductsOfTheOfferTable) {
 TEST_F(SceneRegistryTest, TheFirstRatingPromptComesOncePerInstallation) {
     Common::showFirstTimeRate();
     Common::showFirstTimeRate();
-    EXPECT_EQ(engine::JavaBridge::textsSentFor(22), std::vector<std::string>{",,market://details?id=com.ostrel.lacquara,0"});
+    EXPECT_EQ(engine::JavaBridge::textsSentFor(22),
+              std::vector<std::string>{",,market://details?id=com.ostrel.lacquara,0"});
     EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey("first_rate_show", false));
     Common::directJumpRate();
     EXPECT_EQ(engine::JavaBridge::textsSentFor(1), std::vector<std::string>{"market://details?id=com.ostrel.lacquara"});
@@ -126,7 +127,8 @@ TEST_F(SceneRegistryTest, TheApplicationTableTakesThePackSettings) {
     EXPECT_EQ(CommonTemplate::valueOf("Google:THIS_APP_ID"), "com.ostrel.lacquara");
     EXPECT_EQ(CommonTemplate::valueOf("Google:THIS_APP_STORE_URL_LONG"),
               "https://play.google.com/store/apps/details?id=com.ostrel.lacquara");
-    EXPECT_EQ(CommonTemplate::valueOf("Google:EMAIL_FEEDBACK"), "support@ostrel.example|Feedback about Lacquara! (Android) V");
+    EXPECT_EQ(CommonTemplate::valueOf("Google:EMAIL_FEEDBACK"),
+              "support@ostrel.example|Feedback about Lacquara! (Android) V");
     EXPECT_NE(CommonTemplate::valueOf("Google:EMAIL_SHARE").find("Here is a link to Lacquara: %s|"), std::string::npos);
     EXPECT_EQ(CommonTemplate::valueOf("Google:NONE"), "");
 

@@ -173,7 +173,8 @@ TEST_F(LaunchTest, MoreGamesEventsPlayTheirSounds) {
         const char* what;
         const char* key;
     };
-    for (const Row& row : std::vector<Row>{{"show", "Common:popup"}, {"close", "Common:close"}, {"selected", "Common:button"}}) {
+    for (const Row& row :
+         std::vector<Row>{{"show", "Common:popup"}, {"close", "Common:close"}, {"selected", "Common:button"}}) {
         director()->getEventDispatcher()->dispatchCustomEvent("kxMoreGameEvent", const_cast<char*>(row.what));
         runFor(0.3);  // past the rows' delays
         const ConParam* slot = Common::sound.findConParam(row.key);

@@ -52,12 +52,13 @@ void TopAndBottomLayer::adaptation() {
         bar->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
     }
     if (_topBar && _topBar->getParent()) {
-        const engine::Vec2 top = _topBar->getParent()->convertToNodeSpace(
-            origin + engine::Vec2(visible.width / 2, visible.height));
+        const engine::Vec2 top =
+            _topBar->getParent()->convertToNodeSpace(origin + engine::Vec2(visible.width / 2, visible.height));
         _topBar->setPosition(engine::Vec2(top.x, top.y - heightOf(_topBar)));
     }
     if (_bottomBar && _bottomBar->getParent()) {
-        _bottomBar->setPosition(_bottomBar->getParent()->convertToNodeSpace(origin + engine::Vec2(visible.width / 2, 0)));
+        _bottomBar->setPosition(
+            _bottomBar->getParent()->convertToNodeSpace(origin + engine::Vec2(visible.width / 2, 0)));
     }
 }
 
