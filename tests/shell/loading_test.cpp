@@ -11,6 +11,7 @@
 #include "support/ShellFixture.h"
 
 #include "engine/base/Clock.h"
+#include "engine/base/RefPtr.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
@@ -189,8 +190,8 @@ TEST_F(LoadingTest, ANumberWithoutASceneIsRefusedAndTheSceneStays) {
 }
 
 TEST_F(LoadingTest, TheOverlaySlidesInClearsTheSceneAndSlidesOutOverTheNext) {
-    engine::Node* old = engine::Node::create();
-    start->addChild(old);
+    engine::RefPtr<engine::Node> old = engine::Node::create();
+    start->addChild(old.get());
     Loading* overlay = Loading::gotoScene(Loading::kOverlayGameNumber, nullptr);
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->getParent(), start);
