@@ -9,7 +9,7 @@
 
 namespace {
 
-using Cache = ConfigDataTemplateXml<CommonTemplate>;
+using Cache = ConfigDataTemplate<CommonTemplate>;
 
 struct ApplicationSettings {
     std::string packageId = "com.ostrel.lacquara";
@@ -35,17 +35,13 @@ void insert(const std::string& key, const std::string& value) {
     auto record = std::make_unique<CommonTemplate>();
     record->Key = key;
     record->value = value;
-    Cache::mapdata.emplace(key, std::move(record));
+    Cache::add(key, std::move(record));
 }
 
 }  // namespace
 
 void CommonTemplate::InitData() {
-    const std::string language = ConfigLanguageSetting::instance()->getCurLanguageName();
-    if (Cache::isInstance && Cache::lastLoadLanguage == language) return;
-    Cache::Release();
-    Cache::lastLoadLanguage = language;
-    Cache::isInstance = true;
+    if (!Cache::beginLoad()) return;
     const ApplicationSettings settings = readSettings();
     insert("Google:THIS_APP_ID", settings.packageId);
     insert("Google:THIS_APP_STORE_URL",

@@ -1,7 +1,7 @@
 #pragma once
 // The application's in-code table: its package id, its store links and the texts of the
 // feedback and share mails, by key ("Google:THIS_APP_ID"). Built by InitData() once per
-// language, cached like the XML tables (ConfigDataTemplateXml<CommonTemplate>).
+// language, cached like the XML tables (ConfigDataTemplate<CommonTemplate>).
 //
 // The package id, the store link prefixes and the feedback address are settings of the
 // resource pack, "config/application.json" (an object with the texts below); a missing file
@@ -10,7 +10,7 @@
 //   "storeUrlPrefix"     "market://details?id="
 //   "storeWebUrlPrefix"  "https://play.google.com/store/apps/details?id="
 //   "feedbackAddress"    "support@ostrel.example"
-#include "config/ConfigDataTemplateXml.h"
+#include "config/ConfigDataTemplate.h"
 
 #include <string>
 
