@@ -1,6 +1,8 @@
 #include "framework/ZQLayerJson.h"
 
 #include "framework/ZQButton.h"
+#include "framework/ZQSkeletonAnimation.h"
+#include "framework/ZQSkeletonDataCache.h"
 #include "framework/ZQLayerJson1x.h"
 #include "framework/ZQLayerJson2x.h"
 #include "framework/ZQSprite.h"
@@ -16,6 +18,21 @@
 #include <cstring>
 
 namespace {
+
+// A skeleton of the skeleton file and its atlas: on the skeleton data cache's data when it
+// holds the file (the node then records both file names), else loaded through the cache.
+engine::Node* skeletonNode(const char* skeletonFile, const char* atlasFile) {
+    if (!skeletonFile || !*skeletonFile) return nullptr;
+    if (ZQSkeletonData* data = ZQSkeletonDataCache::getInstance()->getSkeletonData(skeletonFile)) {
+        ZQSkeletonAnimation* skeleton = ZQSkeletonAnimation::createWithData(data);
+        if (skeleton) {
+            skeleton->setSkeletonDataFile(skeletonFile);
+            skeleton->setAtlasFile(atlasFile);
+        }
+        return skeleton;
+    }
+    return ZQSkeletonAnimation::createWithFile(skeletonFile, zq_detail::text(atlasFile), 1.0f);
+}
 
 bool sameName(const std::string& registered, const char* name, size_t length) {
     return registered.size() == length && std::memcmp(registered.data(), name, length) == 0;
@@ -131,6 +148,10 @@ ZQButton* ZQLayerJson::getSubButton(const char* name) const { return getSubNodeA
 
 engine::Label* ZQLayerJson::getSubLabel(const char* name) const { return getSubNodeAs<engine::Label>(name); }
 
+ZQSkeletonAnimation* ZQLayerJson::getSubSkeleton(const char* name) const {
+    return getSubNodeAs<ZQSkeletonAnimation>(name);
+}
+
 engine::ParticleSystem* ZQLayerJson::getSubParticle(const char* name) const {
     return getSubNodeAs<engine::ParticleSystem>(name);
 }
@@ -231,7 +252,7 @@ void ZQLayerJson::alignListChildrenToTop(engine::Node* list) {
     }
 }
 
-engine::Node* ZQLayerJson::createJsonNodeByType(const char*, int type, const char*, const char*, bool) {
+engine::Node* ZQLayerJson::createJsonNodeByType(const char*, int type, const char* file1, const char* file2, bool) {
     switch (type) {
         case JsonNodeTypeLayer:
             return ZQLayer::create();
@@ -242,8 +263,8 @@ engine::Node* ZQLayerJson::createJsonNodeByType(const char*, int type, const cha
         case JsonNodeTypeLabel:
         case JsonNodeTypeBMFont:
             return engine::Label::create();
-        // Scroll, list and page views stand as plain layers until the scroll layers exist;
-        // skeletons are skipped until the skeleton node exists.
+        case JsonNodeTypeSpine: return skeletonNode(file1, file2);
+        // Scroll, list and page views stand as plain layers until the scroll layers exist.
         case JsonNodeTypeScrollView:
         case JsonNodeTypeListView:
         case JsonNodeTypePageView:

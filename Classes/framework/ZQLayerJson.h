@@ -38,6 +38,7 @@ class TMXTiledMap;
 }  // namespace engine
 class ZQActionTimeline;
 class ZQButton;
+class ZQSkeletonAnimation;
 class ZQSprite;
 class ZQSpriteImageView;
 
@@ -119,6 +120,7 @@ public:
     // Either label kind.
     engine::Label* getSubLabel(const char* name) const;
     ZQLayerJson* getSubLayerJson(const char* name) const { return getSubNodeAs<ZQLayerJson>(name); }
+    ZQSkeletonAnimation* getSubSkeleton(const char* name) const;
     engine::ParticleSystem* getSubParticle(const char* name) const;
     engine::TMXTiledMap* getSubTMXTiledMap(const char* name) const;
 
@@ -142,8 +144,8 @@ public:
                               bool swallow);
 
     // --- what the readers supply
-    // A new node of the kind (file names for the kinds that need them; horizontal chooses
-    // the scroll axis), or null.
+    // A new node of the kind (file names for the kinds that need them: a skeleton's file and
+    // atlas; horizontal chooses the scroll axis), or null.
     virtual engine::Node* createJsonNodeByType(const char* name, int type, const char* file1, const char* file2,
                                                bool horizontal);
     // Called after each node and its children are read.

@@ -1,6 +1,7 @@
 #include "framework/ZQLayerJson1x.h"
 
 #include "framework/ZQButton.h"
+#include "framework/ZQSkeletonAnimation.h"
 #include "framework/ZQSprite.h"
 #include "framework/ZQUtilsDetail.h"
 
@@ -213,21 +214,37 @@ Node* ZQLayerJson1x::readKindOptions(const JsonNode& options, Node* node, int ki
         case JsonNodeTypeBMFont:
             if (auto* label = dynamic_cast<engine::Label*>(node)) readBMFont(options, label);
             return node;
-        case JsonNodeTypeSpine: {
-            const std::unique_ptr<engine::JsonTree> custom =
-                engine::JsonTree::parse(options.getString("customProperty"), "customProperty");
-            const JsonNode properties = custom ? custom->root() : JsonNode();
-            const JsonNode skeleton = properties.item("JsonFile");
-            const JsonNode atlas = properties.item("AtlasFile");
-            if (!skeleton.isString() || !atlas.isString()) return nullptr;
-            return createJsonNodeByType(name, kind, skeleton.asCString(""), atlas.asCString(""), false);
-        }
+        case JsonNodeTypeSpine:
+            return readSkeleton(options, name);
         default: {
             Node* scroll = createJsonNodeByType(name, kind, "", "", options.getInt("direction", 2) != 1);
             if (scroll) scroll->setContentSize(readWidthHeight(options));
             return scroll;
         }
     }
+}
+
+std::unique_ptr<engine::JsonTree> ZQLayerJson1x::skeletonProperties(const JsonNode& options) {
+    std::unique_ptr<engine::JsonTree> tree =
+        engine::JsonTree::parse(options.getString("customProperty"), "customProperty");
+    if (!tree || !tree->root().item("JsonFile").isString() || !tree->root().item("AtlasFile").isString())
+        return nullptr;
+    return tree;
+}
+
+Node* ZQLayerJson1x::readSkeleton(const JsonNode& options, const char* name) {
+    const std::unique_ptr<engine::JsonTree> custom = skeletonProperties(options);
+    if (!custom) return nullptr;
+    const JsonNode properties = custom->root();
+    Node* node = createJsonNodeByType(name, JsonNodeTypeSpine, properties.getCString("JsonFile", ""),
+                                      properties.getCString("AtlasFile", ""), false);
+    auto* skeleton = dynamic_cast<ZQSkeletonAnimation*>(node);
+    if (!skeleton) return node;
+    const char* skin = properties.getCString("Skin", "");
+    if (*skin) skeleton->setSkin(skin);
+    const char* animation = properties.getCString("Animation", "");
+    if (*animation) skeleton->playAnimation(animation, Json_getBool(properties, "AniLoop", false), 0);
+    return node;
 }
 
 void ZQLayerJson1x::readCommonOptions(const JsonNode& options, Node* node) {
@@ -239,6 +256,8 @@ void ZQLayerJson1x::readCommonOptions(const JsonNode& options, Node* node) {
     node->setRotation(options.getFloat("rotation", 0));
     node->setTag(options.getInt("tag", 0));
     node->setVisible(Json_getBool(options, "visible", true));
+    auto* skeleton = dynamic_cast<ZQSkeletonAnimation*>(node);
+    if (skeleton && !ignoresSize(options)) skeleton->setTouchAbleSize(readWidthHeight(options));
     if (ZQBase* base = convertToZQBase(node)) base->saveCurrentProperties();
 }
 

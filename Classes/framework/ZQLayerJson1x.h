@@ -9,6 +9,8 @@
 #include "framework/ZQJsonAnimation.h"
 #include "framework/ZQLayerJson.h"
 
+struct PreloadJsonResourceInfo;
+
 #include <map>
 #include <memory>
 #include <string>
@@ -41,15 +43,29 @@ public:
     static int getJsonNodeType(const engine::JsonNode& object);
     bool isSpriteFrameMode() const { return _spriteFrameMode; }
 
+    // --- the layout preloader's scan (any thread, no state). With sprite sheets (as many
+    // "textures" as "texturesPng", at least one) the sheets' pictures, beside the layout file,
+    // and the skeletons of the tree; otherwise the pictures and skeletons of the tree.
+    static void parseJsonPreloadRoot(PreloadJsonResourceInfo* record, const engine::JsonNode& root,
+                                     const std::string& file);
+    static void parseJsonPreloadNode(PreloadJsonResourceInfo* record, const engine::JsonNode& object,
+                                     bool skeletonsOnly);
+
     // The easing of a step by its "tweenType" (null for none), applied to the step.
     static engine::ActionInterval* easeStep(engine::ActionInterval* step, int tweenType);
 
 private:
+    // The JSON object that a skeleton's "customProperty" text holds, when it names both its
+    // "JsonFile" and its "AtlasFile"; null otherwise.
+    static std::unique_ptr<engine::JsonTree> skeletonProperties(const engine::JsonNode& options);
     void loadSpriteSheets(const engine::JsonNode& root, const std::string& folder);
     // The object's kind and common options applied to node (or the node its kind makes),
     // registered; null when the object is skipped.
     engine::Node* readNode(const engine::JsonNode& object, engine::Node* node, int kind);
     engine::Node* readKindOptions(const engine::JsonNode& options, engine::Node* node, int kind, const char* name);
+    // A skeleton from the files, skin and animation of "customProperty"; null when it does
+    // not name both files or they do not load.
+    engine::Node* readSkeleton(const engine::JsonNode& options, const char* name);
     void readCommonOptions(const engine::JsonNode& options, engine::Node* node);
     void readChildren(const engine::JsonNode& object, engine::Node* node, int kind);
     void applyImage(ZQSprite* sprite, const std::string& image);

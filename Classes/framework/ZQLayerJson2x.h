@@ -20,6 +20,8 @@
 // runs a clone of it tagged 32019 (ZQActionTimeline.h).
 #include "framework/ZQLayerJson.h"
 
+struct PreloadJsonResourceInfo;
+
 class ZQLayerJson2x : public ZQLayerJson {
 public:
     // A nested layout may not include itself, directly or through others, nor nest deeper.
@@ -37,6 +39,18 @@ public:
 
     // The kind of an object by its "ctype".
     static int getJsonNodeType(const engine::JsonNode& object);
+
+    // --- the layout preloader's scan (any thread, no state): the pictures, skeletons (with
+    // their atlas pages) and nested layouts the document names. Files must exist, except
+    // nested layouts, which are taken as named. Objects marked "EditorOnly" or "LayoutOnly"
+    // (sprites, skeletons) are passed over with their children.
+    static void parseJsonPreloadRoot(PreloadJsonResourceInfo* record, const engine::JsonNode& root);
+    static void parseJsonPreloadNode(PreloadJsonResourceInfo* record, const engine::JsonNode& object);
+    // The "Path" of the object's member key into the pictures.
+    static void parseJsonPreloadNodeFilePath(PreloadJsonResourceInfo* record, const engine::JsonNode& object,
+                                             const char* key);
+    // The pictures of the texture keyframes.
+    static void parseJsonPreloadNodeAnimations(PreloadJsonResourceInfo* record, const engine::JsonNode& timelines);
 
     // --- timeline
     ZQActionTimeline* getActionTimeline() const override { return _timeline; }

@@ -2,6 +2,7 @@
 #include "framework/ZQLayerJson2x.h"
 
 #include "framework/ZQButton.h"
+#include "framework/ZQSkeletonAnimation.h"
 #include "framework/ZQLayoutValues.h"
 #include "framework/ZQSprite.h"
 #include "framework/ZQSpriteImageView.h"
@@ -203,13 +204,21 @@ Node* ZQLayerJson2x::readJsonNodeOptionsBMFont(const JsonNode& object, Node* nod
 
 Node* ZQLayerJson2x::readJsonNodeOptionsSpine(const JsonNode& object, const char* name) {
     if (Json_getBool(object, "EditorOnly", false)) return nullptr;
-    // A plain engine node stands in for an object marked "LayoutOnly".
     if (Json_getBool(object, "LayoutOnly", false)) return cascading(Node::create());
-    const std::string skeleton = readPath(object, "JsonFile");
-    std::string atlas = skeleton;
+    const std::string skeletonFile = readPath(object, "JsonFile");
+    std::string atlas = skeletonFile;
     const size_t json = atlas.find(".json");
     if (json != std::string::npos) atlas.replace(json, 5, ".atlas");
-    return createJsonNodeByType(name, JsonNodeTypeSpine, skeleton.c_str(), atlas.c_str(), false);
+    Node* node = createJsonNodeByType(name, JsonNodeTypeSpine, skeletonFile.c_str(), atlas.c_str(), false);
+    auto* skeleton = dynamic_cast<ZQSkeletonAnimation*>(node);
+    if (!skeleton) return node;
+    const char* skin = object.getCString("Skin", "");
+    if (*skin) skeleton->setSkin(skin);
+    const char* animation = object.getCString("Animation", "");
+    if (Json_getBool(object, "AutoPlay", true) && *animation) {
+        skeleton->playAnimation(animation, Json_getBool(object, "Loop", true), 0);
+    }
+    return node;
 }
 
 Node* ZQLayerJson2x::readJsonNodeOptionsParticle(const JsonNode& object, const char* name) {

@@ -1,5 +1,14 @@
+#include "framework/ZQLayerJson1x.h"
+#include "framework/ZQLayerJson2x.h"
 #include "framework/ZQLayerJsonPreload.h"
 
-// The scans of the two layout formats come with their readers; until then a layout request
-// finds nothing to load and completes on its own.
-void ZQLayerJsonPreload::parseJson(const std::string&, PreloadJsonResourceInfo*) {}
+// The scans themselves belong to the readers of the two formats (ZQLayerJsonScan.cpp).
+void ZQLayerJsonPreload::parseJson(const std::string& file, PreloadJsonResourceInfo* record) {
+    const std::unique_ptr<engine::JsonTree> tree = ZQLayerJson::readJsonFromFile(file.c_str());
+    if (!tree) return;
+    if (ZQLayerJson::isJson1x(tree->root())) {
+        ZQLayerJson1x::parseJsonPreloadRoot(record, tree->root(), file);
+    } else {
+        ZQLayerJson2x::parseJsonPreloadRoot(record, tree->root());
+    }
+}

@@ -1,4 +1,5 @@
 #include "framework/ZQButton.h"
+#include "framework/ZQSkeletonAnimation.h"
 #include "framework/ZQLayerJson1x.h"
 #include "framework/ZQSprite.h"
 
@@ -10,6 +11,8 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/SkeletalAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +201,27 @@ TEST_F(LayoutFirstFormatTest, TheSecondFormatsOperationsReturnNull) {
     EXPECT_EQ(layout->playAnimationOnly("bounce", true, false, nullptr, nullptr), nullptr);
     EXPECT_EQ(layout->playAnimationFramesOnly("bounce", true, false, nullptr, nullptr), nullptr);
     EXPECT_EQ(layout->getActionTimeline(), nullptr);
+}
+
+TEST_F(LayoutFirstFormatTest, SkeletonsNeedBothFilesAndTakeTheirTouchSize) {
+    ZQLayerJson1x* layout = load(writeLayout("v1_skeletons.json", R"({"widgetTree": {"classname": "Panel",
+        "options": {"name": "root"}, "children": [
+        {"classname": "KXSpineView", "options": {"name": "star", "ignoreSize": false, "width": 40, "height": 20,
+          "customProperty": "{\"JsonFile\": \"game/skeleton/UI_Reward_Star/UI_Reward_Star.json\", \"AtlasFile\": \"game/skeleton/UI_Reward_Star/UI_Reward_Star.atlas\", \"Animation\": \"show\"}"}},
+        {"classname": "KXSpineView", "options": {"name": "looping",
+          "customProperty": "{\"JsonFile\": \"game/skeleton/UI_Glow/UI_Glow.json\", \"AtlasFile\": \"game/skeleton/UI_Glow/UI_Glow.atlas\", \"Animation\": \"loop\", \"AniLoop\": true}"}},
+        {"classname": "KXSpineView", "options": {"name": "half",
+          "customProperty": "{\"JsonFile\": \"game/skeleton/UI_Glow/UI_Glow.json\"}"}},
+        {"classname": "KXSpineView", "options": {"name": "garbled", "customProperty": "{not json"}}]}})"));
+    ZQSkeletonAnimation* star = layout->getSubSkeleton("star");
+    ASSERT_NE(star, nullptr);
+    ASSERT_NE(star->getCurrent(0), nullptr);
+    EXPECT_EQ(star->getCurrent(0)->getAnimation()->getName(), "show");
+    EXPECT_FALSE(star->getCurrent(0)->getLoop());
+    EXPECT_EQ(star->getCustomizeTouchRect(), engine::Rect(-20, -10, 40, 20));  // anchored in the middle
+    EXPECT_TRUE(layout->getSubSkeleton("looping")->getCurrent(0)->getLoop());
+    EXPECT_EQ(layout->getSubNode("half"), nullptr);
+    EXPECT_EQ(layout->getSubNode("garbled"), nullptr);
 }
 
 TEST_F(LayoutFirstFormatTest, AVerticalListAlignsItsRowsToItsTop) {

@@ -1,4 +1,6 @@
 #include "framework/ZQButton.h"
+#include "framework/ZQSkeletonAnimation.h"
+#include "framework/ZQSkeletonDataCache.h"
 #include "framework/ZQLayerJson2x.h"
 #include "framework/ZQSprite.h"
 #include "framework/ZQSpriteImageView.h"
@@ -10,6 +12,9 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/platform/Log.h"
+#include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/SkeletalAnimation.h"
+#include "engine/skeleton/Skeleton.h"
 
 #include <gtest/gtest.h>
 
@@ -303,6 +308,35 @@ TEST_F(LayoutReaderTest, AMissingBodyGivesAnEmptyLayout) {
         EXPECT_EQ(layout->getChildrenCount(), 0u) << json;
         EXPECT_EQ(layout->getActionTimeline(), nullptr);
     }
+}
+
+TEST_F(LayoutReaderTest, SkeletonsComeFromTheDataCacheWithTheirSkinAndAnimation) {
+    ZQSkeletonDataCache::getInstance()->removeAllSkeletonData();
+    ZQLayerJson2x* layout = load("skeletons.json");
+    ZQSkeletonAnimation* star = layout->getSubSkeleton("star");
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(star->getPosition(), Vec2(100, 200));
+    ASSERT_NE(star->getCurrent(0), nullptr);
+    EXPECT_EQ(star->getCurrent(0)->getAnimation()->getName(), "idle");
+    EXPECT_TRUE(star->getCurrent(0)->getLoop());
+    EXPECT_EQ(layout->getSubNode("star_child")->getParent(), star);
+    EXPECT_EQ(layout->getSubSkeleton("resting")->getCurrent(0), nullptr);  // no auto play
+    ZQSkeletonAnimation* bust = layout->getSubSkeleton("bust");
+    ASSERT_NE(bust->getCurrent(0), nullptr);
+    EXPECT_FALSE(bust->getCurrent(0)->getLoop());
+    ASSERT_NE(bust->getSkeleton()->getSkin(), nullptr);
+    // A skeleton that does not load is skipped with its children.
+    EXPECT_EQ(layout->getSubNode("lost"), nullptr);
+    EXPECT_EQ(layout->getSubNode("lost_child"), nullptr);
+
+    // Loaded again, the cache holds the data: the node shares it and records its files.
+    ZQLayerJson2x* again = load("skeletons.json");
+    ZQSkeletonAnimation* cached = again->getSubSkeleton("star");
+    EXPECT_EQ(cached->getSharedSkeletonData(), star->getSharedSkeletonData());
+    EXPECT_EQ(cached->getSkeletonDataFile(), "game/skeleton/UI_Reward_Star/UI_Reward_Star.json");
+    EXPECT_EQ(cached->getAtlasFile(), "game/skeleton/UI_Reward_Star/UI_Reward_Star.atlas");
+    _layouts.clear();
+    ZQSkeletonDataCache::getInstance()->removeAllSkeletonData();
 }
 
 TEST_F(LayoutReaderTest, ObjectsThatCannotBeBuiltHereAreSkippedWithTheirChildren) {
