@@ -2,10 +2,12 @@
 
 #include "Common.h"
 #include "SceneManager.h"
+#include "config/TextTables.h"
 #include "data/GameData.h"
 #include "framework/ZQLayerJsonEx.h"
 #include "framework/ZQSkeletonDataCache.h"
 #include "framework/ZQUtils.h"
+#include "game/common/OnlyOkBtnDialog.h"
 #include "game/common/SmallLoading.h"
 #include "game/common/TopAndBottomLayer.h"
 #include "game/login/LoginScreen.h"
@@ -86,7 +88,9 @@ void PBase::AfterClickedEveryWhere() {
         refreshLastClickTime();
         if (event && event->touch) {
             const engine::Vec2 at = layer->convertToNodeSpace(event->touch->getLocation());
-            ZQUtils::playParticle(kTapEffect, layer, 0, true, true, at, 1.0f, 0.0f);
+            if (engine::Node* effect = ZQUtils::playParticle(kTapEffect, layer, 0, true, true, at, 1.0f, 0.0f)) {
+                effect->setPosition(at);
+            }
         }
         return true;
     });
@@ -163,6 +167,46 @@ void PBase::showLoadingLayer() {
 
 void PBase::hideLoadingLayer() {
     if (_smallLoading) _smallLoading->hide();
+}
+
+OnlyOkBtnDialog* PBase::onlyOkDialog() {
+    if (_onlyOkDialog) return _onlyOkDialog;
+    auto* dialog = new OnlyOkBtnDialog();
+    if (!dialog->init()) {
+        delete dialog;
+        game_log::error(__func__, "the one-button dialog cannot be made");
+        return nullptr;
+    }
+    dialog->autorelease();
+    addChild(dialog, LOCAL_ZORDER_TOP_POPUP);
+    _onlyOkDialog = dialog;
+    return dialog;
+}
+
+void PBase::showOnlyOkBtnDialog() {
+    if (OnlyOkBtnDialog* dialog = onlyOkDialog()) dialog->show();
+}
+
+void PBase::setTitle4OnlyOkBtnDialog(const std::string& text) {
+    if (OnlyOkBtnDialog* dialog = onlyOkDialog()) dialog->setTitle(text);
+}
+
+void PBase::setContent4OnlyOkBtnDialog(const std::string& text) {
+    if (OnlyOkBtnDialog* dialog = onlyOkDialog()) dialog->setContent(text);
+}
+
+void PBase::setBtnLabel4OnlyOkBtnDialog(const std::string& text) {
+    if (OnlyOkBtnDialog* dialog = onlyOkDialog()) dialog->setBtnLabel(text);
+}
+
+void PBase::setOkBtnClickedCall4OnlyOkBtnDialog(const std::function<void()>& onOk) {
+    if (OnlyOkBtnDialog* dialog = onlyOkDialog()) dialog->setOkBtnClickedCall(onOk);
+}
+
+void PBase::showReconnectDialog(const std::function<void()>& onOk) {
+    setContent4OnlyOkBtnDialog(FontsTemplate::text("fid_reconnect_theme"));
+    setOkBtnClickedCall4OnlyOkBtnDialog(onOk);
+    showOnlyOkBtnDialog();
 }
 
 long long PBase::refreshLastClickTime() {

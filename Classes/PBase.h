@@ -33,6 +33,7 @@ class EventCustom;
 class EventListenerCustom;
 }  // namespace engine
 
+class OnlyOkBtnDialog;
 class SmallLoading;
 class TopAndBottomLayer;
 class ZQLayerJsonEx;
@@ -99,6 +100,17 @@ public:
     void hideLoadingLayer();
     SmallLoading* getLoadingLayer() const { return _smallLoading; }
 
+    // The scene's one-button dialog, made on first use; each call does nothing when the
+    // dialog cannot be made (logged).
+    void showOnlyOkBtnDialog();
+    void setTitle4OnlyOkBtnDialog(const std::string& text);
+    void setContent4OnlyOkBtnDialog(const std::string& text);
+    void setBtnLabel4OnlyOkBtnDialog(const std::string& text);
+    void setOkBtnClickedCall4OnlyOkBtnDialog(const std::function<void()>& onOk);
+    // The dialog with the text "fid_reconnect_theme" and onOk as its button's function.
+    void showReconnectDialog(const std::function<void()>& onOk);
+    OnlyOkBtnDialog* getOnlyOkBtnDialog() const { return _onlyOkDialog; }
+
     long long getLastClickTime() const { return _lastClickTime; }
     long long refreshLastClickTime();
     std::string getGameName() const;
@@ -131,6 +143,7 @@ protected:
 
 private:
     ZQLayer* createEdgeLayer();
+    OnlyOkBtnDialog* onlyOkDialog();
     void AfterClickedEveryWhere();
     void onBackKey();
     void onSmallLoading(engine::EventCustom* event);
@@ -144,6 +157,7 @@ private:
     engine::EventListenerCustom* _getFreeListener = nullptr;
     ZQLayer* _clickLayer = nullptr;
     SmallLoading* _smallLoading = nullptr;
+    OnlyOkBtnDialog* _onlyOkDialog = nullptr;
     engine::EventListenerCustom* _loadingListener = nullptr;
     engine::EventListenerCustom* _logoutListener = nullptr;
     long long _lastClickTime = 0;

@@ -333,8 +333,10 @@ public:
     // replaces the last move by one back to the file's first point. The lists hold the actions.
     static std::vector<engine::Vector<engine::FiniteTimeAction*>> readBezierActionPlist(const char* file,
                                                                                       float duration, bool closed);
-    // A particle system from the file, added to parent; null while the engine has no particle
-    // system.
+    // A particle system from the property-list file, added to parent with z order z and the
+    // file as its name, removing itself when done with autoRemove; at position, or with atCentre
+    // at the centre of the parent's content (its content rect for a framework node). Null
+    // (logged) without a parent or when the file gives no particle system.
     static engine::Node* playParticle(const char* file, engine::Node* parent, int z, bool autoRemove, bool atCentre,
                                       const engine::Vec2& position, float scale = 1.0f, float rotation = 0.0f);
 

@@ -2,9 +2,12 @@
 #include "framework/ZQUtils.h"
 #include "framework/ZQUtilsDetail.h"
 
+#include "framework/ZQBase.h"
+
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/data/PropertyList.h"
+#include "engine/nodes/ParticleSystem.h"
 
 using engine::Vec2;
 
@@ -18,7 +21,8 @@ ZQUtils::BezierPoint parsePoint(const std::string& record) {
     ZQUtils::split(record, "|", parts);
     ZQUtils::BezierPoint point;
     Vec2* fields[] = {&point.anchor, &point.inHandle, &point.outHandle};
-    for (size_t i = 0; i < 3 && i < parts.size(); ++i) ZQUtils::parsePositionString(parts[i], fields[i]->x, fields[i]->y);
+    for (size_t i = 0; i < 3 && i < parts.size(); ++i)
+        ZQUtils::parsePositionString(parts[i], fields[i]->x, fields[i]->y);
     return point;
 }
 
@@ -32,7 +36,8 @@ BezierFile readBezierFile(const char* file) {
     const engine::ValueMap root = engine::PropertyList::readDictionary(zq_detail::text(file));
     const auto points = root.find("points");
     if (points != root.end()) {
-        for (const engine::Value& record : points->second.asValueVector()) out.points.push_back(parsePoint(record.asString()));
+        for (const engine::Value& record : points->second.asValueVector())
+            out.points.push_back(parsePoint(record.asString()));
     }
     const auto curves = root.find("curves");
     if (curves == root.end()) return out;
@@ -81,8 +86,8 @@ std::vector<std::vector<Vec2>> ZQUtils::readBezierPonitsFromPlist(const char* fi
     return lists;
 }
 
-std::vector<engine::Vector<engine::FiniteTimeAction*>> ZQUtils::readBezierActionPlist(const char* file,
-                                                                                     float duration, bool closed) {
+std::vector<engine::Vector<engine::FiniteTimeAction*>> ZQUtils::readBezierActionPlist(const char* file, float duration,
+                                                                                      bool closed) {
     const BezierFile bezier = readBezierFile(file);
     const std::vector<BezierPoint>& points = bezier.points;
     const int count = static_cast<int>(points.size());
@@ -101,7 +106,28 @@ std::vector<engine::Vector<engine::FiniteTimeAction*>> ZQUtils::readBezierAction
     return lists;
 }
 
-engine::Node* ZQUtils::playParticle(const char* file, engine::Node*, int, bool, bool, const Vec2&, float, float) {
-    zq_detail::logError(__func__, std::string("particle systems are not available: ") + zq_detail::text(file));
-    return nullptr;
+engine::Node* ZQUtils::playParticle(const char* file, engine::Node* parent, int z, bool autoRemove, bool atCentre,
+                                    const Vec2& position, float scale, float rotation) {
+    const std::string name = zq_detail::text(file);
+    engine::ParticleSystem* particles = parent ? engine::ParticleSystem::create(name) : nullptr;
+    if (!particles) {
+        zq_detail::logError(__func__, "no particle system from " + name);
+        return nullptr;
+    }
+    particles->setAutoRemoveOnFinish(autoRemove);
+    Vec2 at = position;
+    if (atCentre) {
+        if (ZQBase* base = ZQBase::convertToZQBase(parent)) {
+            const engine::Rect rect = base->getContentRectInNode();
+            at = Vec2(rect.getMidX(), rect.getMidY());
+        } else {
+            const engine::Size size = parent->getContentSize();
+            at = Vec2(size.width / 2, size.height / 2);
+        }
+    }
+    particles->setPosition(at);
+    particles->setScale(scale);
+    particles->setRotation(rotation);
+    parent->addChild(particles, z, name);
+    return particles;
 }

@@ -3,17 +3,22 @@
 // without a bar.
 #include "PBase.h"
 #include "SceneManager.h"
+#include "config/TextTables.h"
 #include "data/GameData.h"
 #include "framework/ZQLayerJsonEx.h"
 #include "framework/ZQSpriteImageView.h"
+#include "game/common/OnlyOkBtnDialog.h"
 #include "game/common/SmallLoading.h"
 #include "game/common/TopAndBottomLayer.h"
 #include "game/login/LoginScreen.h"
+#include "kit/KXModalDialogEx.h"
 
 #include "support/ShellFixture.h"
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/InputInjector.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
@@ -209,6 +214,52 @@ TEST_F(PBaseTest, TheLayoutLoadsOnceInTheMiddleOfTheWindow) {
     EXPECT_TRUE(log.contains("the scene's layout does not load"));
 }
 
+// The centre of a layout node in world space.
+engine::Vec2 centreOf(engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+TEST_F(PBaseTest, TheReconnectDialogIsOneDialogWithTheLatestRetry) {
+    TestScene* scene = enter(GameNumber::Login);
+    int first = 0, second = 0;
+    scene->showReconnectDialog([&first] { ++first; });
+    OnlyOkBtnDialog* dialog = scene->getOnlyOkBtnDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getLocalZOrder(), LOCAL_ZORDER_TOP_POPUP);
+    runFor(1.0);
+    scene->showReconnectDialog([&second] { ++second; });
+    EXPECT_EQ(scene->getOnlyOkBtnDialog(), dialog);
+    runFor(1.0);
+    engine::Label* text = dialog->getContentLayout()->getSubLabel("text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), FontsTemplate::text("fid_reconnect_theme"));
+    EXPECT_FALSE(text->getString().empty());
+
+    engine::input::tap(1, centreOf(dialog->getContentLayout()->getSubNode("button_confirm2")));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_FALSE(dialog->getDialog()->isVisible()) << "hidden at once";
+    runFor(1.0);
+    EXPECT_FALSE(dialog->getDialog()->isVisible());
+}
+
+TEST_F(PBaseTest, ARetryThatFailsAgainLeavesTheDialogOnScreen) {
+    TestScene* scene = enter(GameNumber::Login);
+    scene->setTitle4OnlyOkBtnDialog("Oops");
+    scene->setBtnLabel4OnlyOkBtnDialog("Again");
+    scene->setOkBtnClickedCall4OnlyOkBtnDialog([scene] { scene->showOnlyOkBtnDialog(); });
+    scene->showOnlyOkBtnDialog();
+    runFor(1.0);
+    OnlyOkBtnDialog* dialog = scene->getOnlyOkBtnDialog();
+    dialog->onOkClicked();
+    runFor(1.5);
+    EXPECT_TRUE(dialog->getDialog()->isShown());
+    EXPECT_GT(dialog->getDialog()->getMaskLayer()->getOpacity(), 0);
+    EXPECT_EQ(dialog->getContentLayout()->getSubLabel("theme")->getString(), "Oops");
+    EXPECT_EQ(dialog->getContentLayout()->getSubLabel("Text_3")->getString(), "Again");
+}
+
 TEST_F(PBaseTest, ATapIsNotedAndStillReachesTheButtonBelow) {
     TestScene* scene = enter(GameNumber::Home);
     int clicks = 0;
@@ -218,6 +269,10 @@ TEST_F(PBaseTest, ATapIsNotedAndStillReachesTheButtonBelow) {
     engine::input::tap(1, engine::Vec2(100, 100));
     EXPECT_EQ(clicks, 1);
     EXPECT_GE(scene->getLastClickTime(), before + 1000);
+    engine::Node* effect = scene->getClickEveryWhereLayer()->getChildByName(PBase::kTapEffect);
+    ASSERT_NE(effect, nullptr) << "the tap effect plays";
+    EXPECT_FLOAT_EQ(effect->getPositionX(), 100.0f);
+    EXPECT_FLOAT_EQ(effect->getPositionY(), 100.0f);
     engine::input::tap(1, engine::Vec2(500, 900));
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(scene->getClickEveryWhereLayer()->getLocalZOrder(), PBase::kClickLayerZOrder);
