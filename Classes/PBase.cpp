@@ -118,21 +118,13 @@ void PBase::initSceneJson(const char* name) {
         game_log::error(__func__, std::string("the scene's layout does not load: ") + (name ? name : ""));
         return;
     }
-    _sceneLayout->setIgnoreAnchorPointForPosition(false);
-    _sceneLayout->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    _sceneLayout->setPosition(engine::Vec2(_winSize.width / 2, _winSize.height / 2));
+    Utils4Me::placeCentred(_sceneLayout, engine::Vec2(_winSize.width / 2, _winSize.height / 2));
     addChild(_sceneLayout, kLayoutZOrder);
 }
 
 TopAndBottomLayer* PBase::showTopAndBottomLayer(bool showSetting) {
-    auto* bar = new TopAndBottomLayer();
-    if (!bar->init()) {
-        delete bar;
-        game_log::error(__func__, "the top and bottom bar cannot be built");
-        return nullptr;
-    }
-    bar->autorelease();
-    addChild(bar, LOCAL_ZORDER_POPUP);
+    TopAndBottomLayer* bar = addNewChild<TopAndBottomLayer>(LOCAL_ZORDER_POPUP, "the top and bottom bar");
+    if (!bar) return nullptr;
     _bar = bar;
     if (showSetting) {
         bar->showSettingBtn();
@@ -170,17 +162,8 @@ void PBase::hideLoadingLayer() {
 }
 
 OnlyOkBtnDialog* PBase::onlyOkDialog() {
-    if (_onlyOkDialog) return _onlyOkDialog;
-    auto* dialog = new OnlyOkBtnDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        game_log::error(__func__, "the one-button dialog cannot be made");
-        return nullptr;
-    }
-    dialog->autorelease();
-    addChild(dialog, LOCAL_ZORDER_TOP_POPUP);
-    _onlyOkDialog = dialog;
-    return dialog;
+    if (!_onlyOkDialog) _onlyOkDialog = addNewChild<OnlyOkBtnDialog>(LOCAL_ZORDER_TOP_POPUP, "the one-button dialog");
+    return _onlyOkDialog;
 }
 
 void PBase::showOnlyOkBtnDialog() {

@@ -143,6 +143,18 @@ protected:
 
 private:
     ZQLayer* createEdgeLayer();
+    // A new child made with new, init() and autorelease at that depth; null (logged) when its
+    // init() fails.
+    template <class T>
+    T* addNewChild(int depth, const char* what) {
+        T* child = engine::createWith<T>();
+        if (!child) {
+            game_log::error("PBase", std::string(what) + " cannot be made");
+            return nullptr;
+        }
+        addChild(child, depth);
+        return child;
+    }
     OnlyOkBtnDialog* onlyOkDialog();
     void AfterClickedEveryWhere();
     void onBackKey();

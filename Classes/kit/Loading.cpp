@@ -9,6 +9,7 @@
 #include "framework/ZQUtils.h"
 #include "kit/KXToolbar.h"
 #include "utils/GameLog.h"
+#include "utils/Utils4Me.h"
 
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionEase.h"
@@ -177,9 +178,7 @@ void Loading::initLayout() {
         background->loadSpriteTexture(file, false, true);
     }
     const engine::Size win = director()->getWinSize();
-    _layout->setIgnoreAnchorPointForPosition(false);
-    _layout->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    _layout->setPosition(engine::Vec2(win.width / 2, _phase == PhaseSlideIn ? win.height : win.height / 2));
+    Utils4Me::placeCentred(_layout, engine::Vec2(win.width / 2, _phase == PhaseSlideIn ? win.height : win.height / 2));
     startDots();
     addChild(_layout);
 }

@@ -4,6 +4,10 @@
 #include "engine/math/Geometry.h"
 #include "engine/math/Vec.h"
 
+namespace engine {
+class Node;
+}  // namespace engine
+
 class Utils4Me {
 public:
     Utils4Me() = delete;
@@ -11,4 +15,7 @@ public:
     // The left-bottom corner of the visible rectangle.
     static engine::Vec2 getLeftAndBottom();
     static engine::Size getVisibleSize();
+    // Anchors the node at its centre, counted for its position, and puts that centre at the
+    // point of its parent's space.
+    static void placeCentred(engine::Node* node, const engine::Vec2& point);
 };

@@ -3,6 +3,7 @@
 #include "framework/ZQLayerJsonEx.h"
 #include "kit/KXModalDialogEx.h"
 #include "utils/GameLog.h"
+#include "utils/Utils4Me.h"
 
 #include "engine/nodes/Label.h"
 #include "engine/scene/Director.h"
@@ -29,12 +30,10 @@ void OnlyOkBtnDialog::createDialog() {
         game_log::error("OnlyOkBtnDialog::init", std::string("the dialog's layout does not load: ") + kLayout);
         return;
     }
-    _content->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    _content->setIgnoreAnchorPointForPosition(false);
     _dialog = KXModalDialogEx::create(_content, false);
     if (!_dialog) return;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    _content->setPosition(engine::Vec2(win.width / 2, win.height / 2));
+    Utils4Me::placeCentred(_content, engine::Vec2(win.width / 2, win.height / 2));
     if (ZQBase* ok = _content->getSubBase("button_confirm2")) {
         ok->setOnClick([this](engine::Node*, ZQTouchEvent*) { onOkClicked(); });
     }

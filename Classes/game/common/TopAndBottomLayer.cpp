@@ -27,9 +27,7 @@ void TopAndBottomLayer::initJson() {
         return;
     }
     const engine::Size size = getContentSize();
-    _layout->setIgnoreAnchorPointForPosition(false);
-    _layout->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    _layout->setPosition(engine::Vec2(size.width / 2, size.height / 2));
+    Utils4Me::placeCentred(_layout, engine::Vec2(size.width / 2, size.height / 2));
     addChild(_layout);
 }
 
