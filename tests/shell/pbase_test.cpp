@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "framework/ZQLayerJsonEx.h"
 #include "framework/ZQSpriteImageView.h"
+#include "framework/ZQUtils.h"
 #include "game/common/OnlyOkBtnDialog.h"
 #include "game/common/SmallLoading.h"
 #include "game/common/TopAndBottomLayer.h"
@@ -27,10 +28,22 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class TestScene : public PBase {
 public:
+    void onStoreClosedAndPurchased() override { ++purchases; }
+    void onGetFreeVideoClosed(const char* key, bool rewarded) override {
+        closed.push_back(std::string(key) + (rewarded ? " rewarded" : " not rewarded"));
+    }
+    void onGetFreeVideoUnlocked(const char* key) override { unlocked.push_back(key); }
+    void onGetFreeVideoClosedBeforeUnlocked(const char* key) override { notUnlocked.push_back(key); }
+    int purchases = 0;
+    std::vector<std::string> closed, unlocked, notUnlocked;
+
     static TestScene* make(GameNumber number) {
         TestScene* scene = createSceneObject<TestScene>(nullptr);
         scene->number = number;
@@ -160,6 +173,23 @@ TEST_F(PBaseTest, TheBackKeyTellsTheShellAndGoesBackExceptOnTheHomeAndLoginScene
         EXPECT_EQ(engine::JavaBridge::textsSentFor(16), std::vector<std::string>{""}) << static_cast<int>(row.number);
         EXPECT_EQ(scene->backs, row.backs) << static_cast<int>(row.number);
     }
+}
+
+TEST_F(PBaseTest, AClosedRewardVideoUnlocksItsRewardATenthOfASecondLater) {
+    TestScene* scene = enter(GameNumber::Mall);
+    ZQUtils::playGetFreeRewardVideo("mall:energy");
+    ZQUtils::setGetFreeUnlocked("mall:energy", true);
+    dispatch("kxGetFreeClosedNotif");
+    EXPECT_EQ(scene->closed, std::vector<std::string>{"mall:energy rewarded"});
+    EXPECT_TRUE(scene->unlocked.empty());
+    runFor(0.15);
+    EXPECT_EQ(scene->unlocked, std::vector<std::string>{"mall:energy"});
+
+    ZQUtils::setGetFreeUnlocked("mall:energy", false);
+    dispatch("kxGetFreeClosedNotif");
+    EXPECT_EQ(scene->notUnlocked, std::vector<std::string>{"mall:energy"}) << "at once";
+    dispatch("kxStoreIapPurchasedNotif");
+    EXPECT_EQ(scene->purchases, 1);
 }
 
 TEST_F(PBaseTest, WithoutABarTheContentHasTheVisibleArea) {
