@@ -24,18 +24,19 @@ bool isDirectory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A scratch folder as the writable folder.
+// A folder inside a scratch folder as the writable folder, so an escape to its parent lands
+// where the test can see it (and nowhere shared, such as /tmp).
 class WritableFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         _previous = FileUtils::getInstance()->getWritablePath();
-        FileUtils::getInstance()->setWritablePath(_scratch.path());
-        _root = _scratch.path() + "/";
+        _root = _scratch.path() + "/writable/";
+        FileUtils::getInstance()->setWritablePath(_root);
     }
     void TearDown() override { FileUtils::getInstance()->setWritablePath(_previous); }
 
     std::string write(const std::string& name, const std::string& text) {
-        return _scratch.writeFile(name, text);
+        return _scratch.writeFile("writable/" + name, text);
     }
 
     salon_test::TempDir _scratch;
@@ -62,7 +63,7 @@ TEST_F(WritableFolderTest, SubFoldersThatCouldLeaveTheFolderAreRefused) {
         EXPECT_EQ(ZQUtils::getWritableFolderPath(sub), _root) << sub;
         EXPECT_TRUE(log.contains("refused sub-folder", "ZQUtils")) << sub;
     }
-    EXPECT_FALSE(isDirectory(_scratch.path() + "/../x"));
+    EXPECT_FALSE(isDirectory(_scratch.path() + "/x"));
     EXPECT_FALSE(isDirectory(_root + "a"));
 }
 
@@ -149,7 +150,7 @@ TEST_F(WritableFolderTest, LocalFolderListingSkipsHiddenFilesAndFolders) {
     write("c.txt", "c");
     write(".hidden.png", "h");
     ASSERT_TRUE(FileUtils::getInstance()->createDirectory(_root + "sub.png"));
-    const std::string folder = _scratch.path();
+    const std::string folder = _scratch.path() + "/writable";
 
     Strings ascending;
     ZQUtils::getFolderFiles(folder.c_str(), ascending, ".png", 1);
