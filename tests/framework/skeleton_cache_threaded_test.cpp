@@ -1,6 +1,7 @@
 #include "engine/platform/Log.h"
 #include "engine/renderer/TextureCache.h"
 #include "framework/ZQLayerJsonPreload.h"
+#include "framework/ZQSkeletonAnimation.h"
 #include "framework/ZQSkeletonDataCache.h"
 
 #include "support/ZQSkeletonTestSupport.h"
@@ -13,6 +14,7 @@
 #include <vector>
 
 using salon_test::kBustSkeleton;
+using salon_test::kGlowSkeleton;
 using salon_test::kStarSkeleton;
 using salon_test::PreloadEvents;
 
@@ -60,6 +62,41 @@ TEST_F(SkeletonCacheThreadedTest, HeldEntryStaysWhileWorkersLoadTheFile) {
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(results[0], held.get());
     EXPECT_EQ(results[1], held.get());
+}
+
+// The purge runs on the main thread while workers load and drop other files: the entries of
+// a node made through the cache and of a node made on the bare data stay while the nodes
+// live, and go with the first purge after them.
+TEST_F(SkeletonCacheThreadedTest, PurgeWhileWorkersLoadKeepsWhatNodesHold) {
+    engine::Scene* scene = runScene();
+    ZQSkeletonAnimation* cached = ZQSkeletonAnimation::createWithFile(kStarSkeleton.json, kStarSkeleton.atlas);
+    ZQSkeletonData* glow = cache()->addSkeletonData(kGlowSkeleton.json, kGlowSkeleton.atlas);
+    ASSERT_TRUE(cached && glow);
+    ZQSkeletonAnimation* bare = ZQSkeletonAnimation::createWithData(glow->getSkeletonData());
+    ASSERT_NE(bare, nullptr);
+    scene->addChild(cached);
+    scene->addChild(bare);
+    step();
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 2; ++i) {
+        workers.emplace_back([&] {
+            while (!stop.load()) cache()->addSkeletonData(kBustSkeleton.json, kBustSkeleton.atlas);
+        });
+    }
+    for (int i = 0; i < 200; ++i) {
+        cache()->removeUnusedSkeletonData();
+        ASSERT_NE(cache()->getSkeletonData(kStarSkeleton.json), nullptr);
+        ASSERT_EQ(cache()->getSkeletonData(kGlowSkeleton.json), glow);
+    }
+    stop = true;
+    for (std::thread& worker : workers) worker.join();
+    cached->removeFromParent();
+    bare->removeFromParent();
+    step();
+    cache()->removeUnusedSkeletonData();
+    EXPECT_EQ(cache()->getSkeletonData(kStarSkeleton.json), nullptr);
+    EXPECT_EQ(cache()->getSkeletonData(kGlowSkeleton.json), nullptr);
 }
 
 TEST_F(SkeletonCacheThreadedTest, AsyncAddCallsBackOnTheMainThreadAfterLoading) {
