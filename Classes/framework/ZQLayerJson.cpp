@@ -1,10 +1,11 @@
 #include "framework/ZQLayerJson.h"
 
 #include "framework/ZQButton.h"
-#include "framework/ZQSkeletonAnimation.h"
-#include "framework/ZQSkeletonDataCache.h"
 #include "framework/ZQLayerJson1x.h"
 #include "framework/ZQLayerJson2x.h"
+#include "framework/ZQScrollLayer.h"
+#include "framework/ZQSkeletonAnimation.h"
+#include "framework/ZQSkeletonDataCache.h"
 #include "framework/ZQSprite.h"
 #include "framework/ZQSpriteImageView.h"
 #include "framework/ZQUtilsDetail.h"
@@ -148,6 +149,8 @@ ZQButton* ZQLayerJson::getSubButton(const char* name) const { return getSubNodeA
 
 engine::Label* ZQLayerJson::getSubLabel(const char* name) const { return getSubNodeAs<engine::Label>(name); }
 
+ZQScrollLayer* ZQLayerJson::getSubScrollLayer(const char* name) const { return getSubNodeAs<ZQScrollLayer>(name); }
+
 ZQSkeletonAnimation* ZQLayerJson::getSubSkeleton(const char* name) const {
     return getSubNodeAs<ZQSkeletonAnimation>(name);
 }
@@ -252,7 +255,8 @@ void ZQLayerJson::alignListChildrenToTop(engine::Node* list) {
     }
 }
 
-engine::Node* ZQLayerJson::createJsonNodeByType(const char*, int type, const char* file1, const char* file2, bool) {
+engine::Node* ZQLayerJson::createJsonNodeByType(const char*, int type, const char* file1, const char* file2,
+                                                bool horizontal) {
     switch (type) {
         case JsonNodeTypeLayer:
             return ZQLayer::create();
@@ -263,12 +267,13 @@ engine::Node* ZQLayerJson::createJsonNodeByType(const char*, int type, const cha
         case JsonNodeTypeLabel:
         case JsonNodeTypeBMFont:
             return engine::Label::create();
-        case JsonNodeTypeSpine: return skeletonNode(file1, file2);
-        // Scroll, list and page views stand as plain layers until the scroll layers exist.
+        case JsonNodeTypeSpine:
+            return skeletonNode(file1, file2);
         case JsonNodeTypeScrollView:
         case JsonNodeTypeListView:
         case JsonNodeTypePageView:
-            return ZQLayer::create();
+            if (horizontal) return ZQHScrollLayer::create();
+            return ZQVScrollLayer::create();
         default:
             return nullptr;
     }

@@ -38,6 +38,7 @@ class TMXTiledMap;
 }  // namespace engine
 class ZQActionTimeline;
 class ZQButton;
+class ZQScrollLayer;
 class ZQSkeletonAnimation;
 class ZQSprite;
 class ZQSpriteImageView;
@@ -121,6 +122,8 @@ public:
     engine::Label* getSubLabel(const char* name) const;
     ZQLayerJson* getSubLayerJson(const char* name) const { return getSubNodeAs<ZQLayerJson>(name); }
     ZQSkeletonAnimation* getSubSkeleton(const char* name) const;
+    // Scroll, list and page views.
+    ZQScrollLayer* getSubScrollLayer(const char* name) const;
     engine::ParticleSystem* getSubParticle(const char* name) const;
     engine::TMXTiledMap* getSubTMXTiledMap(const char* name) const;
 

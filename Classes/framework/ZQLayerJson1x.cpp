@@ -1,6 +1,7 @@
 #include "framework/ZQLayerJson1x.h"
 
 #include "framework/ZQButton.h"
+#include "framework/ZQScrollLayer.h"
 #include "framework/ZQSkeletonAnimation.h"
 #include "framework/ZQSprite.h"
 #include "framework/ZQUtilsDetail.h"
@@ -219,6 +220,7 @@ Node* ZQLayerJson1x::readKindOptions(const JsonNode& options, Node* node, int ki
         default: {
             Node* scroll = createJsonNodeByType(name, kind, "", "", options.getInt("direction", 2) != 1);
             if (scroll) scroll->setContentSize(readWidthHeight(options));
+            if (auto* layer = dynamic_cast<ZQScrollLayer*>(scroll)) layer->setPageMode(kind == JsonNodeTypePageView);
             return scroll;
         }
     }
@@ -275,6 +277,10 @@ void ZQLayerJson1x::readChildren(const JsonNode& object, Node* node, int kind) {
             node->addChild(child, child->getLocalZOrder());
             child->setPosition(child->getPosition() + anchorOffset(node));
             if (ZQBase* base = convertToZQBase(child)) base->saveCurrentPosition();
+            // A scroll layer takes its items, clipping to its rectangle when asked.
+            if (auto* scroll = dynamic_cast<ZQScrollLayer*>(child)) {
+                scroll->initWithSubNodes(Json_getBool(options, "editorClipAble", false));
+            }
         }
         readJsonNodeCompleted(name, child);
     }

@@ -4,6 +4,7 @@
 
 #include "framework/ZQActionTimeline.h"
 #include "framework/ZQLayoutValues.h"
+#include "framework/ZQScrollLayer.h"
 #include "framework/ZQSpriteImageView.h"
 #include "framework/ZQUtilsDetail.h"
 
@@ -222,8 +223,12 @@ void ZQLayerJson2x::readChildren(const JsonNode& object, Node* node, int kind) {
         z += 10;
         node->addChild(child, z);
         if (ZQBase* base = convertToZQBase(child)) base->saveCurrentProperties();
+        // A scroll, list or page view takes its items from its children.
+        if (auto* scroll = dynamic_cast<ZQScrollLayer*>(child)) scroll->initWithSubNodes(scroll->isClipAreaEnabled());
     }
-    if (kind == JsonNodeTypeListView && !isScrollHorizontal(object, kind)) {
+    auto* scroll = dynamic_cast<ZQScrollLayer*>(node);
+    const bool horizontal = scroll ? scroll->isHScrollbox() : isScrollHorizontal(object, kind);
+    if (kind == JsonNodeTypeListView && !horizontal) {
         alignListChildrenToTop(node);
     }
 }

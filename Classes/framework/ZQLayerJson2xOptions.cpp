@@ -2,8 +2,9 @@
 #include "framework/ZQLayerJson2x.h"
 
 #include "framework/ZQButton.h"
-#include "framework/ZQSkeletonAnimation.h"
 #include "framework/ZQLayoutValues.h"
+#include "framework/ZQScrollLayer.h"
+#include "framework/ZQSkeletonAnimation.h"
 #include "framework/ZQSprite.h"
 #include "framework/ZQSpriteImageView.h"
 
@@ -233,5 +234,14 @@ Node* ZQLayerJson2x::readJsonNodeOptionsTMXTiledMap(const JsonNode& object, cons
 
 Node* ZQLayerJson2x::readJsonNodeOptionsScrollLayer(const JsonNode& object, const char* name, int kind) {
     Node* node = createJsonNodeByType(name, kind, "", "", isScrollHorizontal(object, kind));
-    return node ? readJsonNodeOptionsLayer(object, node) : nullptr;
+    if (!node) return nullptr;
+    node = readJsonNodeOptionsLayer(object, node);
+    auto* scroll = dynamic_cast<ZQScrollLayer*>(node);
+    if (!scroll) return node;
+    // The backgrounds the layer options gave it stay in place while the content scrolls.
+    if (scroll->hasProtectedNode() && scroll->getProtectedNode()->getChildByTag(kBackgroundTag)) {
+        scroll->lockLayerJsonBackground();
+    }
+    scroll->setPageMode(kind == JsonNodeTypePageView);
+    return node;
 }

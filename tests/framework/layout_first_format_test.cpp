@@ -1,6 +1,7 @@
 #include "framework/ZQButton.h"
-#include "framework/ZQSkeletonAnimation.h"
 #include "framework/ZQLayerJson1x.h"
+#include "framework/ZQScrollLayer.h"
+#include "framework/ZQSkeletonAnimation.h"
 #include "framework/ZQSprite.h"
 
 #include "support/LayoutFixture.h"
@@ -228,6 +229,7 @@ TEST_F(LayoutFirstFormatTest, AVerticalListAlignsItsRowsToItsTop) {
     ZQLayerJson1x* layout = load(writeLayout("v1_list.json", R"({"widgetTree": {"classname": "Panel",
         "options": {"name": "root", "anchorPointX": 0, "anchorPointY": 0}, "children": [
         {"classname": "ListView", "options": {"name": "list", "direction": 1, "width": 100, "height": 100,
+          "editorClipAble": true,
           "anchorPointX": 0, "anchorPointY": 0}, "children": [
           {"classname": "Panel", "options": {"name": "row", "width": 100, "height": 40, "y": 90,
             "anchorPointX": 0, "anchorPointY": 0}}]},
@@ -237,6 +239,14 @@ TEST_F(LayoutFirstFormatTest, AVerticalListAlignsItsRowsToItsTop) {
             "anchorPointX": 0, "anchorPointY": 0}}]}]}})"));
     EXPECT_FLOAT_EQ(layout->getSubNode("row")->getPositionY(), 60);  // top 130 is 30 above 100
     EXPECT_FLOAT_EQ(layout->getSubNode("cell")->getPositionY(), 90);
+    ZQScrollLayer* list = layout->getSubScrollLayer("list");
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->isHScrollbox());
+    EXPECT_EQ(list->getItemCount(), 1);
+    EXPECT_TRUE(list->isClipAreaEnabled());  // "editorClipAble"
+    ZQScrollLayer* across = layout->getSubScrollLayer("across");
+    EXPECT_TRUE(across->isHScrollbox());
+    EXPECT_FALSE(across->isClipAreaEnabled());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "framework/ZQButton.h"
+#include "framework/ZQLayerJson2x.h"
+#include "framework/ZQScrollLayer.h"
 #include "framework/ZQSkeletonAnimation.h"
 #include "framework/ZQSkeletonDataCache.h"
-#include "framework/ZQLayerJson2x.h"
 #include "framework/ZQSprite.h"
 #include "framework/ZQSpriteImageView.h"
 
@@ -12,6 +13,7 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/SkeletalAnimation.h"
 #include "engine/skeleton/Skeleton.h"
@@ -198,7 +200,41 @@ TEST_F(LayoutReaderTest, AVerticalListMovesItsRowsBelowItsTop) {
     EXPECT_FLOAT_EQ(layout->getSubNode("fit_row")->getPositionY(), 150);
     EXPECT_FLOAT_EQ(layout->getSubNode("wide_row")->getPositionY(), 230);
     EXPECT_EQ(layout->getSubNode("vertical_list")->getContentSize(), engine::Size(100, 200));
-    EXPECT_NE(layout->getSubLayer("pages"), nullptr);
+}
+
+TEST_F(LayoutReaderTest, ScrollListAndPageViewsAreScrollLayersOfTheirChildren) {
+    ZQLayerJson2x* layout = load("lists.json");
+    struct Case {
+        const char* name;
+        bool horizontal;
+        bool pages;
+        int items;
+    };
+    // The direction key of a scroll view is "ScrollDirectionType"; lists and pages read
+    // "DirectionType"; anything but "Vertical" is horizontal.
+    for (const Case& c : {Case{"vertical_list", false, false, 2}, Case{"horizontal_list", true, false, 1},
+                          Case{"scroll_default", true, false, 0}, Case{"scroll_vertical", false, false, 0},
+                          Case{"pages", true, true, 0}}) {
+        ZQScrollLayer* scroll = layout->getSubScrollLayer(c.name);
+        ASSERT_NE(scroll, nullptr) << c.name;
+        EXPECT_EQ(scroll->isHScrollbox(), c.horizontal) << c.name;
+        EXPECT_EQ(scroll->isPageMode(), c.pages) << c.name;
+        EXPECT_EQ(scroll->getItemCount(), c.items) << c.name;
+    }
+    // Its rows are its items, in reading order from the top.
+    ZQScrollLayer* list = layout->getSubScrollLayer("vertical_list");
+    EXPECT_EQ(list->getItem(0)->getContentNode(), layout->getSubNode("row1"));
+    EXPECT_EQ(list->getScrollRect(), list->getBoundingBox());
+    // A scroll layer is still a layer; with a background it keeps it still while it scrolls,
+    // and with clipping it clips to its scroll rectangle.
+    ZQScrollLayer* across = layout->getSubScrollLayer("horizontal_list");
+    EXPECT_EQ(layout->getSubLayer("horizontal_list"), across);
+    EXPECT_TRUE(director()->getScheduler()->isUpdateScheduled(across));
+    EXPECT_FALSE(director()->getScheduler()->isUpdateScheduled(list));
+    EXPECT_TRUE(across->isClipAreaEnabled());
+    EXPECT_EQ(across->getClipArea(), across->getScrollRect());
+    EXPECT_FALSE(list->isClipAreaEnabled());
+    EXPECT_EQ(layout->getSubScrollLayer("row1"), nullptr);
 }
 
 TEST_F(LayoutReaderTest, PanelBackgroundsSitOnTheProtectedNode) {
