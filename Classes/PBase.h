@@ -15,24 +15,38 @@
 // of cached data that nothing holds 0.1 s after each entry. On entry it becomes the current
 // scene of the player state, where pop-ups find it (GameData::getPBase()).
 //
+// The maker's template extras for small one-screen games (PBaseTemplate.cpp; no scene of
+// this game calls them): the corner popup menu (initPopupMenu) on edge layer A, a grey
+// placeholder that follows the ads banner and pushes edge layer A down (banner at the top)
+// or B up (at the bottom) (initAdsBanner), the screenshot dialog from the menu's camera
+// button (showSnapshot), the info dialog from its rate button, and a queue of alert tips
+// shown one at a time, the last added first (addAlertTip, showTipsOneByOne).
+//
 // Depths of the scene's children: 0 the layout, 1 the bar and most pop-ups, 2 the only-OK
 // dialog and pop-ups above those, 3 alert tips, 4 the tutorial overlay, 6 the busy overlay,
-// 8 the tap layer, 1000 the two edge layers. Main thread only.
+// 8 the tap layer, 1000 the two edge layers, 8000 the banner placeholder, 9000 the pictures
+// of a screenshot. Main thread only.
+#include "AlertTipBase.h"
 #include "PLoader.h"
 #include "framework/ZQLayer.h"
 #include "utils/GameLog.h"
 
+#include "engine/base/RefPtr.h"
 #include "engine/math/Geometry.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class EventCustom;
 class EventListenerCustom;
+class LayerColor;
 }  // namespace engine
 
+class KXModalDialog;
+class KXPopupMenu;
 class OnlyOkBtnDialog;
 class SmallLoading;
 class TopAndBottomLayer;
@@ -53,6 +67,18 @@ public:
     static constexpr int kLoadingZOrder = 6;
     static constexpr int kClickLayerZOrder = 8;
     static constexpr int kEdgeZOrder = 1000;
+    static constexpr int kAdsBannerZOrder = 8000;
+    static constexpr int kSnapshotPictureZOrder = 9000;
+    // Popup menu buttons.
+    static constexpr int kTagMenuMain = 3101;
+    static constexpr int kTagMenuCamera = 109;
+    static constexpr int kTagMenuRate = 111;
+    static constexpr int kTagMenuMoreGame = 125;
+    // The banner placeholder's repeating check and its moves.
+    static constexpr int kTagAdsBannerRefresh = 2547;
+    static constexpr int kTagAdsBannerMove = 2548;
+    static constexpr const char* kSnapshotLayout = "game/json/snapshotNormal_portrait.json";
+    static constexpr const char* kInfoLayout = "game/json/infoDialog.json";
     static constexpr int kBackKeyAction = 16;
     static constexpr const char* kTapEffect = "particles/showClick.plist";
 
@@ -69,16 +95,33 @@ public:
     virtual void initSceneJson(const char* name, bool a, bool b, bool showSetting);
     // Loads the scene's layout once, centred in the window at depth 0.
     virtual void initSceneJson(const char* name);
+    // Once per scene: the corner menu (home, music, camera, rate, more games) on edge layer A.
+    virtual void initPopupMenu();
+    // Once per scene: the banner placeholder above the screen, checked every 0.2 s.
+    virtual void initAdsBanner();
     virtual void startGame() {}
     virtual void pauseGame() {}
     virtual void resumeGame() {}
     virtual void showGameAds() {}
+    // The popup menu's buttons by tag: camera, rate (the info dialog), more games (the test
+    // menu in debug builds), the main button's sound.
+    virtual void onPopupMenuClick(engine::Node* node, ZQTouchEvent* event);
+    // The screenshot dialog's buttons by name: "button1" share, "button2" mail, "button3"
+    // photo album, "close".
+    virtual void onSnapshotClick(engine::Node* node, ZQTouchEvent* event);
+    virtual void onSnapshotBefore();
+    virtual void onSnapshotAfter();
+    virtual void onSnapshotClosed();
+    virtual void showInfoDialog();
     virtual void onStoreClosedAndPurchased() {}
     virtual void onGetFreeVideoClosed(const char* key, bool rewarded);
     virtual void onGetFreeVideoUnlocked(const char* key);
     virtual void onGetFreeVideoClosedBeforeUnlocked(const char* key);
     virtual void playGameBgMusic() {}
     virtual GameNumber getGameNumber() const = 0;
+    // Captures the scene (with the picture of imageFile under it, when given, and the app
+    // icon) into the screenshot dialog.
+    virtual void showSnapshot(const char* imageFile);
     // The back key's default: logs "back btn clicked..".
     virtual void back();
 
@@ -117,6 +160,20 @@ public:
 
     void initAllListeners();
     void releaseAllListeners();
+
+    // Moves the banner placeholder and the edge layer it pushes in or out, over duration,
+    // when the banner's visibility changed.
+    void refreshAdBanner(float duration);
+    // The tip joins the queue and the scene at depth 3.
+    void addAlertTip(AlertTipBase* tip);
+    // Shows the last queued tip, and the one before it when that one is done, and so on.
+    void showTipsOneByOne();
+    KXPopupMenu* getPopupMenu() const { return _popupMenu; }
+    engine::LayerColor* getAdsBanner() const { return _adsBanner; }
+    bool isAdsBannerShown() const { return _bannerShown; }
+    size_t getAlertTipCount() const { return _alertTips.size(); }
+    ZQLayer* getEdgeLayerA() const { return _edgeLayerA; }
+    ZQLayer* getEdgeLayerB() const { return _edgeLayerB; }
 
     // The entry data the scene was made with.
     void* getSceneUserData() const { return _sceneUserData; }
@@ -161,10 +218,18 @@ private:
     void onSmallLoading(engine::EventCustom* event);
     void onServerLogout();
     void onGetFreeClosed();
+    void onInfoDialogClick(engine::Node* node, KXModalDialog* dialog);
+    // The banner placeholder's height.
+    float adsBannerHeight() const;
 
     void* _sceneUserData = nullptr;
     ZQLayerJsonEx* _sceneLayout = nullptr;
     TopAndBottomLayer* _bar = nullptr;
+    KXPopupMenu* _popupMenu = nullptr;        // a child of edge layer A
+    engine::LayerColor* _adsBanner = nullptr;  // a child
+    bool _bannerShown = false;
+    // Held until shown, so that a tip taken from the scene meanwhile stays valid.
+    std::vector<engine::RefPtr<AlertTipBase>> _alertTips;
     engine::EventListenerCustom* _storeListener = nullptr;
     engine::EventListenerCustom* _getFreeListener = nullptr;
     ZQLayer* _clickLayer = nullptr;

@@ -1,5 +1,5 @@
-// The sample pack's layouts: every file of Resources/game/json loads, and everything it names
-// (pictures, fonts, nested layouts, text ids and their styles) is in the pack.
+// The sample pack's layouts: every file of Resources/game/json and Resources/survey loads, and
+// everything it names (pictures, fonts, nested layouts, text ids and their styles) is in the pack.
 #include "config/TextTables.h"
 #include "data/Singleton.h"
 #include "framework/FontsSingle.h"
@@ -78,8 +78,10 @@ protected:
     }
     static std::vector<std::string> layoutFiles() {
         std::vector<std::string> files;
-        for (const auto& entry : std::filesystem::directory_iterator(salon_test::samplePackRoot() + "/game/json")) {
-            if (entry.path().extension() == ".json") files.push_back("game/json/" + entry.path().filename().string());
+        for (const std::string folder : {"game/json", "survey"}) {
+            for (const auto& entry : std::filesystem::directory_iterator(salon_test::samplePackRoot() + "/" + folder)) {
+                if (entry.path().extension() == ".json") files.push_back(folder + "/" + entry.path().filename().string());
+            }
         }
         std::sort(files.begin(), files.end());
         return files;

@@ -1,0 +1,15 @@
+#pragma once
+// A tip that a scene shows in its queue of alert tips (PBase::addAlertTip): the scene asks
+// it to show itself and hands it the function to run once it is done, which shows the next
+// tip of the queue.
+#include "framework/ZQLayer.h"
+
+#include <functional>
+
+class AlertTipBase : public ZQLayer {
+public:
+    using DoneFunction = std::function<void()>;
+
+    // Shows the tip; onDone runs once when the tip is done (it may run at once).
+    virtual void showAlertTip(const DoneFunction& onDone) = 0;
+};
