@@ -225,7 +225,7 @@ private:
     void* _sceneUserData = nullptr;
     ZQLayerJsonEx* _sceneLayout = nullptr;
     TopAndBottomLayer* _bar = nullptr;
-    KXPopupMenu* _popupMenu = nullptr;        // a child of edge layer A
+    KXPopupMenu* _popupMenu = nullptr;         // a child of edge layer A
     engine::LayerColor* _adsBanner = nullptr;  // a child
     bool _bannerShown = false;
     // Held until shown, so that a tip taken from the scene meanwhile stays valid.

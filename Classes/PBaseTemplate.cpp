@@ -92,8 +92,8 @@ void fitLabel(engine::Label* label, const engine::Size& limit) {
     const engine::Size size(label->getContentSize().width * label->getScaleX(),
                             label->getContentSize().height * label->getScaleY());
     if (size.width <= limit.width && size.height <= limit.height) return;
-    const float ratio = std::min(size.width > 0 ? limit.width / size.width : 1.0f,
-                                 size.height > 0 ? limit.height / size.height : 1.0f);
+    const float ratio =
+        std::min(size.width > 0 ? limit.width / size.width : 1.0f, size.height > 0 ? limit.height / size.height : 1.0f);
     label->setScale(label->getScaleX() * ratio, label->getScaleY() * ratio);
 }
 
@@ -109,8 +109,8 @@ void PBase::initPopupMenu() {
     const float left = _visibleOrigin.x;
     const float top = _visibleOrigin.y + _visibleSize.height;
     std::vector<ZQButton*> buttons;
-    buttons.push_back(_popupMenu->setMainButton("button/menu.png", left + kMenuInset, top - kMenuInset, kTagMenuMain,
-                                                1, nullptr, nullptr, 100, 0));
+    buttons.push_back(_popupMenu->setMainButton("button/menu.png", left + kMenuInset, top - kMenuInset, kTagMenuMain, 1,
+                                                nullptr, nullptr, 100, 0));
     buttons.push_back(_popupMenu->addHorizontalButton("button/home.png", KXToolbar::kTagHome, 1, nullptr, nullptr, 0));
     _popupMenu->setMusicButtonFile("button/music_on.png", "button/music_off.png");
     buttons.push_back(
@@ -120,8 +120,8 @@ void PBase::initPopupMenu() {
     if (store != "Huawei_InTouch" && store != "China_Telecom")
         buttons.push_back(_popupMenu->addVerticalButton("button/rate.png", kTagMenuRate, 1, nullptr, nullptr, 0));
     if (ZQUtils::isMoreGameEnabled()) {
-        buttons.push_back(_popupMenu->setVerticalMoreGameButton("button/moregame.png", kTagMenuMoreGame, 1, nullptr,
-                                                                nullptr, 0, 0));
+        buttons.push_back(
+            _popupMenu->setVerticalMoreGameButton("button/moregame.png", kTagMenuMoreGame, 1, nullptr, nullptr, 0, 0));
     }
     for (ZQButton* button : buttons) {
         if (!button) continue;
@@ -138,12 +138,17 @@ void PBase::onPopupMenuClick(Node* node, ZQTouchEvent*) {
         case kTagMenuCamera:
             if (ZQUtils::canClick("camera", 2000)) showSnapshot(nullptr);
             break;
-        case kTagMenuRate: showInfoDialog(); break;
+        case kTagMenuRate:
+            showInfoDialog();
+            break;
         case kTagMenuMoreGame:
             if (DEBUG_APP) TestGameMenu::show();
             break;
-        case kTagMenuMain: playKey("Common:button"); break;
-        default: break;
+        case kTagMenuMain:
+            playKey("Common:button");
+            break;
+        default:
+            break;
     }
 }
 
@@ -295,8 +300,8 @@ void PBase::showInfoDialog() {
     KXModalDialog* dialog = KXModalDialog::create(layout, true);
     if (!dialog) return;
     for (const char* name : {"close", "like_us", "contact_us", "rate_us"}) {
-        layout->setSubNodeOnClick(name, [this, dialog](Node* node, ZQTouchEvent*) { onInfoDialogClick(node, dialog); },
-                                  2, 0, true);
+        layout->setSubNodeOnClick(
+            name, [this, dialog](Node* node, ZQTouchEvent*) { onInfoDialogClick(node, dialog); }, 2, 0, true);
     }
     scene->addChild(dialog);
     dialog->show(KXModalDialogAnimationBounce);

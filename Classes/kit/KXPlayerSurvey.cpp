@@ -35,10 +35,14 @@ bool answered(const char* setting) { return engine::UserDefault::getInstance()->
 
 const char* KXPlayerSurvey::layoutFile(int type) {
     switch (type) {
-        case KXSurveyTypeGender: return "survey/GenderSurvey.json";
-        case KXSurveyTypeAgeGirls: return "survey/AgeSurveyGirls.json";
-        case KXSurveyTypeAgeKids: return "survey/AgeSurveyKids.json";
-        default: return nullptr;
+        case KXSurveyTypeGender:
+            return "survey/GenderSurvey.json";
+        case KXSurveyTypeAgeGirls:
+            return "survey/AgeSurveyGirls.json";
+        case KXSurveyTypeAgeKids:
+            return "survey/AgeSurveyKids.json";
+        default:
+            return nullptr;
     }
 }
 
@@ -129,8 +133,8 @@ std::string KXPlayerSurvey::reportPrefix(const char* what) {
 
 void KXPlayerSurvey::initGender() {
     for (const char* name : {kBoyButton, kGirlButton}) {
-        _layout->setSubNodeOnClick(name, [this](Node* node, ZQTouchEvent*) { onGenderButtonClick(node); },
-                                   kKeepClickEffect, 0, true);
+        _layout->setSubNodeOnClick(
+            name, [this](Node* node, ZQTouchEvent*) { onGenderButtonClick(node); }, kKeepClickEffect, 0, true);
     }
 }
 

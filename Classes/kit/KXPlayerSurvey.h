@@ -72,6 +72,6 @@ private:
 
     int _type = 0;
     Callback _callback;
-    ZQLayerJson* _layout = nullptr;   // the dialog's content
+    ZQLayerJson* _layout = nullptr;    // the dialog's content
     KXModalDialog* _dialog = nullptr;  // a child
 };

@@ -67,8 +67,7 @@ ZQButton* KXPopupMenu::setMainButton(const char* file, float x, float y, int tag
 }
 
 ZQButton* KXPopupMenu::addListedButton(Direction direction, bool fixed, const char* file, int tag, float scale,
-                                       const char* selectedSuffix, const char* selectedAlternative,
-                                       int touchPriority) {
+                                       const char* selectedSuffix, const char* selectedAlternative, int touchPriority) {
     if (fixed) (direction == Direction::Horizontal ? _fixedHorizontalTags : _fixedVerticalTags).push_back(tag);
     tagsOf(direction).push_back(tag);
     return addButton(file, 0, 0, tag, scale, selectedSuffix, selectedAlternative, 0, touchPriority);
@@ -147,9 +146,9 @@ void KXPopupMenu::fanOut(Direction direction) {
         ZQButton* button = getButtonByTag(tag);
         if (!button) continue;
         position += offset;
-        runMove(button, engine::Sequence::create(
-                            engine::Show::create(),
-                            engine::EaseBackOut::create(engine::MoveTo::create(kMoveDuration, position))));
+        runMove(button,
+                engine::Sequence::create(engine::Show::create(),
+                                         engine::EaseBackOut::create(engine::MoveTo::create(kMoveDuration, position))));
     }
 }
 
@@ -165,8 +164,8 @@ void KXPopupMenu::foldBack(Direction direction, bool animated) {
         const int k = getTagIndex(fixedTagsOf(direction), tags[i]) + 1;
         if (k == 0) {
             if (animated) {
-                runMove(button, engine::Sequence::create(engine::MoveTo::create(kMoveDuration, home),
-                                                         engine::Hide::create()));
+                runMove(button,
+                        engine::Sequence::create(engine::MoveTo::create(kMoveDuration, home), engine::Hide::create()));
             } else {
                 button->stopAllActionsByTag(kMoveActionTag);
                 button->setVisible(false);
@@ -204,8 +203,7 @@ void KXPopupMenu::_closeMenu(bool animated) {
 void KXPopupMenu::refreshMainItem() {
     ZQButton* main = mainButton();
     if (!main || _mainButtonFile.empty()) return;
-    const std::string file =
-        _opened ? ZQUtils::addFileSuffix(_mainButtonFile.c_str(), kOpenedSuffix) : _mainButtonFile;
+    const std::string file = _opened ? ZQUtils::addFileSuffix(_mainButtonFile.c_str(), kOpenedSuffix) : _mainButtonFile;
     main->loadSpriteTexture(file.c_str(), false, true);
 }
 

@@ -94,7 +94,9 @@ private:
     ZQButton* mainButton() const { return getButtonByTag(_mainButtonTag); }
     // One step of the fan-out in the direction: towards the window's middle.
     engine::Vec2 stepOffset(Direction direction) const;
-    std::vector<int>& tagsOf(Direction direction) { return direction == Direction::Horizontal ? _horizontalTags : _verticalTags; }
+    std::vector<int>& tagsOf(Direction direction) {
+        return direction == Direction::Horizontal ? _horizontalTags : _verticalTags;
+    }
     const std::vector<int>& fixedTagsOf(Direction direction) const {
         return direction == Direction::Horizontal ? _fixedHorizontalTags : _fixedVerticalTags;
     }

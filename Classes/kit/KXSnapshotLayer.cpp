@@ -138,8 +138,8 @@ void KXSnapshotLayer::show(engine::Texture2D* texture, bool flash) {
     _snapshot->setAnchorPoint(Vec2(0.5f, 1.0f));
     const Size picture = _snapshot->getBoundingBox().size;
     if (portrait) {
-        _snapshot->setPosition(
-            win.width / 2, frame.getMaxY() - (frame.size.width - 16 * _frame->getScaleX() - picture.width) / 2);
+        _snapshot->setPosition(win.width / 2,
+                               frame.getMaxY() - (frame.size.width - 16 * _frame->getScaleX() - picture.width) / 2);
     } else {
         _snapshot->setPosition(win.width / 2, frame.getMaxY() - 0.4f * (frame.size.height - picture.height));
     }

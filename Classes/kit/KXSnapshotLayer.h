@@ -77,7 +77,7 @@ private:
     void placeCloseButton(const engine::Rect& frame, bool portrait);
     void placeButtonRow(const engine::Rect& frame, const engine::Rect& picture);
 
-    ZQSprite* _frame = nullptr;           // children of the layer
+    ZQSprite* _frame = nullptr;  // children of the layer
     ZQSprite* _snapshot = nullptr;
     ZQSprite* _flash = nullptr;
     ZQButton* _closeButton = nullptr;

@@ -32,7 +32,8 @@ TestGameMenu* TestGameMenu::create() { return engine::createWith<TestGameMenu>()
 bool TestGameMenu::init() {
     if (!ZQLayer::init()) return false;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    engine::Label* title = engine::Label::createWithSystemFont("Test Menu", MenuItemFont::getFontName(), kTitleFontSize);
+    engine::Label* title =
+        engine::Label::createWithSystemFont("Test Menu", MenuItemFont::getFontName(), kTitleFontSize);
     title->setPosition(win.width / 2, win.height / 2 + 130);
     addChild(title);
 
@@ -40,10 +41,8 @@ bool TestGameMenu::init() {
     const float y = win.height / 2 + 30;
     for (int i = kFirstGame; i <= kLastGame; ++i) {
         const auto number = static_cast<GameNumber>(i);
-        MenuItemFont* item =
-            MenuItemFont::create(Common::getGameName(number), [this, number](engine::Ref* sender) {
-                onMenuItemClick(sender, number);
-            });
+        MenuItemFont* item = MenuItemFont::create(
+            Common::getGameName(number), [this, number](engine::Ref* sender) { onMenuItemClick(sender, number); });
         item->setPosition((win.width - 1000) / 2 + 125 + 250 * (i - 1), y);
         items.pushBack(item);
     }

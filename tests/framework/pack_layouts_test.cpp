@@ -80,7 +80,8 @@ protected:
         std::vector<std::string> files;
         for (const std::string folder : {"game/json", "survey"}) {
             for (const auto& entry : std::filesystem::directory_iterator(salon_test::samplePackRoot() + "/" + folder)) {
-                if (entry.path().extension() == ".json") files.push_back(folder + "/" + entry.path().filename().string());
+                if (entry.path().extension() == ".json")
+                    files.push_back(folder + "/" + entry.path().filename().string());
             }
         }
         std::sort(files.begin(), files.end());
