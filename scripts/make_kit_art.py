@@ -142,10 +142,17 @@ def nine_slice(name, tag, size, position, picture, inset, children=(), clickable
                        Scale9Height=inset[3], **extra)
 
 
-def pink_button(name, tag, size, position, label_name, text):
+def dark(node):
+    """A label in the dialogs' dark rose, for text on light panels."""
+    node["CColor"] = {"A": 255, "R": 120, "G": 40, "B": 80}
+    return node
+
+
+def pink_button(name, tag, size, position, label_name, text, font_size=28):
+    caption = label(label_name, tag + 1, (size[0] / 2, size[1] / 2), "", text, size=(size[0] - 20, 40))
+    caption["FontSize"] = font_size
     return nine_slice(name, tag, size, position, "game/ui/common/button_pink.png", (4, 4, 24, 8), clickable=True,
-                      children=[label(label_name, tag + 1, (size[0] / 2, size[1] / 2), "", text,
-                                      size=(size[0] - 20, 40))])
+                      children=[caption])
 
 
 def snapshot_layout():
@@ -153,7 +160,7 @@ def snapshot_layout():
     ("aniShow") and shrinks away when closed ("aniClose"). The body's "mainLayer" holds the
     frame "bg", the picture area "pic" (in the screen's proportions), the three buttons and the
     close sprite."""
-    buttons = [pink_button(f"button{i + 1}", 30 + 2 * i, (160, 70), (120 + 180 * i, 95), f"text{i + 1}", text)
+    buttons = [pink_button(f"button{i + 1}", 30 + 2 * i, (180, 70), (105 + 195 * i, 95), f"text{i + 1}", text, 22)
                for i, text in enumerate(("Share", "Email", "Save to photos"))]
     main_layer = panel("mainLayer", 20, (600, 1060), (360, 640), children=[
         nine_slice("bg", 21, (600, 1060), (300, 530), "game/ui/common/popup_bg.png", (12, 12, 24, 24)),
@@ -185,7 +192,7 @@ def info_layout():
                for i, (name, text) in enumerate((("contact_us", "Contact us"), ("like_us", "Like us"),
                                                 ("rate_us", "Rate us")))]
     bg = nine_slice("bg", 10, (520, 440), (360, 640), "game/ui/common/popup_bg.png", (12, 12, 24, 24), children=[
-        label("title", 11, (260, 400), "", "Lacquara", size=(400, 40)),
+        dark(label("title", 11, (260, 400), "", "Lacquara", size=(400, 40))),
         *entries,
         panel("text_limited", 30, (360, 50), (260, 220)),
         layout_node("SpriteObjectData", "close", 3103, (12, 12), (495, 415), scale=(4.0, 4.0),
@@ -197,10 +204,10 @@ def info_layout():
 def gender_layout():
     def choice(name, tag, x, text):
         return layout_node("SpriteObjectData", name, tag, (160, 160), (x, 210), picture=f"survey/{name[:-7]}.png",
-                           CallBackName="", children=[label(f"{name}_text", tag + 1, (80, -30), "", text,
-                                                            size=(160, 40))])
+                           CallBackName="", children=[dark(label(f"{name}_text", tag + 1, (80, -30), "", text,
+                                                                 size=(160, 40)))])
     bg = nine_slice("bg", 10, (560, 440), (360, 640), "survey/panel.png", (12, 12, 24, 24), children=[
-        label("title", 11, (280, 380), "", "Are you a boy or a girl?", size=(500, 40)),
+        dark(label("title", 11, (280, 380), "", "Are you a boy or a girl?", size=(500, 40))),
         choice("boy_button", 20, 150, "Boy"),
         choice("girl_button", 30, 410, "Girl"),
     ])
@@ -217,10 +224,10 @@ def age_layout(name, key_picture, title):
                                children=[label(f"digit_{digit}", 41 + 2 * digit, (70, 45), "", str(digit),
                                                size=(120, 40))]))
     input_field = nine_slice("age_input", 20, (300, 80), (300, 650), "survey/input.png", (4, 4, 24, 8), children=[
-        layout_node("TextObjectData", "age_input_label", 21, (280, 60), (150, 40), LabelText="", FontSize=40,
-                    HorizontalAlignmentType="HT_Center", VerticalAlignmentType="VT_Center")])
+        dark(layout_node("TextObjectData", "age_input_label", 21, (280, 60), (150, 40), LabelText="", FontSize=40,
+                         HorizontalAlignmentType="HT_Center", VerticalAlignmentType="VT_Center"))])
     bg = nine_slice("bg", 10, (600, 860), (360, 640), "survey/panel.png", (12, 12, 24, 24), children=[
-        label("title", 11, (300, 790), "", title, size=(540, 40)),
+        dark(label("title", 11, (300, 790), "", title, size=(540, 40))),
         input_field,
         layout_node("SpriteObjectData", "delete_button", 22, (48, 48), (500, 650), picture="survey/delete.png",
                     CallBackName=""),

@@ -2,7 +2,6 @@
 
 #include "framework/ZQLayerJson.h"
 #include "framework/ZQUtils.h"
-#include "kit/KXModalDialog.h"
 #include "utils/GameLog.h"
 
 #include "engine/base/RefPtr.h"
@@ -100,21 +99,22 @@ bool KXPlayerSurvey::init(int type, const Callback& callback) {
     _layout->setIgnoreAnchorPointForPosition(false);
     _layout->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     _layout->setPosition(win.width / 2, win.height / 2);
-    _dialog = KXModalDialog::create(_layout, true);
-    if (!_dialog) return false;
-    _dialog->setMaskOpacity(kMaskOpacity);
-    addChild(_dialog);
+    KXModalDialog* dialog = KXModalDialog::create(_layout, true);
+    if (!dialog) return false;
+    dialog->setMaskOpacity(kMaskOpacity);
+    addChild(dialog);
+    _dialog.reset(dialog);
     return true;
 }
 
 void KXPlayerSurvey::show() {
-    if (_dialog) _dialog->show(KXModalDialogAnimationBackOut);
+    if (KXModalDialog* dialog = _dialog.get()) dialog->show(KXModalDialogAnimationBackOut);
 }
 
 void KXPlayerSurvey::closeMe() {
     engine::RefPtr<KXPlayerSurvey> keep(this);
     ZQUtils::playEffect("close", false, 1.0f);
-    if (_dialog) _dialog->close(KXModalDialogAnimationShownType);
+    if (KXModalDialog* dialog = _dialog.get()) dialog->close(KXModalDialogAnimationShownType);
     if (_callback) _callback();
 }
 

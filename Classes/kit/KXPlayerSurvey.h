@@ -15,11 +15,13 @@
 // "survey/AgeSurveyGirls.json" and "survey/AgeSurveyKids.json" ("age_input_label",
 // "ok_button", "delete_button", "number_0" to "number_9"). Main thread only.
 #include "framework/ZQLayer.h"
+#include "kit/KXModalDialog.h"
+
+#include "engine/base/WeakRef.h"
 
 #include <functional>
 #include <string>
 
-class KXModalDialog;
 class ZQLayerJson;
 
 class KXPlayerSurvey : public ZQLayer {
@@ -56,7 +58,8 @@ public:
 
     int getSurveyType() const { return _type; }
     ZQLayerJson* getLayout() const { return _layout; }
-    KXModalDialog* getDialog() const { return _dialog; }
+    // Null once the dialog has removed itself after its close.
+    KXModalDialog* getDialog() const { return _dialog.get(); }
 
 private:
     static KXPlayerSurvey* showUnlessAnswered(const char* setting, int type, const Callback& callback,
@@ -72,6 +75,6 @@ private:
 
     int _type = 0;
     Callback _callback;
-    ZQLayerJson* _layout = nullptr;    // the dialog's content
-    KXModalDialog* _dialog = nullptr;  // a child
+    ZQLayerJson* _layout = nullptr;          // the dialog's content
+    engine::WeakRef<KXModalDialog> _dialog;  // a child until it removes itself
 };

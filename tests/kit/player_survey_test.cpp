@@ -95,7 +95,7 @@ TEST_F(PlayerSurveyTest, EachGenderButtonReportsItsOwnGender) {
         EXPECT_EQ(sent(KXPlayerSurvey::kReportAction).size(), 1u);
         EXPECT_EQ(completed, 1);
         runFor(1);
-        EXPECT_EQ(survey->getDialog()->getParent(), nullptr) << "the dialog removes itself after the close";
+        EXPECT_EQ(survey->getDialog(), nullptr) << "the dialog removes itself after the close";
     }
 }
 
