@@ -5,10 +5,10 @@
 #include "Splash.h"
 #include "config/ConfigLanguageSetting.h"
 #include "data/GameData.h"
+#include "framework/GameLog.h"
 #include "framework/ZQUtils.h"
 #include "kit/KXDecryptFileUtils.h"
 #include "kit/KXLocalNotification.h"
-#include "utils/GameLog.h"
 
 #include "engine/base/Clock.h"
 #include "engine/events/EventDispatcher.h"

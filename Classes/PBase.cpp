@@ -4,6 +4,7 @@
 #include "SceneManager.h"
 #include "config/TextTables.h"
 #include "data/GameData.h"
+#include "framework/GameLog.h"
 #include "framework/ZQLayerJsonEx.h"
 #include "framework/ZQSkeletonDataCache.h"
 #include "framework/ZQUtils.h"

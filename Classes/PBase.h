@@ -29,7 +29,7 @@
 #include "AlertTipBase.h"
 #include "PLoader.h"
 #include "framework/ZQLayer.h"
-#include "utils/GameLog.h"
+#include "framework/GameLog.h"
 
 #include "engine/base/RefPtr.h"
 #include "engine/math/Geometry.h"

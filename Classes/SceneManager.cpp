@@ -1,9 +1,9 @@
 #include "SceneManager.h"
 
-#include "utils/GameLog.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "framework/GameLog.h"
 
 void SceneManager::enterScene(engine::Scene* scene, bool reset) {
     if (!scene) {

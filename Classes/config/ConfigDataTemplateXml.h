@@ -28,7 +28,7 @@
 // loader thread may load and read the Item table while the main thread leaves it alone.
 #include "config/CellValue.h"
 #include "config/ConfigLanguageSetting.h"
-#include "config/ConfigLog.h"
+#include "framework/GameLog.h"
 #include "config/XmlTable.h"
 
 #include <algorithm>
@@ -233,7 +233,7 @@ private:
             },
             field.member);
         if (problem != cell_value::Problem::None) {
-            configWarn("ConfigDataTemplateXml::InitData", std::string(table) + " row \"" + record.Key + "\" " +
+            game_log::warn("ConfigDataTemplateXml::InitData", std::string(table) + " row \"" + record.Key + "\" " +
                                                               field.name + " \"" + value + "\" " +
                                                               cell_value::describe(problem) + ", read as 0");
         }

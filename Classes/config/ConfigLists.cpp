@@ -1,7 +1,7 @@
 #include "config/ConfigLists.h"
 
 #include "config/CellValue.h"
-#include "config/ConfigLog.h"
+#include "framework/GameLog.h"
 #include "utils/StringUtils4Me.h"
 
 #include <algorithm>
@@ -38,7 +38,7 @@ bool contains(const std::string& cell, const std::string& entry) {
 }
 
 void warnCycle(const char* table, const std::string& key) {
-    configWarn("followChain", std::string(table) + " chain comes back to \"" + key + "\"; it stops there");
+    game_log::warn("followChain", std::string(table) + " chain comes back to \"" + key + "\"; it stops there");
 }
 
 }  // namespace config_lists

@@ -1,8 +1,8 @@
 #include "config/ContestTables.h"
 
 #include "config/CellValue.h"
-#include "config/ConfigLog.h"
 #include "config/ConfigTime.h"
+#include "framework/GameLog.h"
 
 #include <algorithm>
 
@@ -54,7 +54,7 @@ void Competition::InitData() { ConfigDataTemplateXml<Competition>::load(table())
 
 void Competition::checkRow(const Competition& row) {
     if (row.date != "0" && !isTenDigits(row.date)) {
-        configWarn("Competition::InitData",
+        game_log::warn("Competition::InitData",
                    "row \"" + row.Key + "\": date \"" + row.date + "\" is neither 0 nor YYYYMMDDHH; read as 0");
     }
 }

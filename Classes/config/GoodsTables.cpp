@@ -1,6 +1,6 @@
 #include "config/GoodsTables.h"
 
-#include "config/ConfigLog.h"
+#include "framework/GameLog.h"
 #include "utils/StringUtils4Me.h"
 
 #include <algorithm>
@@ -78,7 +78,7 @@ std::vector<ItemSource> ItemAddress::sources() const {
 void ItemAddress::checkRow(const ItemAddress& row) {
     for (const std::string& entry : config_lists::entries(row.address)) {
         if (StringUtils4Me::split(entry, "|").size() < 3) {
-            configWarn("ItemAddress::InitData", "row \"" + row.Key + "\": source \"" + entry +
+            game_log::warn("ItemAddress::InitData", "row \"" + row.Key + "\": source \"" + entry +
                                                     "\" lacks fields (kind|text|argument); they read as empty");
         }
     }

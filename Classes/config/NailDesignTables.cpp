@@ -1,8 +1,8 @@
 #include "config/NailDesignTables.h"
 
 #include "config/ConfigLists.h"
-#include "config/ConfigLog.h"
 #include "config/GoodsTables.h"
+#include "framework/GameLog.h"
 #include "utils/TextFormat.h"
 
 #include <algorithm>
@@ -113,10 +113,10 @@ std::vector<std::string> PictureSingle::goods() const {
 
 void PictureSingle::checkRow(const PictureSingle& row) {
     if (!sameLengths({&row.stickers, &row.stiSizes, &row.stiRots, &row.stiPosXs, &row.stiPosYs})) {
-        configWarn("PictureSingle::InitData", "row \"" + row.Key + "\": sticker lists differ in length; no stickers");
+        game_log::warn("PictureSingle::InitData", "row \"" + row.Key + "\": sticker lists differ in length; no stickers");
     }
     if (!sameLengths({&row.jewelrys, &row.jewSizes, &row.jewRots, &row.jewPosXs, &row.jewPosYs})) {
-        configWarn("PictureSingle::InitData", "row \"" + row.Key + "\": jewel lists differ in length; no jewels");
+        game_log::warn("PictureSingle::InitData", "row \"" + row.Key + "\": jewel lists differ in length; no jewels");
     }
 }
 

@@ -1,8 +1,8 @@
 #include "config/XmlTable.h"
 
 #include "config/CellValue.h"
-#include "config/ConfigLog.h"
 #include "engine/platform/FileUtils.h"
+#include "framework/GameLog.h"
 
 #include <tinyxml2.h>
 
@@ -52,17 +52,17 @@ XmlTable::Result XmlTable::visitRows(const std::string& fileName, const RowVisit
 XmlTable::Result XmlTable::visitRows(const char* bytes, size_t size, const std::string& fileName,
                                      const RowVisitor& visit) {
     if (!bytes || size == 0) {
-        configWarn("XmlTable::parse", "table file " + fileName + " is missing or empty");
+        game_log::warn("XmlTable::parse", "table file " + fileName + " is missing or empty");
         return Result::Missing;
     }
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
     if (doc.Parse(bytes, size) != tinyxml2::XML_SUCCESS) {
-        configWarn("XmlTable::parse", "table file " + fileName + " does not parse: " + doc.ErrorStr());
+        game_log::warn("XmlTable::parse", "table file " + fileName + " does not parse: " + doc.ErrorStr());
         return Result::Malformed;
     }
     const tinyxml2::XMLElement* table = doc.FirstChildElement("XML_TABLE");
     if (!table) {
-        configWarn("XmlTable::parse", "table file " + fileName + " has no XML_TABLE element");
+        game_log::warn("XmlTable::parse", "table file " + fileName + " has no XML_TABLE element");
         return Result::NoTable;
     }
     // The rows by key, in file order among equal keys, so that the first of a key comes first.

@@ -2,6 +2,7 @@
 // touches ended by code.
 #include "framework/ZQBase.h"
 
+#include "framework/GameLog.h"
 #include "framework/ZQUtils.h"
 #include "framework/ZQUtilsDetail.h"
 
@@ -408,7 +409,7 @@ void ZQBase::touchEnded(Touch* touch, engine::Event*) {
 
 void ZQBase::touchCancelled(Touch* touch, engine::Event* event) {
     if (_endedByProgram || !_touching) return;
-    zq_detail::logDebug("touchCancelled", "touch cancelled");
+    game_log::debug("touchCancelled", "touch cancelled");
     {
         std::unique_ptr<ZQTouchEvent> record(newTouchEvent(touch));
         doEventTouchCancelled(nodeInstance(), record.get());
@@ -505,7 +506,7 @@ void ZQBase::touchesEnded(const std::vector<Touch*>&, engine::Event*) {
 }
 
 void ZQBase::touchesCancelled(const std::vector<Touch*>& touches, engine::Event* event) {
-    zq_detail::logDebug("touchesCancelled", "touches cancelled");
+    game_log::debug("touchesCancelled", "touches cancelled");
     touchesEnded(touches, event);
 }
 

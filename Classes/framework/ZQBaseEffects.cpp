@@ -2,6 +2,7 @@
 // states, saved properties, spaces, following and the action shortcuts.
 #include "framework/ZQBase.h"
 
+#include "framework/GameLog.h"
 #include "framework/ZQAction.h"
 #include "framework/ZQSpriteShaderGray.h"
 #include "framework/ZQUtils.h"
@@ -35,7 +36,7 @@ void applyGreyProgram(Node* node, bool grey) {
     if (engine::GLProgram* program = ZQSpriteShaderGray::getShader())
         node->setGLProgram(program);
     else
-        zq_detail::logError("setGrayEnabled", "no grey program");
+        game_log::error("setGrayEnabled", "no grey program");
 }
 
 Vec2 worldPosition(const Node* node) {

@@ -2,6 +2,7 @@
 // the key points of smooth strokes are in ZQCanvasUndo.cpp.
 #include "framework/ZQCanvas.h"
 
+#include "framework/GameLog.h"
 #include "framework/ZQPen.h"
 #include "framework/ZQUtils.h"
 
@@ -33,17 +34,13 @@ void visitInCanvasSpace(engine::Node* node) {
     node->visit(engine::Renderer::current(), engine::Mat4::IDENTITY, engine::Node::FLAGS_TRANSFORM_DIRTY);
 }
 
-void logError(const char* function, const char* message) {
-    engine::log::print(engine::LogPriority::Error, "ZQUtils", "%s: %s", function, message);
-}
-
 }  // namespace
 
 bool ZQCanvas::s_useRenderQueueMode = true;
 
 ZQCanvas* ZQCanvas::create(float width, float height) {
     if (static_cast<int>(width) < 1 || static_cast<int>(height) < 1) {
-        logError("ZQCanvas::create", "a canvas needs a size of at least one pixel");
+        game_log::error("ZQCanvas::create", "a canvas needs a size of at least one pixel");
         return nullptr;
     }
     ZQCanvas* canvas = engine::createWith<ZQCanvas>();
@@ -81,7 +78,7 @@ void ZQCanvas::onExit() {
 void ZQCanvas::setCanvasSize(int width, int height) {
     if (width == _canvasWidth && height == _canvasHeight) return;
     if (width < 1 || height < 1) {
-        logError("setCanvasSize", "a canvas needs a size of at least one pixel");
+        game_log::error("setCanvasSize", "a canvas needs a size of at least one pixel");
         return;
     }
     _canvasWidth = width;
@@ -146,7 +143,7 @@ bool ZQCanvas::recreateRender(bool flip) {
     _strokeRender = newRender();
     removePenRender();
     if (!_canvasRender || !_strokeRender) {
-        logError("recreateRender", "cannot make the canvas render textures");
+        game_log::error("recreateRender", "cannot make the canvas render textures");
         if (_canvasRender) removeChild(_canvasRender, true);
         if (_strokeRender) removeChild(_strokeRender, true);
         _canvasRender = _strokeRender = nullptr;

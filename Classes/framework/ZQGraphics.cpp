@@ -1,5 +1,6 @@
 #include "framework/ZQGraphics.h"
 
+#include "framework/GameLog.h"
 #include "framework/ZQUtilsDetail.h"
 
 #include "engine/renderer/Image.h"
@@ -257,7 +258,7 @@ void ZQGraphics::fillColor(Image* image, const Vec2& seed, const Color4B& fill, 
                            int tolerance) {
     if (!hasPixels(image)) return;
     if (!std::isfinite(seed.x) || !std::isfinite(seed.y)) {
-        zq_detail::logError(__func__, "seed is not a point");
+        game_log::error(__func__, "seed is not a point");
         return;
     }
     const FillRegion region(image, fill, boundaries, tolerance);

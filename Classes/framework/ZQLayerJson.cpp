@@ -1,5 +1,6 @@
 #include "framework/ZQLayerJson.h"
 
+#include "framework/GameLog.h"
 #include "framework/ZQButton.h"
 #include "framework/ZQLayerJson1x.h"
 #include "framework/ZQLayerJson2x.h"
@@ -54,7 +55,7 @@ ZQLayerJson* ZQLayerJson::create(const char* file) {
     }
     if (!layout->initFromJson(tree->root(), file)) {
         delete layout;
-        zq_detail::logError("ZQLayerJson::create", std::string("layout cannot be built: ") + zq_detail::text(file));
+        game_log::error("ZQLayerJson::create", std::string("layout cannot be built: ") + zq_detail::text(file));
         return nullptr;
     }
     return engine::autoreleased(layout);
@@ -76,7 +77,7 @@ std::unique_ptr<engine::JsonTree> ZQLayerJson::readJsonFromFile(const char* file
                                        file);
     }
     if (!tree) {
-        zq_detail::logError("ZQLayerJson::readJsonFromFile",
+        game_log::error("ZQLayerJson::readJsonFromFile",
                             std::string("layout cannot be read or parsed: ") + zq_detail::text(file));
     }
     return tree;

@@ -2,6 +2,7 @@
 // plays. The kind option readers are in ZQLayerJson2xOptions.cpp.
 #include "framework/ZQLayerJson2x.h"
 
+#include "framework/GameLog.h"
 #include "framework/ZQActionTimeline.h"
 #include "framework/ZQLayoutValues.h"
 #include "framework/ZQScrollLayer.h"
@@ -245,7 +246,7 @@ Node* ZQLayerJson2x::readJsonNodeOptionsLayerJson(const JsonNode& object, Node* 
     const std::vector<std::string>& reading = layoutsBeingRead();
     if (reading.size() >= static_cast<size_t>(kMaxNestingDepth) ||
         std::find(reading.begin(), reading.end(), layoutIdentity(path.c_str())) != reading.end()) {
-        zq_detail::logError("ZQLayerJson2x::readJsonNodeOptionsLayerJson",
+        game_log::error("ZQLayerJson2x::readJsonNodeOptionsLayerJson",
                             "nested layout includes itself or nests too deep: " + path + " in " + getJsonFileName());
         return node;
     }

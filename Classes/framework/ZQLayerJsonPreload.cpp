@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/skeleton/Atlas.h"
+#include "framework/GameLog.h"
 #include "framework/ZQSkeletonDataCache.h"
 #include "framework/ZQUtilsDetail.h"
 
@@ -165,7 +166,7 @@ void ZQLayerJsonPreload::queueNestedLayouts(PreloadJsonResourceInfo& record) {
     chain.push_back(request.file);
     for (const std::string& layout : record.layouts) {
         if (std::find(chain.begin(), chain.end(), layout) != chain.end()) {
-            zq_detail::logError("asyncPreload", "layout includes itself: " + layout + " in " + request.file);
+            game_log::error("asyncPreload", "layout includes itself: " + layout + " in " + request.file);
             continue;
         }
         dispatch(kStartNotification, nullptr);

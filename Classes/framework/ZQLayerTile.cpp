@@ -1,5 +1,6 @@
 #include "framework/ZQLayerTile.h"
 
+#include "framework/GameLog.h"
 #include "framework/ZQUtilsDetail.h"
 
 #include "engine/math/Mat4.h"
@@ -29,7 +30,7 @@ bool ZQLayerTile::init() {
     if (!ZQLayer::init()) return false;
     _batch = engine::SpriteBatchNode::create(_file, kBatchCapacity);
     if (!_batch) {
-        zq_detail::logError(__func__, "cannot load the tile " + _file);
+        game_log::error(__func__, "cannot load the tile " + _file);
         return false;
     }
     addChild(_batch);

@@ -4,6 +4,7 @@
 #include "engine/skeleton/AttachmentLoader.h"
 #include "engine/skeleton/SkeletalAnimation.h"
 #include "engine/skeleton/SkeletonJsonReader.h"
+#include "framework/GameLog.h"
 #include "framework/ZQSkeletonDataCache.h"
 #include "framework/ZQSlotAttachment.h"
 #include "framework/ZQUtilsDetail.h"
@@ -61,7 +62,7 @@ ZQSkeletonAnimation* ZQSkeletonAnimation::createWithFile(const char* skeletonFil
     reader.setScale(scale);
     engine::RefPtr<engine::SkeletonData> data = reader.readSkeletonDataFile(zq_detail::text(skeletonFile));
     if (!data) {
-        zq_detail::logDebug("createWithFile",
+        game_log::debug("createWithFile",
                             zq_detail::format("create spine data failed: %s, %s", zq_detail::text(skeletonFile),
                                               reader.getError().c_str()));
         return nullptr;

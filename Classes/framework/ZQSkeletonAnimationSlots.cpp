@@ -3,6 +3,7 @@
 
 #include "engine/renderer/Image.h"
 #include "engine/skeleton/SkeletonTextures.h"
+#include "framework/GameLog.h"
 #include "framework/ZQSlotAttachment.h"
 #include "framework/ZQUtilsDetail.h"
 
@@ -33,7 +34,7 @@ void ZQSkeletonAnimation::setSlotTexture(const char* slot, const char* textureFi
 void ZQSkeletonAnimation::setSlotTexture(const char* slot, engine::Texture2D* texture, bool flip) {
     if (!texture) return;
     if (!engine::_addSlotAttachmentTexture(kSlotTextureKey, texture)) {
-        zq_detail::logError("setSlotTexture", std::string(kSlotTextureKey) + " is registered already");
+        game_log::error("setSlotTexture", std::string(kSlotTextureKey) + " is registered already");
         return;
     }
     setSlotTexture(slot, kSlotTextureKey, "RGBA8888", flip);

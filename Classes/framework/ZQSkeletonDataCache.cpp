@@ -2,6 +2,7 @@
 
 #include "engine/skeleton/SkeletonJsonReader.h"
 #include "engine/skeleton/SkeletonTextures.h"
+#include "framework/GameLog.h"
 #include "framework/ZQLayerJsonPreload.h"
 #include "framework/ZQUtilsDetail.h"
 
@@ -25,7 +26,7 @@ RefPtr<ZQSkeletonData> ZQSkeletonDataCache::load(const char* skeletonFile, const
     engine::TexturePageLoader pages;
     std::unique_ptr<engine::Atlas> atlas = engine::Atlas::createFromFile(atlasFile, &error, &pages);
     if (!atlas) {
-        zq_detail::logDebug(function, zq_detail::format("create spine atlas failed: %s, %s", skeletonFile, atlasFile));
+        game_log::debug(function, zq_detail::format("create spine atlas failed: %s, %s", skeletonFile, atlasFile));
         return nullptr;
     }
     auto loader = std::make_unique<engine::AttachmentLoader>(atlas.get());
@@ -34,12 +35,12 @@ RefPtr<ZQSkeletonData> ZQSkeletonDataCache::load(const char* skeletonFile, const
         engine::SkeletonJsonReader reader(loader.get());
         data = reader.readSkeletonDataFile(skeletonFile);
         if (!reader.getError().empty()) {
-            zq_detail::logDebug(function, zq_detail::format("create spine read skeleton data file error: %s, %s, %s",
+            game_log::debug(function, zq_detail::format("create spine read skeleton data file error: %s, %s, %s",
                                                             reader.getError().c_str(), skeletonFile, atlasFile));
         }
     }
     if (!data) {
-        zq_detail::logDebug(function, zq_detail::format("create spine data failed: %s, %s", skeletonFile, atlasFile));
+        game_log::debug(function, zq_detail::format("create spine data failed: %s, %s", skeletonFile, atlasFile));
         return nullptr;
     }
     return RefPtr<ZQSkeletonData>::adopt(new ZQSkeletonData(std::move(data), std::move(atlas), std::move(loader)));

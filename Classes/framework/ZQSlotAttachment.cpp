@@ -2,6 +2,7 @@
 
 #include "engine/renderer/TextureCache.h"
 #include "engine/skeleton/SkeletonTextures.h"
+#include "framework/GameLog.h"
 #include "framework/ZQUtilsDetail.h"
 
 namespace {
@@ -48,7 +49,7 @@ std::unique_ptr<ZQSlotAttachment> ZQSlotAttachment::create(const std::string& te
                                                            bool flip, const engine::Attachment* placement) {
     engine::RefPtr<engine::Texture2D> texture = findTexture(textureFile);
     if (!texture) {
-        zq_detail::logError("setSlotTexture", "texture not found: " + textureFile);
+        game_log::error("setSlotTexture", "texture not found: " + textureFile);
         return nullptr;
     }
     const engine::Size size = texture->getContentSize();
@@ -62,7 +63,7 @@ std::unique_ptr<ZQSlotAttachment> ZQSlotAttachment::create(const std::string& te
         slot->_attachment = slot->_loader->newRegionAttachment(nullptr, kRegionName, kRegionName, &error);
     }
     if (!slot->_attachment) {
-        zq_detail::logError("setSlotTexture", textureFile + ": " + error);
+        game_log::error("setSlotTexture", textureFile + ": " + error);
         return nullptr;
     }
     place(*slot->_attachment, placement, size);

@@ -1,5 +1,6 @@
 #include "framework/ZQSprite.h"
 
+#include "framework/GameLog.h"
 #include "framework/ZQUtils.h"
 #include "framework/ZQUtilsDetail.h"
 
@@ -79,7 +80,7 @@ bool ZQSprite::initWithSpriteFrameName(const char* name) {
     setSpriteFileName(name);
     engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(_spriteFileName);
     if (!frame) {
-        zq_detail::logError("initWithSpriteFrameName", "no sprite frame " + _spriteFileName);
+        game_log::error("initWithSpriteFrameName", "no sprite frame " + _spriteFileName);
         return false;
     }
     return initWithSpriteFrame(frame);
@@ -108,7 +109,7 @@ void ZQSprite::restoreLook(const Look& look) {
 void ZQSprite::loadLazySpriteTexture() {
     engine::Texture2D* placeholder = engine::TextureCache::getInstance()->addImage(kPlaceholderFile);
     if (!placeholder)
-        zq_detail::logError("loadLazySpriteTexture", "the placeholder base/none.png is missing");
+        game_log::error("loadLazySpriteTexture", "the placeholder base/none.png is missing");
     if (placeholder)
         initWithTexture(placeholder);
     else

@@ -1,5 +1,6 @@
 #include "framework/ZQSpriteAni.h"
 
+#include "framework/GameLog.h"
 #include "framework/ZQUtils.h"
 #include "framework/ZQUtilsDetail.h"
 
@@ -20,7 +21,7 @@ void ZQSpriteAni::initAni(const char* prefix, int count, float delay, unsigned l
     stopAllActions();
     _animation = engine::Animation::create();
     for (const std::string& file : ZQUtils::createFileList(prefix, count, start, digits)) {
-        if (!_animation->addSpriteFrameWithFile(file)) zq_detail::logError(__func__, "cannot load the frame " + file);
+        if (!_animation->addSpriteFrameWithFile(file)) game_log::error(__func__, "cannot load the frame " + file);
     }
     _animation->setDelayPerUnit(delay);
     _animation->setLoops(loops);

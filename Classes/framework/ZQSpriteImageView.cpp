@@ -1,5 +1,6 @@
 #include "framework/ZQSpriteImageView.h"
 
+#include "framework/GameLog.h"
 #include "framework/ZQUtilsDetail.h"
 
 #include "engine/nodes/Scale9Sprite.h"
@@ -48,7 +49,7 @@ bool ZQSpriteImageView::loadInner(const std::string& file) {
     Scale9Sprite* loaded = isSpriteFrameName() ? Scale9Sprite::createWithSpriteFrameName(file, _capInsets)
                                                : Scale9Sprite::create(file, _capInsets);
     if (!loaded) {
-        zq_detail::logError("loadSpriteTexture", "cannot load " + file);
+        game_log::error("loadSpriteTexture", "cannot load " + file);
         return false;
     }
     adoptInner(loaded);
@@ -79,7 +80,7 @@ bool ZQSpriteImageView::initWithFile(const char* file, bool premultiplied) {
         loaded = _inner->initWithFile(file ? file : "", _capInsets);
     }
     if (!loaded) {
-        zq_detail::logError("initWithFile", std::string("cannot load ") + (file ? file : ""));
+        game_log::error("initWithFile", std::string("cannot load ") + (file ? file : ""));
         return false;
     }
     return loadTextureAfter(file);
@@ -93,7 +94,7 @@ bool ZQSpriteImageView::initWithFile(const char* file, const engine::Rect& rect,
         piece = engine::Sprite::create(file ? file : "", rect);
     }
     if (!piece || !_inner->initWithSprite(piece, _capInsets)) {
-        zq_detail::logError("initWithFile", std::string("cannot load ") + (file ? file : ""));
+        game_log::error("initWithFile", std::string("cannot load ") + (file ? file : ""));
         return false;
     }
     return loadTextureAfter(file);
@@ -115,7 +116,7 @@ void ZQSpriteImageView::asyncLoadCallback(engine::Ref*, bool) {}
 
 void ZQSpriteImageView::loadLazySpriteTexture() {
     if (_inner && !_inner->initWithFile(kPlaceholderFile)) {
-        zq_detail::logError("loadLazySpriteTexture", "the placeholder base/none.png is missing");
+        game_log::error("loadLazySpriteTexture", "the placeholder base/none.png is missing");
     }
     if (_inner) ZQSprite::setContentSize(_inner->getContentSize());
     _loaded = false;

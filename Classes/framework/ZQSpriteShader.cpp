@@ -1,5 +1,6 @@
 #include "framework/ZQSpriteShader.h"
 
+#include "framework/GameLog.h"
 #include "framework/ZQUtilsDetail.h"
 
 #include "engine/renderer/GLProgram.h"
@@ -26,7 +27,7 @@ engine::GLProgram* ZQSpriteShader::addShader(const char* name, const char* fragm
     engine::GLProgram* program =
         engine::GLProgram::createWithByteArrays(engine::shaders::POSITION_TEXTURE_COLOR_NO_MVP_VERT, fragmentSource);
     if (!program) {
-        zq_detail::logError("addShader", "cannot build the shader " + key);
+        game_log::error("addShader", "cannot build the shader " + key);
         return nullptr;
     }
     programs()[key] = program;

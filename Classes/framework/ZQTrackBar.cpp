@@ -1,5 +1,6 @@
 #include "framework/ZQTrackBar.h"
 
+#include "framework/GameLog.h"
 #include "framework/ZQSprite.h"
 #include "framework/ZQUtilsDetail.h"
 
@@ -41,7 +42,7 @@ void ZQTrackBar::recreateSprites() {
     if (_count < 1 || _normalFile.empty()) return;
     _highlight = ZQSprite::create(_selectedFile.c_str(), true);
     if (!_highlight) {
-        zq_detail::logError(__func__, "cannot load the highlight " + _selectedFile);
+        game_log::error(__func__, "cannot load the highlight " + _selectedFile);
         return;
     }
     _highlight->setScale(_scale);
@@ -54,7 +55,7 @@ void ZQTrackBar::recreateSprites() {
     for (int i = 0; i < _count; ++i) {
         ZQSprite* sprite = ZQSprite::create(_normalFile.c_str(), true);
         if (!sprite) {
-            zq_detail::logError(__func__, "cannot load the mark " + _normalFile);
+            game_log::error(__func__, "cannot load the mark " + _normalFile);
             continue;
         }
         sprite->setScale(_scale);

@@ -1,5 +1,6 @@
 // Smooth paths read from bezier property lists, and one-call particle effects.
 #include "framework/ZQUtils.h"
+#include "framework/GameLog.h"
 #include "framework/ZQUtilsDetail.h"
 
 #include "framework/ZQBase.h"
@@ -49,7 +50,7 @@ BezierFile readBezierFile(const char* file) {
             if (index >= 0 && index < static_cast<int>(out.points.size())) {
                 valid.push_back(index);
             } else {
-                zq_detail::logError("readBezierFile", std::string(zq_detail::text(file)) +
+                game_log::error("readBezierFile", std::string(zq_detail::text(file)) +
                                                           ": curve point out of range: " + std::to_string(index));
             }
         }
@@ -111,7 +112,7 @@ engine::Node* ZQUtils::playParticle(const char* file, engine::Node* parent, int 
     const std::string name = zq_detail::text(file);
     engine::ParticleSystem* particles = parent ? engine::ParticleSystem::create(name) : nullptr;
     if (!particles) {
-        zq_detail::logError(__func__, "no particle system from " + name);
+        game_log::error(__func__, "no particle system from " + name);
         return nullptr;
     }
     particles->setAutoRemoveOnFinish(autoRemove);

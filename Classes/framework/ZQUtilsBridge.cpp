@@ -1,6 +1,7 @@
 // The bridge to the Java shell: outgoing calls by action code, and the answer entry with its
 // handled-action table and next-frame delivery.
 #include "framework/ZQUtils.h"
+#include "framework/GameLog.h"
 #include "framework/ZQUtilsDetail.h"
 #include "framework/ZQUtilsTimer.h"
 
@@ -235,7 +236,7 @@ extern "C" void Java_zq_utils_ZQUtils_cppcallback(int value, const char* data, i
     b.lastData = text;
     if (ZQUtils::handleActionCallback()) return;
     if (!handlerFor(action)) {
-        zq_detail::logDebug(__func__, "no handler, answer dropped for action " + std::to_string(action));
+        game_log::debug(__func__, "no handler, answer dropped for action " + std::to_string(action));
         return;
     }
     b.pending.push_back({value, text, action});

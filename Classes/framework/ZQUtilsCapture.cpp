@@ -1,6 +1,7 @@
 // The last screenshot: captured from a node or taken from a file, shown again as a texture,
 // saved to a file or into the device's photo album.
 #include "framework/ZQGraphics.h"
+#include "framework/GameLog.h"
 #include "framework/ZQUtils.h"
 #include "framework/ZQUtilsDetail.h"
 
@@ -79,7 +80,7 @@ struct Placement {
 Texture2D* keepImage(const char* function, Image* image) {
     ZQUtils::releaseLastScreenShot();
     if (!image) {
-        zq_detail::logError(function, "nothing was rendered");
+        game_log::error(function, "nothing was rendered");
         return nullptr;
     }
     lastShot().image = RefPtr<Image>::adopt(image);
@@ -135,7 +136,7 @@ Texture2D* ZQUtils::captureScreen(Node* node, bool frameSize) { return captureSc
 
 Texture2D* ZQUtils::captureScreen(Node* node, const engine::Rect& area, bool frameSize) {
     if (!node) {
-        zq_detail::logError(__func__, "no node to capture");
+        game_log::error(__func__, "no node to capture");
         return nullptr;
     }
     engine::Director* director = engine::Director::getInstance();
@@ -170,7 +171,7 @@ Texture2D* ZQUtils::captureScreenFromFile(const char* file) {
     releaseLastScreenShot();
     Texture2D* texture = TextureCache::getInstance()->addImage(text(file));
     if (!texture) {
-        zq_detail::logError(__func__, std::string("cannot load ") + text(file));
+        game_log::error(__func__, std::string("cannot load ") + text(file));
         return nullptr;
     }
     lastShot().file = text(file);
@@ -207,14 +208,14 @@ bool ZQUtils::saveLastScreenShot(const char* path, bool jpg, bool unpremultiply)
     if (shot.image) saved = saveImage(shot.image.get(), text(path), jpg, unpremultiply);
     else if (!shot.file.empty()) saved = saveFile(shot.file, text(path), jpg);
     else return false;
-    if (!saved) zq_detail::logError(__func__, std::string("cannot save the screenshot to ") + text(path));
+    if (!saved) game_log::error(__func__, std::string("cannot save the screenshot to ") + text(path));
     return saved;
 }
 
 std::string ZQUtils::saveLastScreenShot(bool jpg, bool unpremultiply) {
     std::string folder = getTemporaryFolderPath();
     if (folder.empty()) {
-        zq_detail::logError(__func__, "the shell gave no temporary folder");
+        game_log::error(__func__, "the shell gave no temporary folder");
         return "";
     }
     if (folder.back() != '/') folder += '/';
@@ -225,7 +226,7 @@ std::string ZQUtils::saveLastScreenShot(bool jpg, bool unpremultiply) {
 bool ZQUtils::saveLastScreenShotToSystemAlbum(const char* name, bool jpg, bool unpremultiply) {
     std::string path = callaction_retstr(5, name);
     if (path.empty()) {
-        zq_detail::logError(__func__, "the shell gave no album folder");
+        game_log::error(__func__, "the shell gave no album folder");
         return false;
     }
     if (path.back() != '/') path += '/';

@@ -1,19 +1,11 @@
 #include "framework/ZQUtilsDetail.h"
 
-#include "engine/platform/Log.h"
-
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
 namespace zq_detail {
-
-namespace {
-void logLine(engine::LogPriority priority, const char* function, const std::string& message) {
-    engine::log::print(priority, "ZQUtils", "%s: %s", function, message.c_str());
-}
-}  // namespace
 
 std::string join(std::initializer_list<std::string> parts, const char* separator) {
     std::string out;
@@ -35,14 +27,6 @@ std::string format(const char* format, ...) {
     if (size > 0) std::vsnprintf(&out[0], out.size() + 1, format, again);
     va_end(again);
     return out;
-}
-
-void logDebug(const char* function, const std::string& message) {
-    logLine(engine::LogPriority::Debug, function, message);
-}
-
-void logError(const char* function, const std::string& message) {
-    logLine(engine::LogPriority::Error, function, message);
 }
 
 int leadingInt(const char* text) {

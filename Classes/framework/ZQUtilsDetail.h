@@ -17,10 +17,6 @@ std::string join(std::initializer_list<std::string> parts, const char* separator
 // printf into a string of any length.
 std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Log lines of the utilities: tag "ZQUtils", "<function>: <message>".
-void logDebug(const char* function, const std::string& message);
-void logError(const char* function, const std::string& message);
-
 // The leading decimal integer of a text as the C library's atoi reads it (leading blanks, a
 // sign, digits), 0 when there is none; out-of-range values saturate instead of overflowing.
 int leadingInt(const char* text);

@@ -1,5 +1,6 @@
 // Paths, files and folder listings.
 #include "framework/ZQUtils.h"
+#include "framework/GameLog.h"
 #include "framework/ZQUtilsDetail.h"
 
 #include "engine/platform/FileUtils.h"
@@ -49,7 +50,7 @@ void listShellFolder(const std::string& folder, const std::string& suffix, std::
     for (size_t bar = answer.find('|'); bar != std::string::npos; pos = bar + 1, bar = answer.find('|', pos)) {
         const std::string name = answer.substr(pos, bar - pos);
         if (!ZQUtils::isSafeFileName(name)) {
-            zq_detail::logError("getFolderFiles", "refused file name from the shell: " + name);
+            game_log::error("getFolderFiles", "refused file name from the shell: " + name);
             continue;
         }
         out.push_back(folder + "/" + name);
@@ -81,13 +82,13 @@ std::string ZQUtils::getWritableFolderPath(const char* sub) {
     std::string folder = text(sub);
     if (folder.empty()) return base;
     if (!isSafeRelativePath(folder)) {
-        zq_detail::logError(__func__, "refused sub-folder outside the writable folder: " + folder);
+        game_log::error(__func__, "refused sub-folder outside the writable folder: " + folder);
         return base;
     }
     if (folder.back() != '/') folder += '/';
     const std::string full = base + folder;
     if (!engine::FileUtils::getInstance()->createDirectory(full)) {
-        zq_detail::logError(__func__, "cannot create folder " + full);
+        game_log::error(__func__, "cannot create folder " + full);
     }
     return full;
 }

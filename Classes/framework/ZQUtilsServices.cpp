@@ -1,6 +1,7 @@
 // Native dialogs, photos, device information, links and sharing, notifications, voice, video,
 // permissions, analytics, purchases and the store and channel names.
 #include "framework/ZQUtils.h"
+#include "framework/GameLog.h"
 #include "framework/ZQUtilsDetail.h"
 
 #include "engine/data/JsonTree.h"
@@ -183,7 +184,7 @@ void ZQUtils::openMarzelle(const char* url) {
     }
     const std::string album = makerAlbumUrl();
     if (album.empty()) {
-        zq_detail::logError(__func__, std::string("no makerAlbumUrl in ") + kServicesSettings);
+        game_log::error(__func__, std::string("no makerAlbumUrl in ") + kServicesSettings);
         return;
     }
     openURL(album.c_str());

@@ -1,5 +1,6 @@
 // Click debounce, clocks, start-up with the first-run flags, and scene changes.
 #include "framework/ZQUtils.h"
+#include "framework/GameLog.h"
 #include "framework/ZQUtilsDetail.h"
 
 #include "framework/ZQUtilsTimer.h"
@@ -82,7 +83,7 @@ void ZQUtils::onAppResume(bool) {}
 
 void ZQUtils::showScene(engine::Scene* scene, float duration) {
     if (!scene) {
-        zq_detail::logError(__func__, "no scene to show");
+        game_log::error(__func__, "no scene to show");
         return;
     }
     if (duration != 0.0f) {
@@ -94,7 +95,7 @@ void ZQUtils::showScene(engine::Scene* scene, float duration) {
 
 void ZQUtils::showScene(engine::TransitionScene* transition) {
     if (!transition) {
-        zq_detail::logError(__func__, "no transition to show");
+        game_log::error(__func__, "no transition to show");
         return;
     }
     engine::Director::getInstance()->replaceScene(transition);

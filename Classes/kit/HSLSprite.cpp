@@ -1,10 +1,10 @@
 #include "kit/HSLSprite.h"
 
+#include "framework/GameLog.h"
 #include "kit/ItemTemplate.h"
 
 #include "framework/ZQUtils.h"
 
-#include "utils/GameLog.h"
 
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/GLProgram.h"

@@ -1,10 +1,10 @@
 #include "kit/KXCryptUtils.h"
 
+#include "engine/data/Base64.h"
 #include "engine/platform/Log.h"
 
 #define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
 #include <cryptopp/aes.h>
-#include <cryptopp/base64.h>
 #include <cryptopp/des.h>
 #include <cryptopp/filters.h>
 #include <cryptopp/hex.h>
@@ -109,13 +109,10 @@ void KXCryptUtils::generateFixLengthByteArray(const std::string& text, unsigned 
     }
 }
 
-std::string KXCryptUtils::base64Encode(const std::string& data) {
-    return pumpThrough(data, new CryptoPP::Base64Encoder(nullptr, false));
-}
+// One Base64 for the whole program: the engine's (padded, no line breaks, stray characters skipped).
+std::string KXCryptUtils::base64Encode(const std::string& data) { return engine::base64Encode(data); }
 
-std::string KXCryptUtils::base64Decode(const std::string& text) {
-    return decodeText(text, new CryptoPP::Base64Decoder(), __func__);
-}
+std::string KXCryptUtils::base64Decode(const std::string& text) { return engine::base64Decode(text); }
 
 std::string KXCryptUtils::hexEncode(const std::string& data) {
     return pumpThrough(data, new CryptoPP::HexEncoder(nullptr, true));

@@ -1,6 +1,7 @@
 #include "kit/KXDecryptFileUtils.h"
 
 #include "engine/platform/Log.h"
+#include "framework/GameLog.h"
 
 #include <mutex>
 
@@ -14,9 +15,6 @@ KXDecryptFileUtils*& instanceSlot() {
     return instance;
 }
 
-void logError(const char* function, const std::string& message) {
-    engine::log::print(engine::LogPriority::Warn, "ZQUtils", "%s: %s", function, message.c_str());
-}
 }  // namespace
 
 KXDecryptFileUtils* KXDecryptFileUtils::getInstance() {
@@ -35,7 +33,7 @@ bool KXDecryptFileUtils::loadSettings(const std::string& file) {
     KXScrambleSettings settings;
     std::string error;
     if (!KXScrambleSettings::load(file, settings, error)) {
-        logError(__func__, error);
+        game_log::warn(__func__, error);
         return false;
     }
     KXScrambleSettings constants = settings;
@@ -51,7 +49,7 @@ bool KXDecryptFileUtils::setDecryptEnabled(bool enabled, const char* key) {
         return true;
     }
     if (!_hasConstants) {
-        logError(__func__, "no scrambler settings loaded");
+        game_log::warn(__func__, "no scrambler settings loaded");
         return false;
     }
     KXScrambleSettings settings = _constants;
@@ -63,7 +61,7 @@ bool KXDecryptFileUtils::enable(const KXScrambleSettings& settings) {
     std::string error;
     KXScrambler scrambler;
     if (!KXScrambler::build(settings, scrambler, error)) {
-        logError("setDecryptEnabled", error);
+        game_log::warn("setDecryptEnabled", error);
         return false;
     }
     _scrambler = std::move(scrambler);

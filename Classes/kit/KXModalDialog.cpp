@@ -1,8 +1,8 @@
 #include "kit/KXModalDialog.h"
 
+#include "framework/GameLog.h"
 #include "framework/ZQUtils.h"
 #include "kit/KXToolbar.h"
-#include "utils/GameLog.h"
 
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionEase.h"

@@ -2,13 +2,13 @@
 
 #include "Common.h"
 #include "SceneManager.h"
+#include "framework/GameLog.h"
 #include "framework/ZQLayerJson.h"
 #include "framework/ZQLayerJsonPreload.h"
 #include "framework/ZQSkeletonDataCache.h"
 #include "framework/ZQSprite.h"
 #include "framework/ZQUtils.h"
 #include "kit/KXToolbar.h"
-#include "utils/GameLog.h"
 #include "utils/Utils4Me.h"
 
 #include "engine/actions/ActionComposite.h"

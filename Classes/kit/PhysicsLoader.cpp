@@ -1,11 +1,11 @@
 #include "kit/PhysicsLoader.h"
 
-#include "utils/GameLog.h"
 
 #include "engine/base/Value.h"
 #include "engine/data/PropertyList.h"
 #include "engine/math/Geometry.h"
 #include "engine/platform/FileUtils.h"
+#include "framework/GameLog.h"
 
 #include <utility>
 #include <vector>

@@ -4,6 +4,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "support/ScrambleScratch.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 
 using salon_test::Bytes;
 using salon_test::patternBytes;
-using salon_test::ScratchFolder;
+using salon_test::TempDir;
 
 namespace {
 
@@ -104,7 +105,7 @@ protected:
     }
 
     KXDecryptFileUtils* reader_ = nullptr;
-    ScratchFolder folder_;
+    TempDir folder_;
 };
 
 }  // namespace
@@ -192,7 +193,7 @@ TEST_F(ScrambleReaderTest, InstalledAsTheEngineFileUtilityKeepingItsSearchPaths)
     EXPECT_EQ(files(), reader_->getFileUtilsInstance());
     EXPECT_EQ(KXDecryptFileUtils::getInstance(), reader_);
     Bytes plain = toBytes("{\"layout\": 1}");
-    folder_.write("hud.json", scrambled(plain));
+    folder_.writeFile("hud.json", scrambled(plain));
     files()->addSearchPath(folder_.path());
     // Enabling again keeps the installed reader and its configuration.
     ASSERT_TRUE(reader_->setDecryptEnabled(true, salon_test::packScrambleSettings().key.c_str()));
@@ -203,7 +204,7 @@ TEST_F(ScrambleReaderTest, InstalledAsTheEngineFileUtilityKeepingItsSearchPaths)
 TEST_F(ScrambleReaderTest, OnlyWholeFileByteReadsAreUnscrambled) {
     Bytes plain = patternBytes(5000);
     Bytes stored = scrambled(plain);
-    std::string path = folder_.write("table.xml", stored);
+    std::string path = folder_.writeFile("table.xml", stored);
     EXPECT_EQ(readBytes(path), plain);
     EXPECT_EQ(readText(path), stored);
     EXPECT_EQ(readFileData(path), stored);
@@ -232,7 +233,7 @@ TEST_F(ScrambleReaderTest, UntaggedShortAndTagOnlyFiles) {
     };
     for (size_t n = 0; n < cases.size(); ++n) {
         SCOPED_TRACE(cases[n].what);
-        std::string path = folder_.write("case" + std::to_string(n), cases[n].stored);
+        std::string path = folder_.writeFile("case" + std::to_string(n), cases[n].stored);
         EXPECT_EQ(readBytes(path), cases[n].read);
         EXPECT_EQ(readText(path), cases[n].stored);
     }
@@ -242,7 +243,7 @@ TEST_F(ScrambleReaderTest, UntaggedShortAndTagOnlyFiles) {
 TEST_F(ScrambleReaderTest, DisabledReaderReturnsStoredBytesAndCanBeEnabledAgain) {
     Bytes plain = patternBytes(100);
     Bytes stored = scrambled(plain);
-    std::string path = folder_.write("skeleton.json", stored);
+    std::string path = folder_.writeFile("skeleton.json", stored);
     const std::string key = salon_test::packScrambleSettings().key;
 
     ASSERT_TRUE(reader_->setDecryptEnabled(false, nullptr));
@@ -281,7 +282,7 @@ TEST_F(ScrambleReaderTest, ReplacedReaderGivesWayToAFreshDisabledOne) {
 TEST_F(ScrambleReaderTest, BadSettingsFileLeavesTheReaderAsItWasAndLogsNoKey) {
     engine::FileUtils::setDelegate(nullptr);
     KXDecryptFileUtils* fresh = KXDecryptFileUtils::getInstance();
-    std::string bad = folder_.write("scramble.json", toBytes("{\"key\": \"SecretKey123\", \"seed\": 1}"));
+    std::string bad = folder_.writeFile("scramble.json", toBytes("{\"key\": \"SecretKey123\", \"seed\": 1}"));
     engine::LogCapture capture;
     EXPECT_FALSE(fresh->loadSettings(bad));
     EXPECT_FALSE(fresh->loadSettings(folder_.path() + "/absent.json"));
@@ -303,7 +304,7 @@ TEST_F(ScrambleReaderTest, RoundTripThroughTheTool) {
     for (size_t size : {0, 2, 3, 100, 50000}) {
         SCOPED_TRACE(size);
         Bytes plain = patternBytes(size, 7);
-        std::string in = folder_.write("plain.bin", plain);
+        std::string in = folder_.writeFile("plain.bin", plain);
         std::string out = folder_.path() + "/scrambled.bin";
         std::string back = folder_.path() + "/back.bin";
         ASSERT_EQ(runTool({in, out}), 0);
@@ -317,8 +318,8 @@ TEST_F(ScrambleReaderTest, RoundTripThroughTheTool) {
 }
 
 TEST_F(ScrambleReaderTest, ToolRefusesBadInput) {
-    std::string plain = folder_.write("plain.txt", toBytes("plain"));
-    std::string badSettings = folder_.write("bad.json", toBytes("{\"key\": \"k\"}"));
+    std::string plain = folder_.writeFile("plain.txt", toBytes("plain"));
+    std::string badSettings = folder_.writeFile("bad.json", toBytes("{\"key\": \"k\"}"));
     std::string out = folder_.path() + "/out";
     EXPECT_EQ(runTool({"--unscramble", plain, out}), 1);
     EXPECT_EQ(runTool({"--settings", badSettings, plain, out}), 1);

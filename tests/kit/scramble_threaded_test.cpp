@@ -2,6 +2,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "support/ScrambleScratch.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ using salon_test::Bytes;
 // Worker threads (the layout preloader, image loading) read through the reader at once; the
 // table is only read, every buffer is the caller's own.
 TEST(ScrambleReaderThreads, TwoThreadsReadingAtOnceGetTheSameBytes) {
-    salon_test::ScratchFolder folder;
+    salon_test::TempDir folder;
     KXScrambler scrambler = salon_test::packScrambler();
     std::vector<std::string> paths;
     std::vector<Bytes> plains;
@@ -21,7 +22,7 @@ TEST(ScrambleReaderThreads, TwoThreadsReadingAtOnceGetTheSameBytes) {
         Bytes plain = salon_test::patternBytes(1000 + n * 7919, static_cast<uint32_t>(n));
         Bytes stored = plain;
         if (n % 3 != 0) scrambler.scramble(stored);  // mixed scrambled and plain files
-        paths.push_back(folder.write("file" + std::to_string(n), stored));
+        paths.push_back(folder.writeFile("file" + std::to_string(n), stored));
         plains.push_back(plain);
     }
     ASSERT_TRUE(KXDecryptFileUtils::getInstance()->loadSettings(salon_test::packScrambleSettingsFile()));

@@ -1,29 +1,8 @@
 #include "support/ScrambleScratch.h"
 
-#include "engine/platform/FileUtils.h"
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace salon_test {
-
-ScratchFolder::ScratchFolder() {
-    char tmpl[] = "/tmp/salon-scratch-XXXXXX";
-    const char* made = mkdtemp(tmpl);
-    if (made) _path = made;
-    EXPECT_FALSE(_path.empty()) << "cannot create a scratch folder";
-}
-
-ScratchFolder::~ScratchFolder() {
-    if (!_path.empty()) engine::FileUtils::getInstance()->removeDirectory(_path);
-}
-
-std::string ScratchFolder::write(const std::string& name, const Bytes& bytes) const {
-    std::string full = _path + "/" + name;
-    EXPECT_TRUE(engine::FileUtils::getInstance()->writeDataToFile(bytes.data(), bytes.size(), full)) << full;
-    return full;
-}
 
 std::string packScrambleSettingsFile() {
     return std::string(SALON_SOURCE_DIR) + "/Resources/" + KXScrambleSettings::kDefaultFile;

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers for tests of the scrambled-resource reader: a scratch folder for files, and the
-// sample pack's scrambler settings.
+// Helpers for tests of the scrambled-resource reader: the sample pack's scrambler settings and
+// byte patterns (files go in a salon_test::TempDir).
 #include "kit/KXScrambler.h"
 
 #include <cstdint>
@@ -10,22 +10,6 @@
 namespace salon_test {
 
 using Bytes = std::vector<uint8_t>;
-
-// A fresh folder under /tmp, removed with everything in it at destruction.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::string& path() const { return _path; }
-    // Writes the bytes to path()/name and returns the full path.
-    std::string write(const std::string& name, const Bytes& bytes) const;
-
-private:
-    std::string _path;
-};
 
 // The full path of the sample pack's settings file.
 std::string packScrambleSettingsFile();

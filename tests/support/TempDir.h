@@ -1,7 +1,9 @@
 #pragma once
 // A fresh folder under /tmp for one test, removed with everything in it at the end.
 // writeFile() creates the parent folders of a relative path as needed.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace salon_test {
 
@@ -18,6 +20,9 @@ public:
     std::string file(const std::string& relative) const { return _path + "/" + relative; }
     // Writes the bytes to path() + "/" + relative; returns that full path.
     std::string writeFile(const std::string& relative, const std::string& bytes) const;
+    std::string writeFile(const std::string& relative, const std::vector<uint8_t>& bytes) const {
+        return writeFile(relative, std::string(bytes.begin(), bytes.end()));
+    }
 
 private:
     std::string _path;

@@ -1,8 +1,8 @@
 #include "game/common/OnlyOkBtnDialog.h"
 
+#include "framework/GameLog.h"
 #include "framework/ZQLayerJsonEx.h"
 #include "kit/KXModalDialogEx.h"
-#include "utils/GameLog.h"
 #include "utils/Utils4Me.h"
 
 #include "engine/nodes/Label.h"

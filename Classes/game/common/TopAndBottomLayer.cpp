@@ -1,8 +1,8 @@
 #include "game/common/TopAndBottomLayer.h"
 
+#include "framework/GameLog.h"
 #include "framework/ZQLayerJsonEx.h"
 #include "framework/ZQSpriteImageView.h"
-#include "utils/GameLog.h"
 #include "utils/Utils4Me.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "game/manager/ScheduleManager.h"
 
-#include "utils/GameLog.h"
 
 #include "engine/base/Clock.h"
+#include "framework/GameLog.h"
 
 ScheduleManager* ScheduleManager::create() { return engine::createWith<ScheduleManager>(); }
 

@@ -1,4 +1,4 @@
-#include "utils/GameLog.h"
+#include "framework/GameLog.h"
 
 namespace {
 constexpr const char* kTag = "ZQUtils";
