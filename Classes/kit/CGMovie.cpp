@@ -2,7 +2,7 @@
 
 #include "framework/ZQUtils.h"
 #include "kit/Loading.h"
-#include "utils/GameLog.h"
+#include "framework/GameLog.h"
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/WeakRef.h"

@@ -2,7 +2,7 @@
 
 #include "framework/ZQLayerJson.h"
 #include "framework/ZQUtils.h"
-#include "utils/GameLog.h"
+#include "framework/GameLog.h"
 
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Label.h"

@@ -4,7 +4,7 @@
 #include "framework/ZQSprite.h"
 #include "framework/ZQUtils.h"
 #include "kit/KXToolbar.h"
-#include "utils/GameLog.h"
+#include "framework/GameLog.h"
 
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"

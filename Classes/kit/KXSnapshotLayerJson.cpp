@@ -4,7 +4,7 @@
 #include "framework/ZQLayerJson.h"
 #include "framework/ZQSprite.h"
 #include "framework/ZQUtils.h"
-#include "utils/GameLog.h"
+#include "framework/GameLog.h"
 
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"

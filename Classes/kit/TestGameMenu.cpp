@@ -3,7 +3,7 @@
 #include "Common.h"
 #include "kit/KXModalDialog.h"
 #include "kit/Loading.h"
-#include "utils/GameLog.h"
+#include "framework/GameLog.h"
 
 #include "engine/base/Vector.h"
 #include "engine/nodes/Label.h"
