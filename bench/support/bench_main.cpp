@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -24,6 +26,8 @@ std::vector<RatioSpec>& ratios() {
 // Console output as usual, and the real time per iteration of every run kept by name.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
+    // Colour only on a terminal, so that captured output has plain "RATIO" lines.
+    RecordingReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
