@@ -43,8 +43,10 @@ private:
     bool _premultiply;
 };
 
-// Makes the texture of a picture decoded on a worker (and stores it in the texture cache
-// under the page path). Main thread only; true when the page has a texture afterwards.
+// Gives a page whose picture was decoded on a worker its texture: the texture cache's one of
+// that file when there is one by now, else a new one stored in the cache under the file's
+// full path (as the cache's own loads of the file). Main thread only; true when the page has
+// a texture afterwards.
 bool resolvePageTexture(AtlasPage& page);
 
 // Overwrites the pixels of the attachment's rectangle in its page texture (the region's page

@@ -78,6 +78,10 @@ TEST_F(SkeletonTexturesThreadedTest, RegistryWhileWorkersLoadAtlases) {
         EXPECT_EQ(page.texture->getPixelsWide(), 8);
         EXPECT_FALSE(page.pendingImage);
     }
+    // The picture gets one texture: every atlas takes it, and so do the cache's own loads.
+    Texture2D* shared = loaded.front()->getPages()[1]->texture.get();
+    for (auto& atlas : loaded) EXPECT_EQ(atlas->getPages()[1]->texture.get(), shared);
+    EXPECT_EQ(TextureCache::getInstance()->addImage(loaded.front()->getPages()[1]->path), shared);
     _clearSlotAttachmentTexture();
 }
 

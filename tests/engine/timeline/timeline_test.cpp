@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -260,6 +261,26 @@ TEST_F(TimelineTest, EventsCrossedInOneStepFireInOrder) {
     EXPECT_EQ(fired, (std::vector<std::string>{"first@1", "second@3", "third@5"}));
     step(0.1);
     EXPECT_EQ(fired.back(), "later@9");
+}
+
+TEST_F(TimelineTest, LoopingPlayReportsEventsOnEveryPassAndAcrossTheWrap) {
+    for (auto [index, name] : {std::pair<int, const char*>{0, "start"}, {3, "three"}, {9, "nine"}}) {
+        auto* e = keyframe<EventFrame>(index);
+        e->setEvent(name);
+        timeline->addTrack(trackOf({e}));
+    }
+    std::vector<std::string> fired;
+    timeline->addFrameEventListener([&](Keyframe*, const std::string& name) { fired.push_back(name); });
+    run(0, 10, true);
+    for (int i = 0; i < 23; ++i) step();  // frames 1..10 (= 0 of the second pass), 1..10, 1..3
+    EXPECT_EQ(fired, (std::vector<std::string>{"start", "three", "nine", "start", "three", "nine", "start", "three"}));
+
+    // One long step from frame 5 past the end: the rest of the pass, then the new one.
+    fired.clear();
+    timeline->gotoFrameAndPlay(0, 10, 5, true);
+    step(7.0 / 60);
+    EXPECT_EQ(fired, (std::vector<std::string>{"nine", "start"}));
+    EXPECT_EQ(timeline->getCurrentFrame(), 2);
 }
 
 TEST_F(TimelineTest, LastFrameCallbackOnceOrEachPass) {
