@@ -381,13 +381,21 @@ private:
             if (!parent || parent->getType() != AttachmentType::Mesh) {
                 return fail(where + ": parent mesh " + quoted(link.parent) + " is missing");
             }
-            const auto* parentMesh = static_cast<const MeshAttachment*>(parent);
-            while (parentMesh->getParentMesh()) parentMesh = parentMesh->getParentMesh();
-            if (parentMesh == link.mesh) return fail(where + ": links to itself");
-            link.mesh->setParentMesh(parentMesh);
+            const MeshAttachment* source = sourceMesh(static_cast<const MeshAttachment*>(parent));
+            if (source == link.mesh) return fail(where + ": links to itself");
+            link.mesh->setParentMesh(source);
+        }
+        // A link to a linked mesh resolved after it shares that one's source mesh too.
+        for (const PendingLink& link : _links) {
+            link.mesh->setParentMesh(sourceMesh(link.mesh->getParentMesh()));
             _loader->configureAttachment(link.mesh);
         }
         return true;
+    }
+
+    static const MeshAttachment* sourceMesh(const MeshAttachment* mesh) {
+        while (mesh->getParentMesh()) mesh = mesh->getParentMesh();
+        return mesh;
     }
 
     bool readEvents(JsonNode events) {

@@ -168,6 +168,23 @@ TEST(SkeletonJsonTest, MeshesWeightedAndLinked) {
     EXPECT_EQ(linked->getUVs(), (std::vector<float>{0, 1, 0.5f, 1, 0.5f, 0.5f, 0, 0.5f}));
 }
 
+TEST(SkeletonJsonTest, LinkToALinkedMeshReadLaterSharesItsSourceMesh) {
+    LoadedSkeleton s = loadSkeletonText(R"({"bones": [{"name": "root"}], "slots": [{"name": "hand", "bone": "root"}],
+        "skins": {
+          "blue": {"hand": {"hand": {"type": "linkedmesh", "parent": "hand", "skin": "red", "path": "body"}}},
+          "red": {"hand": {"hand": {"type": "linkedmesh", "parent": "hand", "path": "body-red"}}},
+          "default": {"hand": {"hand": {"type": "mesh", "path": "body", "uvs": [0,0, 1,0, 1,1, 0,1],
+                                        "triangles": [0,1,2, 2,3,0], "vertices": [0,0, 8,0, 8,8, 0,8]}}}}})");
+    ASSERT_TRUE(s.data) << s.error;
+    const MeshAttachment* source = mesh(*s.data, "default", "hand", "hand");
+    const MeshAttachment* blue = mesh(*s.data, "blue", "hand", "hand");
+    ASSERT_NE(blue, nullptr);
+    EXPECT_EQ(blue->getParentMesh(), source);
+    EXPECT_EQ(blue->getVertexCount(), 4);
+    EXPECT_EQ(blue->getTriangles(), source->getTriangles());
+    EXPECT_EQ(blue->getUVs(), (std::vector<float>{0, 0, 0.5f, 0, 0.5f, 0.5f, 0, 0.5f}));
+}
+
 TEST(SkeletonJsonTest, SkinsAsArray) {
     LoadedSkeleton s = loadSkeletonFixture("skins_array.json");
     ASSERT_TRUE(s.data) << s.error;
