@@ -140,7 +140,9 @@ void ZQScrollLayer::prepareItemTouch(ZQBase* base, bool clickable, bool feedback
     } else {
         base->noClickMoveEffect();
     }
-    if (_selectedSuffix) base->setSelectedSpriteSuffix(_selectedSuffix, _unselectedSuffix, false);
+    if (_selectedSuffix)
+        base->setSelectedSpriteSuffix(_selectedSuffix->c_str(), _unselectedSuffix ? _unselectedSuffix->c_str() : nullptr,
+                                      false);
     if (clickable) base->setOnClick([this](Node* node, ZQTouchEvent* event) { onItemClick(node, event); });
 }
 
@@ -337,8 +339,8 @@ void ZQScrollLayer::onEnter() {
 }
 
 void ZQScrollLayer::setSpriteItemSelectedSuffix(const char* selected, const char* unselected) {
-    _selectedSuffix = selected;
-    _unselectedSuffix = unselected;
+    _selectedSuffix = selected ? std::optional<std::string>(selected) : std::nullopt;
+    _unselectedSuffix = unselected ? std::optional<std::string>(unselected) : std::nullopt;
 }
 
 void ZQScrollLayer::setPageChangedTrackbar(ZQTrackBar* bar) {

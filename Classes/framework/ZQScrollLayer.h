@@ -27,6 +27,7 @@
 #include "engine/math/Mat4.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -247,8 +248,9 @@ private:
     ScrollCallback _onScrollStopped;
     bool _scrollEnabled = true;
     bool _firstPageLoaded = false;
-    const char* _selectedSuffix = nullptr;
-    const char* _unselectedSuffix = nullptr;
+    // Own copies: callers often pass the text of a string that goes away.
+    std::optional<std::string> _selectedSuffix;
+    std::optional<std::string> _unselectedSuffix;
     bool _scrollPaused = false;
     bool _limitScroll = false;
     engine::Vec2 _firstPagePosition;

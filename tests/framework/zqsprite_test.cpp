@@ -1,3 +1,4 @@
+#include "framework/ZQScrollLayer.h"
 #include "framework/ZQSprite.h"
 #include "framework/ZQSpriteShaderGray.h"
 
@@ -134,6 +135,26 @@ TEST_F(ZQSpriteTest, PressShowsTheSuffixVariantAndReleaseRevertsIt) {
     EXPECT_EQ(sprite->getTexture(), texture("img/other.png"));
     input::touchEnded(1, Vec2(30, 30));
     EXPECT_EQ(sprite->getTexture(), texture("img/btn.png"));
+}
+
+TEST_F(ZQSpriteTest, ScrollItemsGetTheLayersOwnCopyOfTheSelectedSuffix) {
+    ZQHScrollLayer* layer = ZQHScrollLayer::create();
+    {
+        std::string selected = "_s", unselected = "";
+        layer->setSpriteItemSelectedSuffix(selected.c_str(), unselected.c_str());
+        selected.assign(40, 'x');
+        unselected.assign(40, 'y');
+    }
+    ZQSprite* sprite = ZQSprite::create("img/btn.png");
+    engine::Vector<ZQScrollItem*> items;
+    items.pushBack(ZQScrollItem::create(sprite, 8, 8));
+    layer->initWithItems(items, engine::Rect(0, 0, 300, 100), nullptr, false, 255, engine::Color3B::WHITE, true,
+                         false, false, 0, 0);
+    scene->addChild(layer);
+    layer->setSelectedItem(0);
+    EXPECT_EQ(sprite->getSpriteFileName(), "img/btn_s.png");
+    layer->setSelectedItem(-1);
+    EXPECT_EQ(sprite->getSpriteFileName(), "img/btn.png");
 }
 
 TEST_F(ZQSpriteTest, SuffixThatIsAlreadyThereLoadsNothing) {
