@@ -215,6 +215,42 @@ TEST_F(ScrollTest, PagesTurnBeyondAHundredPixels) {
     EXPECT_EQ(layer->getCurrentPage(), 0);
 }
 
+TEST_F(ScrollTest, AVerticalLayerTurnsPagesUpwardsAndBouncesBackAtBothEnds) {
+    // The content moves up to show the later items: a drag upwards turns to the next page.
+    struct Case {
+        float dy;
+        float page;
+    };
+    for (const Case& c : {Case{101, 1}, Case{100, 0}, Case{-101, 0}}) {
+        ZQVScrollLayer* layer = vertical(ZQVScrollLayer::create(), same(12));
+        layer->setPageMode(true);
+        ASSERT_EQ(layer->getPageCount(), 4);
+        drag(Vec2(50, 100), Vec2(50, 100 + c.dy), 0.5);
+        runFor(0.3);
+        EXPECT_EQ(layer->getCurrentPage(), c.page) << c.dy;
+        EXPECT_FLOAT_EQ(layer->getPositionY(), 300 * c.page) << c.dy;
+        layer->removeFromParent();
+    }
+
+    ZQVScrollLayer* layer = vertical(ZQVScrollLayer::create(), same(12));
+    EXPECT_EQ(layer->getMinPosition(), 0);
+    EXPECT_EQ(layer->getMaxPosition(), 900);
+    for (float out : {950.0f, -40.0f}) {
+        layer->setPosition(Vec2(0, out));
+        layer->updateScrollPosition(0, 0);
+        runFor(0.2);
+        EXPECT_FLOAT_EQ(layer->getPositionY(), out > 0 ? 900 : 0) << out;
+    }
+    EXPECT_EQ(stops, 2);
+
+    // A quick drag downwards flings on downwards.
+    layer->setPosition(Vec2(0, 600));
+    drag(Vec2(50, 200), Vec2(50, 140), 0.150);
+    EXPECT_EQ(layer->getPositionY(), 540);
+    runFor(0.3);
+    EXPECT_FLOAT_EQ(layer->getPositionY(), 480);
+}
+
 TEST_F(ScrollTest, LazyPagesShowOnlyTheNeighbours) {
     ZQHScrollLayer* layer = horizontal(same(18), 0, true);
     std::vector<bool> expected(18, false);
