@@ -196,14 +196,18 @@ const int kMaxCell = 64;
 void main() {
     vec2 inCell = mod(floor(gl_FragCoord.xy), mosaic);
     vec4 sum = vec4(0.0);
+    float samples = 0.0;
     for (int x = 0; x < kMaxCell; ++x) {
         if (float(x) >= mosaic) break;
         for (int y = 0; y < kMaxCell; ++y) {
             if (float(y) >= mosaic) break;
             sum += texture2D(u_texture, v_texCoord - (inCell + vec2(float(x), float(y))) / resolution);
+            samples += 1.0;
         }
     }
-    gl_FragColor = sum / (mosaic * mosaic);
+    // The average of the samples taken: a cell wider than the loop (or of a fractional size)
+    // keeps the picture's brightness.
+    gl_FragColor = sum / max(samples, 1.0);
 }
 )";
     return text.c_str();

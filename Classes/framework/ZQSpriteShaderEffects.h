@@ -119,7 +119,8 @@ public:
     static constexpr const char* kShaderName = "mosaic";
     static const char* shaderSource();
 
-    // The cell size in texels; values <= 0 are ignored.
+    // The cell size in texels; values <= 0 are ignored. Each fragment averages at most 64 x 64
+    // texels of its cell.
     void setMosaic(float cell);
     float getMosaic() const { return _cell; }
 

@@ -168,6 +168,13 @@ TEST_F(ZQShaderTest, MosaicIgnoresTheVertexColour) {
     RefPtr<engine::Image> image = renderToImage(sprite, 8, 8);
     EXPECT_TRUE(pixelNear(*image, 3, 3, kSample));
     EXPECT_TRUE(pixelNear(*image, 6, 6, kSample));
+
+    // Cells wider than what one fragment samples, or of a fractional size, keep the colour.
+    for (float cell : {80.0f, 2.5f}) {
+        sprite->setMosaic(cell);
+        image = renderToImage(sprite, 8, 8);
+        EXPECT_TRUE(pixelNear(*image, 3, 3, kSample)) << cell;
+    }
 }
 
 TEST_F(ZQShaderTest, SpritesOfOneEffectShareOneProgram) {
