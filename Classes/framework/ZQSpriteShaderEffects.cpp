@@ -149,13 +149,16 @@ uniform float sampleStep;
 const int kMaxSamples = 64;
 void main() {
     float r = blurRadius;
+    // At most 32 samples each side of the centre fit the loop: more would leave the far side
+    // out and shift the picture.
+    float stepSize = max(sampleStep, r / float(kMaxSamples / 2));
     vec4 sum = vec4(0.0);
     float total = 0.0;
     for (int i = 1; i < kMaxSamples; ++i) {
-        float x = -r + sampleStep * float(i);
+        float x = -r + stepSize * float(i);
         if (x >= r) break;
         for (int j = 1; j < kMaxSamples; ++j) {
-            float y = -r + sampleStep * float(j);
+            float y = -r + stepSize * float(j);
             if (y >= r) break;
             float weight = (r - abs(x)) * (r - abs(y));
             sum += texture2D(u_texture, v_texCoord + vec2(x, y) * resolution) * weight;

@@ -91,7 +91,7 @@ public:
     // Values <= 0 are ignored.
     void setBlurRadius(float radius);
     float getBlurRadius() const { return _radius; }
-    // Values <= 1 are ignored.
+    // Values <= 1 are ignored; above 32 the blur samples 32 times on each side of the centre.
     void setBlurSampleNum(float samples);
     float getBlurSampleNum() const { return _samples; }
     float getBlurSampleStep() const { return _radius / _samples; }

@@ -1,3 +1,4 @@
+#include "framework/ZQGraphics.h"
 #include "framework/ZQSpriteBlendEquation.h"
 #include "framework/ZQSpriteShaderEffects.h"
 
@@ -148,6 +149,13 @@ TEST_F(ZQShaderTest, BlurParameterGuardsAndSampleSpacing) {
     EXPECT_TRUE(pixelNear(*image, 2, 0, grey(8.0 / 324)));
     EXPECT_TRUE(pixelNear(*image, 5, 4, grey(0)));
     EXPECT_TRUE(pixelNear(*image, 4, 3, grey(0)));
+
+    // Many samples still reach both sides: the dot spreads 3 texels left and right.
+    sprite->setBlurRadius(4);
+    sprite->setBlurSampleNum(40);
+    image = renderToImage(sprite, 9, 9);
+    EXPECT_GT(ZQGraphics::getImagePointColor(image.get(), 1, 4).r, 0);
+    EXPECT_GT(ZQGraphics::getImagePointColor(image.get(), 7, 4).r, 0);
 }
 
 TEST_F(ZQShaderTest, QuickBlurSpreadsASolidColourUnchanged) {
