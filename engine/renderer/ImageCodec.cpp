@@ -81,8 +81,10 @@ void setRgbaTransforms(png_structp png, png_infop info) {
     png_read_update_info(png, info);
 }
 
+// Everything that must be freed lives outside this frame (out, rows): png_error jumps
+// back to the setjmp here and skips the destructors of this frame's locals.
 bool readPng(png_structp png, png_infop info, PngSource* source, int maxDimension, Decoded* out,
-             std::string* error) {
+             std::vector<png_bytep>* rows, std::string* error) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, source, pngRead);
     png_read_info(png, info);
@@ -95,9 +97,9 @@ bool readPng(png_structp png, png_infop info, PngSource* source, int maxDimensio
     const size_t stride = static_cast<size_t>(width) * 4;
     if (png_get_rowbytes(png, info) != stride) png_error(png, "unexpected row size");
     out->rgba.reset(new uint8_t[stride * height]);
-    std::unique_ptr<png_bytep[]> rows(new png_bytep[height]);
-    for (int y = 0; y < height; ++y) rows[y] = out->rgba.get() + stride * y;
-    png_read_image(png, rows.get());
+    rows->resize(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) (*rows)[y] = out->rgba.get() + stride * y;
+    png_read_image(png, rows->data());
     out->width = width;
     out->height = height;
     return true;
@@ -113,7 +115,8 @@ bool decodePNG(const uint8_t* data, size_t length, int maxDimension, Decoded* ou
         return false;
     }
     PngSource source{data, length, 0};
-    const bool ok = readPng(png, info, &source, maxDimension, out, error);
+    std::vector<png_bytep> rows;
+    const bool ok = readPng(png, info, &source, maxDimension, out, &rows, error);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) out->rgba.reset();
     return ok;

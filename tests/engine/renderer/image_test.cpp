@@ -176,6 +176,7 @@ TEST(ImageTest, BadInputFailsCleanly) {
         std::vector<unsigned char> bytes;
     } cases[] = {
         {"truncated png", std::vector<unsigned char>(png.begin(), png.begin() + 30)},
+        {"png cut inside its pixel data", std::vector<unsigned char>(png.begin(), png.begin() + 50)},
         {"damaged png", brokenPng},
         {"truncated jpeg", std::vector<unsigned char>(jpeg.begin(), jpeg.begin() + jpeg.size() / 3)},
         {"jpeg header only", std::vector<unsigned char>(jpeg.begin(), jpeg.begin() + 3)},
