@@ -34,7 +34,12 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
     static SpriteFrameCache* instance = nullptr;
     if (!instance) {
         instance = new SpriteFrameCache();  // lives for the process
-        Director::getInstance()->addPurgeHook(instance, [] { instance->removeUnusedSpriteFrames(); });
+        // The frames hold their sheets' textures: whichever cache's purge runs first, the
+        // textures only these frames held go in the same purge.
+        Director::getInstance()->addPurgeHook(instance, [] {
+            instance->removeUnusedSpriteFrames();
+            TextureCache::getInstance()->removeUnusedTextures();
+        });
     }
     return instance;
 }

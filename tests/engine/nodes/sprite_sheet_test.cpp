@@ -105,6 +105,8 @@ TEST_F(SpriteSheetTest, RemoveUnusedFrames) {
     held = nullptr;
     Director::getInstance()->purgeCachedData();
     EXPECT_EQ(frames()->getSpriteFrameCount(), 0u);
+    // The sheet's picture was held only by those frames: the same purge drops it.
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey("sheet.png"), nullptr);
 }
 
 TEST_F(SpriteSheetTest, BatchNodeChildrenDrawInOneCall) {
