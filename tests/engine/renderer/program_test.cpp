@@ -4,9 +4,11 @@
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/GLState.h"
+#include "engine/renderer/Image.h"
 #include "engine/renderer/MatrixStack.h"
 #include "engine/renderer/Shaders.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scene/Director.h"
 
 #include "support/GLTest.h"
@@ -126,13 +128,20 @@ TEST_F(ProgramTest, ThePurgeDropsSharedStatesNothingHolds) {
     RefPtr<GLProgram> program =
         GLProgram::createWithByteArrays(shaders::POSITION_COLOR_VERT, shaders::POSITION_COLOR_FRAG);
     RefPtr<GLProgramState> held = GLProgramState::getOrCreateWithGLProgram(program);
+    const unsigned char blue[4] = {0, 0, 255, 255};
+    Image pixel;
+    ASSERT_TRUE(pixel.initWithRawData(blue, sizeof blue, 1, 1));
+    held->setUniformTexture("u_mask", TextureCache::getInstance()->addImage(&pixel, "purge-mask"));
     AutoreleasePool::current().clear();
     EXPECT_EQ(program->getReferenceCount(), 2u);  // ours and the state's
     Director::getInstance()->purgeCachedData();
     EXPECT_EQ(program->getReferenceCount(), 2u);  // the state is held
+    EXPECT_NE(TextureCache::getInstance()->getTextureForKey("purge-mask"), nullptr);
     held = nullptr;
     Director::getInstance()->purgeCachedData();
     EXPECT_EQ(program->getReferenceCount(), 1u);  // the shared state is gone
+    // and with it, in the same purge, the texture only that state held
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey("purge-mask"), nullptr);
 }
 
 TEST_F(ProgramTest, UniformValuesReachTheShader) {
