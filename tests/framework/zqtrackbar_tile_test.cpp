@@ -1,5 +1,6 @@
 // The page indicator and the tiled layer: marks, highlight and size; the grid of tiles.
 #include "framework/ZQLayerTile.h"
+#include "framework/ZQScrollLayer.h"
 #include "framework/ZQSprite.h"
 #include "framework/ZQTrackBar.h"
 
@@ -174,6 +175,44 @@ TEST_F(BarAndTileTest, ACloneHasTheSameMarksSelectionAndCallbacks) {
     EXPECT_EQ(copy->getContentSize(), bar->getContentSize());
     EXPECT_EQ(copy->getUserTag(), 7);
     EXPECT_TRUE(copy->isClickAble());  // the callbacks are copied whatever was asked
+}
+
+TEST_F(BarAndTileTest, APagingScrollLayerMovesTheHighlightWithItsPages) {
+    engine::Scene* scene = runScene();
+    auto pagedLayer = [scene](int items) {
+        engine::Vector<ZQScrollItem*> list;
+        for (int i = 0; i < items; ++i) {
+            ZQLayer* box = ZQLayer::create();
+            box->setContentSize(engine::Size(100, 100));
+            list.pushBack(ZQScrollItem::create(box, 100, 100));
+        }
+        ZQHScrollLayer* layer = ZQHScrollLayer::create();
+        layer->initWithItems(list, engine::Rect(0, 0, 300, 100), nullptr, false, 255, engine::Color3B::WHITE, false,
+                             false, false, 0, 0);
+        layer->setPageMode(true);
+        scene->addChild(layer);
+        return layer;
+    };
+    ZQHScrollLayer* layer = pagedLayer(10);
+    ZQTrackBar* bar = ZQTrackBar::create();
+    bar->setSpriteFile("track/dot.png", "track/dot_on.png", 1, 6);
+    scene->addChild(bar);
+    layer->setPageChangedTrackbar(bar);
+    EXPECT_EQ(bar->getCount(), 4);
+    EXPECT_EQ(bar->getSelectedIndex(), 0) << "the current page, not the bar's own default";
+    EXPECT_TRUE(bar->isVisible());
+
+    layer->showPage(2, false, false);
+    EXPECT_EQ(bar->getSelectedIndex(), 2);
+    EXPECT_EQ(visibleMarks(bar), (std::vector<bool>{true, true, false, true}));
+    layer->showPrevPage();
+    EXPECT_EQ(bar->getSelectedIndex(), 1);
+
+    ZQTrackBar* single = ZQTrackBar::create();
+    single->setSpriteFile("track/dot.png", "track/dot_on.png", 1, 6);
+    scene->addChild(single);
+    pagedLayer(3)->setPageChangedTrackbar(single);
+    EXPECT_FALSE(single->isVisible()) << "one page needs no indicator";
 }
 
 TEST_F(BarAndTileTest, ATileGridOfSixSprites) {
