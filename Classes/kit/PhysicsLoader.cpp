@@ -7,6 +7,8 @@
 #include "engine/platform/FileUtils.h"
 #include "framework/GameLog.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,48 @@ using engine::ValueMap;
 using engine::ValueVector;
 
 namespace {
+
+double cross(const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
+    return (static_cast<double>(a.x) - o.x) * (static_cast<double>(b.y) - o.y) -
+           (static_cast<double>(a.y) - o.y) * (static_cast<double>(b.x) - o.x);
+}
+
+// The area of the convex hull of the points (monotone chain, then the shoelace sum).
+double convexHullArea(std::vector<b2Vec2> points) {
+    std::sort(points.begin(), points.end(),
+              [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::vector<b2Vec2> hull;
+    const auto wrap = [&hull](const b2Vec2& p, size_t floor) {
+        while (hull.size() >= floor + 2 && cross(hull[hull.size() - 2], hull.back(), p) <= 0) hull.pop_back();
+        hull.push_back(p);
+    };
+    for (const b2Vec2& p : points) wrap(p, 0);
+    const size_t lower = hull.size() - 1;
+    for (size_t i = points.size() - 1; i-- > 0;) wrap(points[i], lower);
+    hull.pop_back();
+    double twice = 0;
+    for (size_t i = 0; i < hull.size(); ++i) {
+        const b2Vec2& a = hull[i];
+        const b2Vec2& b = hull[(i + 1) % hull.size()];
+        twice += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    return twice / 2;
+}
+
+// Box2D merges corners closer than half its linear slop and stops the program on a polygon
+// that is then left with fewer than three corners or without area (points on one line, say).
+bool isSolidPolygon(const b2Vec2* vertices, int count) {
+    constexpr float weld = 0.5f * b2_linearSlop;
+    std::vector<b2Vec2> corners;
+    for (int i = 0; i < count; ++i) {
+        const b2Vec2& v = vertices[i];
+        if (!std::isfinite(v.x) || !std::isfinite(v.y)) return false;
+        const bool merged = std::any_of(corners.begin(), corners.end(),
+                                        [&v](const b2Vec2& c) { return b2DistanceSquared(v, c) < weld * weld; });
+        if (!merged) corners.push_back(v);
+    }
+    return corners.size() >= 3 && convexHullArea(corners) > 2 * b2_epsilon;
+}
 
 // Builds the fixture list of one body; the first fault ends it.
 class BodyReader {
@@ -95,6 +139,11 @@ private:
         for (int i = 0; i < count; ++i) {
             const engine::Vec2 p = engine::PointFromString(points[static_cast<size_t>(i)].asString());
             vertices[i].Set(p.x / _ratio, p.y / _ratio);
+        }
+        if (!isSolidPolygon(vertices, count)) {
+            game_log::error("PhysicsLoader::addShapesWithFile",
+                            "body " + _name + " has a polygon without area (corners on one line or on one spot)");
+            return false;
         }
         auto* shape = new b2PolygonShape();
         shape->Set(vertices, count);

@@ -113,6 +113,12 @@ TEST_F(PhysicsLoaderTest, BadBodiesAreRefusedAndTheRestLoads) {
     EXPECT_TRUE(log.contains("body crate has a polygon of 2 points (3 to 8 allowed)"));
     EXPECT_TRUE(log.contains("body nine has a polygon of 9 points"));
     EXPECT_TRUE(log.contains("body slippery lacks \"friction\""));
+    // Corners on one line, unreadable points (all at the origin) and a box thinner than
+    // Box2D's welding distance: polygons without area, which Box2D would stop the program on.
+    for (const char* flat : {"line", "garbled", "sliver"}) {
+        EXPECT_TRUE(log.contains(std::string("body ") + flat + " has a polygon without area")) << flat;
+        EXPECT_EQ(loader->getBody(flat), nullptr) << flat;
+    }
     EXPECT_TRUE(loader->getBody("fine"));
     EXPECT_EQ(loader->getBody("nine"), nullptr);
     EXPECT_EQ(loader->getBody("slippery"), nullptr);
