@@ -243,6 +243,12 @@ Node* ZQLayerJson2x::readJsonNodeOptionsLayerJson(const JsonNode& object, Node* 
     auto* nested = dynamic_cast<ZQLayerJson2x*>(node);
     const std::string path = zq_layout::readPath(object, "FileData");
     if (!nested || path.empty()) return node;
+    // A root object of this kind would load another file into the layout being read.
+    if (nested == this) {
+        game_log::error("ZQLayerJson2x::readJsonNodeOptionsLayerJson",
+                        "the root object cannot be a nested layout: " + path + " in " + getJsonFileName());
+        return node;
+    }
     const std::vector<std::string>& reading = layoutsBeingRead();
     if (reading.size() >= static_cast<size_t>(kMaxNestingDepth) ||
         std::find(reading.begin(), reading.end(), layoutIdentity(path.c_str())) != reading.end()) {

@@ -1,3 +1,4 @@
+#include "framework/ZQActionTimeline.h"
 #include "framework/ZQButton.h"
 #include "framework/ZQLayerJson2x.h"
 #include "framework/ZQScrollLayer.h"
@@ -334,6 +335,25 @@ TEST_F(LayoutReaderTest, ALayoutThatIncludesItselfStopsWithALoggedError) {
         }
         EXPECT_LE(depth, 2) << file;
     }
+}
+
+// A root object of the nested-layout kind does not load its file into the layout being read:
+// the layout keeps its own name, registry and timeline.
+TEST_F(LayoutReaderTest, ARootNestedLayoutLoadsNothingIntoTheLayout) {
+    writeLayout("root_target.json", layoutWith(R"({"Name": "foreign", "ctype": "SpriteObjectData"})",
+                                               R"("Animation": {"Duration": 10})"));
+    const std::string file = writeLayout("root_nested.json", R"({"Content": {"Content": {
+        "ObjectData": {"Name": "root", "ctype": "ProjectNodeObjectData", "FileData": {"Path": "root_target.json"},
+                       "Children": [{"Name": "own", "ctype": "SpriteObjectData"}]},
+        "Animation": {"Duration": 20}}}})");
+    engine::LogCapture log;
+    ZQLayerJson2x* layout = load(file);
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(log.count("root object cannot be a nested layout"), 1u);
+    EXPECT_EQ(registeredNames(layout), (std::vector<std::string>{"own"}));
+    EXPECT_EQ(layout->getJsonFileName(), file);
+    ASSERT_NE(layout->getActionTimeline(), nullptr);
+    EXPECT_EQ(layout->getActionTimeline()->getDuration(), 20);
 }
 
 TEST_F(LayoutReaderTest, AMissingBodyGivesAnEmptyLayout) {
