@@ -113,6 +113,21 @@ TEST_F(LayoutPreloadTest, MissingLayoutAndMissingPicturesStillComplete) {
     EXPECT_TRUE(loaded("img/a.png"));
 }
 
+// A picture that exists but does not decode goes through the texture cache's own load, fails
+// there too and counts as done: the request completes, and the records after it still load.
+TEST_F(LayoutPreloadTest, APictureThatDoesNotDecodeCountsAsDone) {
+    PreloadEvents events;
+    int broken = 0, next = 0;
+    preloader()->asyncPreload("broken_picture.json", &broken, nullptr);
+    preloader()->asyncPreload("inner_a.json", &next, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return events.completions() == 2; }));
+    EXPECT_NE(events.completionOf(&broken), nullptr);
+    EXPECT_NE(events.completionOf(&next), nullptr);
+    EXPECT_TRUE(loaded("img/a.png"));
+    EXPECT_TRUE(loaded("img/b.png"));
+    EXPECT_FALSE(loaded("img/corrupt.png"));
+}
+
 // Pictures decoded on the workers follow the main thread's alpha switch of the moment the
 // request was queued.
 TEST_F(LayoutPreloadTest, PicturesFollowTheAlphaSwitchOfTheirRequest) {
