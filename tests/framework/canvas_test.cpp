@@ -11,6 +11,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/events/InputInjector.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/RenderTexture.h"
 #include "engine/scene/Scene.h"
@@ -272,6 +273,18 @@ TEST_F(CanvasTest, TheEraserClearsPixels) {
     EXPECT_EQ(at(*image, 10, 31).a, 0);
     EXPECT_TRUE(salon_test::colorNear(at(*image, 30, 50), Color4B(0, 0, 255, 255)));
     EXPECT_EQ(ink(*image), kSize * kSize - 4 * 44);
+}
+
+TEST_F(CanvasTest, ARandomColourOfTheArrayAndASpriteAreDrawnIntoThePicture) {
+    canvas->setRandomCanvasColorArray({engine::Color3B(0, 0, 255)});
+    canvas->clearWithRandomColor();
+    RefPtr<engine::Texture2D> green = salon_test::newSolidTexture(Color4B(0, 255, 0, 255), 4, 4);
+    canvas->drawSprite(engine::Sprite::createWithTexture(green.get()), Vec2(20, 40));
+    RefPtr<Image> image = picture();
+    EXPECT_TRUE(salon_test::colorNear(at(*image, 5, 5), Color4B(0, 0, 255, 255)));
+    EXPECT_TRUE(salon_test::colorNear(at(*image, 20, 40), Color4B(0, 255, 0, 255)));
+    EXPECT_TRUE(salon_test::colorNear(at(*image, 19, 39), Color4B(0, 255, 0, 255)));
+    EXPECT_TRUE(salon_test::colorNear(at(*image, 20, 43), Color4B(0, 0, 255, 255)));
 }
 
 TEST_F(CanvasTest, ACancelledTouchEndsTheStroke) {
