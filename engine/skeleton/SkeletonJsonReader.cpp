@@ -246,6 +246,8 @@ private:
         const std::string name = node.name();
         const std::string where = "attachment " + quoted(name) + " of skin " + quoted(skin->getName());
         if (!node.isObject()) return fail(where + ": not an object");
+        // A second one would replace the first, which a linked mesh may still be waiting on.
+        if (skin->getAttachment(slotIndex, name)) return fail(where + ": listed twice");
         const std::string type = node.getString("type", "region");
         const std::string path = node.getString("path", name);
         std::unique_ptr<Attachment> made;
