@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace engine;
 using salon_test::GLNodeTest;
@@ -99,6 +100,44 @@ TEST_F(SkeletonNodeTest, HalfAlphaSlotAndAdditiveSlot) {
     node->setOpacity(0);
     image = renderToImage(node, 32, 32);
     EXPECT_TRUE(pixelNear(*image, 16, 16, Color4B(0, 0, 0, 0)));
+}
+
+TEST_F(SkeletonNodeTest, MeshesDrawTheirTrianglesOnTheirRegion) {
+    // A 16 x 16 page: the top half red, the bottom half blue.
+    std::vector<unsigned char> pixels(16 * 16 * 4);
+    for (int i = 0; i < 16 * 16; ++i) {
+        const bool top = i < 16 * 8;
+        pixels[i * 4] = top ? 255 : 0, pixels[i * 4 + 2] = top ? 0 : 255, pixels[i * 4 + 3] = 255;
+    }
+    RefPtr<Image> halves = RefPtr<Image>::adopt(new Image());
+    ASSERT_TRUE(halves->initWithRawData(pixels.data(), pixels.size(), 16, 16, 8, true));
+    RefPtr<Texture2D> texture = RefPtr<Texture2D>::adopt(new Texture2D());
+    ASSERT_TRUE(texture->initWithImage(halves.get()));
+    ASSERT_TRUE(_addSlotAttachmentTexture("skeleton_test_halves", texture.get()));
+    TexturePageLoader loader;
+    std::string error;
+    atlas = Atlas::createFromText("skeleton_test_halves\nall\n  xy: 0, 0\n  size: 16, 16\n", "", &error, &loader);
+    ASSERT_TRUE(atlas) << error;
+    // The same 16 x 16 quad around the root, once whole and once only its lower-right triangle.
+    RefPtr<SkeletonData> data = read(R"({"bones": [{"name": "root"}],
+        "slots": [{"name": "s", "bone": "root", "attachment": "quad"}],
+        "skins": {"default": {"s": {
+          "quad": {"type": "mesh", "path": "all", "uvs": [0,1, 1,1, 1,0, 0,0], "triangles": [0,1,2, 2,3,0],
+                   "vertices": [-8,-8, 8,-8, 8,8, -8,8]},
+          "half": {"type": "mesh", "path": "all", "uvs": [0,1, 1,1, 1,0, 0,0], "triangles": [0,1,2],
+                   "vertices": [-8,-8, 8,-8, 8,8, -8,8]}}}}})");
+    ASSERT_TRUE(data);
+    SkeletonNode* node = SkeletonNode::createWithData(data.get());
+    node->setPosition(16, 16);
+    RefPtr<Image> image = renderToImage(node, 32, 32);
+    EXPECT_TRUE(pixelNear(*image, 16, 11, Color4B(255, 0, 0, 255)));  // the upper half shows the picture's top
+    EXPECT_TRUE(pixelNear(*image, 16, 21, Color4B(0, 0, 255, 255)));
+    EXPECT_TRUE(pixelNear(*image, 4, 16, Color4B(0, 0, 0, 0)));
+
+    ASSERT_TRUE(node->setAttachment("s", "half"));
+    image = renderToImage(node, 32, 32);
+    EXPECT_TRUE(pixelNear(*image, 21, 21, Color4B(0, 0, 255, 255)));
+    EXPECT_TRUE(pixelNear(*image, 11, 11, Color4B(0, 0, 0, 0))) << "outside its one triangle";
 }
 
 TEST_F(SkeletonNodeTest, BoundingBoxUnitesDrawnVerticesInParentSpace) {
