@@ -185,6 +185,10 @@ def shell_layouts():
     write_layout("NailUpdate", [
         layout_node("SpriteObjectData", "bg", 2, (180, 320), (360, 640), scale=(4.0, 4.0),
                     picture="game/ui/update/update_bg.png"),
+        # A slow glow turning behind the logo (the sample skeleton UI_Glow).
+        layout_node("KXSpineObjectData", "logo_glow", 7, (128, 128), (360, 900), scale=(5.0, 5.0),
+                    JsonFile={"Type": "Normal", "Path": "game/skeleton/UI_Glow/UI_Glow.json", "Plist": ""},
+                    Animation="loop", Loop=True),
         layout_node("SpriteObjectData", "logo", 3, (160, 80), (360, 900), scale=(3.0, 3.0),
                     picture="game/ui/update/logo.png"),
         label("text", 4, (360, 330), "fid_update_check", "Checking for updates..."),

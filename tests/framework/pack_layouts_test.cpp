@@ -1,9 +1,11 @@
 // The sample pack's layouts: every file of Resources/game/json and Resources/survey loads, and
-// everything it names (pictures, fonts, nested layouts, text ids and their styles) is in the pack.
+// everything it names (pictures, fonts, nested layouts, skeletons, text ids and their styles) is in
+// the pack.
 #include "config/TextTables.h"
 #include "data/Singleton.h"
 #include "framework/FontsSingle.h"
 #include "framework/ZQLayerJson.h"
+#include "framework/ZQSkeletonAnimation.h"
 
 #include "support/ConfigTestScope.h"
 #include "support/GLTest.h"
@@ -40,6 +42,7 @@ const std::set<std::string>& fileMembers() {
 struct Names {
     std::vector<std::string> files;
     std::vector<std::string> layouts;
+    std::vector<std::string> skeletons;
     std::vector<std::string> textIds;
 };
 
@@ -51,6 +54,7 @@ void collect(const engine::JsonNode& value, Names& names) {
             if (!path.empty()) {
                 const bool nested = value.getString("ctype") == "ProjectNodeObjectData" && member == "filedata";
                 (nested ? names.layouts : names.files).push_back(path);
+                if (member == "jsonfile") names.skeletons.push_back(path);
             }
         }
         if (member == "fontname" && child.isString()) names.files.push_back(child.asString());
@@ -108,6 +112,13 @@ TEST_F(PackLayoutsTest, EveryLayoutLoadsAndNamesOnlyFilesOfThePack) {
         for (const std::string& nested : names.layouts) {
             EXPECT_TRUE(inPack(nested)) << nested;
             EXPECT_TRUE(ZQLayerJson::readJsonFromFile(nested.c_str())) << nested;
+        }
+        for (const std::string& skeleton : names.skeletons) {
+            // The atlas is the skeleton's name with ".atlas"; both must load together.
+            const std::string base = skeleton.substr(0, skeleton.rfind('.'));
+            EXPECT_TRUE(inPack(base + ".atlas")) << skeleton;
+            engine::RefPtr<ZQSkeletonAnimation> node(ZQSkeletonAnimation::createWithFile(base.c_str()));
+            EXPECT_NE(node.get(), nullptr) << skeleton;
         }
         for (const std::string& id : names.textIds) {
             ASSERT_TRUE(fonts.isFontsTemplateExist(id.c_str())) << id;
