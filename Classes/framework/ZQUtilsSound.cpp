@@ -100,7 +100,8 @@ struct Fade {
 
     void finish() {
         AudioEngine::setVolume(id, target);
-        if (id == music().id) {
+        // An effect that never played has the invalid id, which is also the id of "no music".
+        if (id != kInvalidId && id == music().id) {
             music().volume = target;
             if (stopAtEnd) ZQUtils::stopBackgroundMusic();
         } else if (stopAtEnd) {

@@ -244,3 +244,17 @@ TEST_F(SoundTest, FadeOutStopsTheSoundAndTheMusic) {
     EXPECT_EQ(ZQUtils::getBackgroundMusicId(), -1);
     EXPECT_FLOAT_EQ(ZQUtils::getBackgroundMusicVolume(), 0.0f);
 }
+
+TEST_F(SoundTest, FadeOfAnEffectThatNeverPlayedLeavesTheMusicAlone) {
+    // An unregistered key plays nothing and answers -1, the same id as "no music".
+    const int none = ZQUtils::playEffect("ghost");
+    ASSERT_EQ(none, -1);
+    ZQUtils::setBackgroundMusicVolume(0.6f);
+    int done = 0;
+    ZQUtils::stopEffectFadeOut(none, 0.0f, 0.0f, [&done] { ++done; });
+    step();
+    EXPECT_EQ(done, 1);
+    EXPECT_FLOAT_EQ(ZQUtils::getBackgroundMusicVolume(), 0.6f);
+    const int music = ZQUtils::playBackgroundMusic(_music.c_str(), ZQUtils::getBackgroundMusicVolume());
+    EXPECT_FLOAT_EQ(heard(music), 0.6f);
+}
