@@ -2,10 +2,7 @@
 // looks goods up, loading the table when it is not loaded yet, while the main thread only waits
 // for it. The table file comes through the scrambled-resource reader, as in the game.
 #include "config/GoodsTables.h"
-#include "engine/platform/FileUtils.h"
-#include "kit/KXDecryptFileUtils.h"
 #include "support/ConfigTestScope.h"
-#include "support/ScrambleScratch.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +13,8 @@
 TEST(ItemTableThreads, LoaderThreadLoadsTheGoodsTableForTheMainThread) {
     salon_test::ConfigTestScope scope;
     // Stored scrambled; a malformed cell makes the loader warn from the worker too.
-    const std::string plain = R"(<XML_TABLE><Row Key="1001" name="Gold Coin" type="0" icon="coin.png"/>
-                                            <Row Key="1002" name="Diamond" type="zero" icon="gem.png"/></XML_TABLE>)";
-    salon_test::Bytes bytes(plain.begin(), plain.end());
-    salon_test::packScrambler().scramble(bytes);
-    const std::string folder = scope.scratchPath() + "configXml";
-    engine::FileUtils::getInstance()->createDirectory(folder);
-    ASSERT_TRUE(engine::FileUtils::getInstance()->writeDataToFile(bytes.data(), bytes.size(), folder + "/Item.xml"));
-    struct ReaderInstalled {
-        ~ReaderInstalled() { engine::FileUtils::setDelegate(nullptr); }
-    } installed;
-    ASSERT_TRUE(KXDecryptFileUtils::getInstance()->loadSettings(salon_test::packScrambleSettingsFile()));
+    scope.writeScrambledTable("configXml/Item.xml", R"(<Row Key="1001" name="Gold Coin" type="0" icon="coin.png"/>
+                                                       <Row Key="1002" name="Diamond" type="zero" icon="gem.png"/>)");
     ConfigDataTemplateXml<Item>::Release();
 
     std::optional<Item> coin;

@@ -4,9 +4,7 @@
 #include "config/ConfigTables.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
-#include "kit/KXDecryptFileUtils.h"
 #include "support/ConfigTestScope.h"
-#include "support/ScrambleScratch.h"
 
 #include <gtest/gtest.h>
 
@@ -172,16 +170,7 @@ TEST_F(TableCacheTest, KeptRecordsSurviveReloadAndRelease) {
 }
 
 TEST_F(TableCacheTest, ScrambledTableReadsLikeAPlainOne) {
-    std::string plain = R"(<XML_TABLE><Row Key="1" name="apple" count="4"/></XML_TABLE>)";
-    salon_test::Bytes bytes(plain.begin(), plain.end());
-    salon_test::packScrambler().scramble(bytes);
-    std::string folder = scope_.scratchPath() + "configXml";
-    engine::FileUtils::getInstance()->createDirectory(folder);
-    ASSERT_TRUE(engine::FileUtils::getInstance()->writeDataToFile(bytes.data(), bytes.size(), folder + "/Fruit.xml"));
-    struct ReaderInstalled {
-        ~ReaderInstalled() { engine::FileUtils::setDelegate(nullptr); }
-    } installed;
-    ASSERT_TRUE(KXDecryptFileUtils::getInstance()->loadSettings(salon_test::packScrambleSettingsFile()));
+    scope_.writeScrambledTable("configXml/Fruit.xml", R"(<Row Key="1" name="apple" count="4"/>)");
     EXPECT_EQ(nameOf("1"), "apple");
     EXPECT_EQ(Fruits::find("1")->count, 4);
 }

@@ -5,6 +5,10 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/UserDefault.h"
+#include "kit/KXDecryptFileUtils.h"
+#include "support/ScrambleScratch.h"
+
+#include <gtest/gtest.h>
 
 namespace salon_test {
 
@@ -33,6 +37,7 @@ ConfigTestScope::ConfigTestScope(const std::string& resourceRoot)
 }
 
 ConfigTestScope::~ConfigTestScope() {
+    if (_readerInstalled) engine::FileUtils::setDelegate(nullptr);
     startAfresh();
     auto* files = engine::FileUtils::getInstance();
     files->setWritablePath(_previousWritable);
@@ -45,6 +50,18 @@ void ConfigTestScope::setLanguage(int number) { ConfigLanguageSetting::instance(
 
 void ConfigTestScope::writeTable(const std::string& file, const std::string& rows) const {
     _scratchDir.writeFile(file, "<XML_TABLE>\n" + rows + "\n</XML_TABLE>\n");
+    engine::FileUtils::getInstance()->purgeCachedEntries();
+}
+
+void ConfigTestScope::writeScrambledTable(const std::string& file, const std::string& rows) {
+    const std::string plain = "<XML_TABLE>\n" + rows + "\n</XML_TABLE>\n";
+    Bytes bytes(plain.begin(), plain.end());
+    packScrambler().scramble(bytes);
+    _scratchDir.writeFile(file, bytes);
+    if (!_readerInstalled) {
+        ASSERT_TRUE(KXDecryptFileUtils::getInstance()->loadSettings(packScrambleSettingsFile()));
+        _readerInstalled = true;
+    }
     engine::FileUtils::getInstance()->purgeCachedEntries();
 }
 

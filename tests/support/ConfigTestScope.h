@@ -29,6 +29,9 @@ public:
     // Writes scratch/<file> as a table file holding the given rows, so that it stands in
     // for the pack's file of that name (release the table to read it again).
     void writeTable(const std::string& file, const std::string& rows) const;
+    // The same, stored scrambled with the sample pack's settings, and the scrambled-resource
+    // reader installed as the engine's file utility until the scope ends.
+    void writeScrambledTable(const std::string& file, const std::string& rows);
     // Searches the scratch folder and then the resource folder again.
     void resetSearchPaths() const;
     // Switches the language as the game does (stored, flushed, current).
@@ -41,6 +44,7 @@ private:
     std::string _scratch;
     std::string _previousRoot;
     std::string _previousWritable;
+    bool _readerInstalled = false;
 };
 
 }  // namespace salon_test
