@@ -117,7 +117,10 @@ void View::handleTouches(Phase phase, int count, const int ids[], const float xs
     for (int i = 0; i < count; ++i) {
         const Vec2 pixels(xs[i], ys[i]);
         auto it = _touches.find(ids[i]);
-        if (phase == Phase::BEGAN) {
+        // An id named twice in one call is one finger: it moves on, and begins only once.
+        const bool inThisCall =
+            it != _touches.end() && std::find(touches.begin(), touches.end(), it->second) != touches.end();
+        if (phase == Phase::BEGAN && !inThisCall) {
             if (it != _touches.end()) {
                 // A finger that begins again without having ended: start afresh.
                 it->second->release();
@@ -129,7 +132,7 @@ void View::handleTouches(Phase phase, int count, const int ids[], const float xs
             continue;
         }
         it->second->setTouchInfo(ids[i], pixels, convertPixelsToDesign(pixels));
-        if (std::find(touches.begin(), touches.end(), it->second) == touches.end()) touches.push_back(it->second);
+        if (!inThisCall) touches.push_back(it->second);
     }
     if (touches.empty()) return;
 

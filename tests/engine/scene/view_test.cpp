@@ -1,5 +1,6 @@
 #include "support/EngineFixture.h"
 
+#include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/View.h"
 
@@ -87,6 +88,26 @@ TEST_F(ViewTest, TouchesArriveInPixelsAndReadInDesignUnits) {
     EXPECT_EQ(copy.getID(), 3);
     EXPECT_EQ(copy.getLocation(), Vec2(400, 720));
     EXPECT_EQ(copy.getReferenceCount(), 1u);
+}
+
+TEST_F(ViewTest, AnIdNamedTwiceInOneCallIsOneFinger) {
+    view()->setFrameSize(720, 1280);
+    view()->setDesignResolutionSize(720, 1280, ResolutionPolicy::FIXED_WIDTH);
+    size_t delivered = 0;
+    auto* listener = EventListenerTouchAllAtOnce::create();
+    listener->onTouchesBegan = [&](const std::vector<Touch*>& touches, Event*) { delivered = touches.size(); };
+    director()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+
+    const int ids[] = {7, 7};
+    const float xs[] = {100, 200}, ys[] = {1180, 1080};
+    view()->handleTouchesBegin(2, ids, xs, ys);
+    EXPECT_EQ(delivered, 1u);
+    auto touches = view()->getAllTouches();
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0]->getStartLocation(), Vec2(100, 100));
+    EXPECT_EQ(touches[0]->getLocation(), Vec2(200, 200));
+    view()->handleTouchesEnd(2, ids, xs, ys);
+    EXPECT_TRUE(view()->getAllTouches().empty());
 }
 
 TEST_F(ViewTest, DesignAndPixelConversionsRoundTrip) {
