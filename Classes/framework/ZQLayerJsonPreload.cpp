@@ -39,7 +39,7 @@ std::unique_ptr<PreloadInfo> newRequest(const std::string& file, const std::stri
 
 ZQLayerJsonPreload* ZQLayerJsonPreload::getInstance() {
     ENGINE_ASSERT_MAIN_THREAD();
-    static ZQLayerJsonPreload* instance = new ZQLayerJsonPreload();  // never destroyed: the workers run to the end
+    static ZQLayerJsonPreload* instance = new ZQLayerJsonPreload();  // lives for the process
     return instance;
 }
 
@@ -47,10 +47,31 @@ ZQLayerJsonPreload::ZQLayerJsonPreload() {
     // Workers look into both caches, which must exist before they do.
     engine::TextureCache::getInstance();
     ZQSkeletonDataCache::getInstance();
-    for (int i = 0; i < kWorkerCount; ++i) std::thread([this] { workerLoop(); }).detach();
+    engine::Director::getInstance()->addShutdownHook(this, [this] { stopWorkers(); });
+    startWorkers();
 }
 
-ZQLayerJsonPreload::~ZQLayerJsonPreload() = default;
+ZQLayerJsonPreload::~ZQLayerJsonPreload() {
+    engine::Director::getInstance()->removeShutdownHook(this);
+    stopWorkers();
+}
+
+void ZQLayerJsonPreload::startWorkers() {
+    if (!_workers.empty()) return;
+    for (int i = 0; i < kWorkerCount; ++i) _workers.emplace_back([this] { workerLoop(); });
+}
+
+void ZQLayerJsonPreload::stopWorkers() {
+    {
+        std::lock_guard<std::mutex> lock(_requestMutex);
+        _stopping = true;
+    }
+    _requestReady.notify_all();
+    for (std::thread& worker : _workers) worker.join();
+    _workers.clear();
+    std::lock_guard<std::mutex> lock(_requestMutex);
+    _stopping = false;
+}
 
 void ZQLayerJsonPreload::asyncPreload(const std::string& file, void* userData, PreloadCallback callback) {
     ENGINE_ASSERT_MAIN_THREAD();
@@ -66,6 +87,7 @@ void ZQLayerJsonPreload::asyncPreloadSpine(const std::string& jsonFile, const st
 }
 
 void ZQLayerJsonPreload::queueRequest(std::unique_ptr<PreloadInfo> request) {
+    startWorkers();
     {
         std::lock_guard<std::mutex> lock(_requestMutex);
         _requests.push_back(std::move(request));
@@ -83,7 +105,8 @@ void ZQLayerJsonPreload::workerLoop() {
         std::unique_ptr<PreloadInfo> request;
         {
             std::unique_lock<std::mutex> lock(_requestMutex);
-            _requestReady.wait(lock, [this] { return !_requests.empty(); });
+            _requestReady.wait(lock, [this] { return _stopping || !_requests.empty(); });
+            if (_stopping) return;
             request = std::move(_requests.front());
             _requests.pop_front();
         }

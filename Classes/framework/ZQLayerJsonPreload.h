@@ -5,8 +5,7 @@
 //   ZQLayerJsonPreload::getInstance()->asyncPreload("game/json/Nailhome.json", this,
 //       [](const std::string& file, void* userData) { ... });
 //
-// Two worker threads, started by the first getInstance() and never stopped, take requests
-// from the request queue (request mutex; idle workers wait on a condition variable), read
+// Two worker threads, started by the first getInstance(), take requests from the request queue (request mutex; idle workers wait on a condition variable), read
 // and scan the file and push what they found into the result queue (result mutex; no thread
 // holds both). A per-frame timer on the main thread, scheduled while requests are counted,
 // takes one result at a time: it queues the nested layouts as requests of their own, has the
@@ -25,6 +24,9 @@
 // after its scan, so both workers decode while the main thread makes the textures of earlier
 // requests; a picture it could not decode goes through the texture cache's asynchronous load.
 //
+// The director's end stops the workers (each finishes the request in its hands) and joins
+// them; requests not yet taken stay queued, and the next request starts workers again.
+//
 // Workers only read files, parse, scan, decode and look into the caches; they never make a
 // GL object. Everything else, and every call of this class but the scans, is main-thread only.
 #include "engine/base/Ref.h"
@@ -39,6 +41,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct PreloadJsonResourceInfo;
@@ -89,6 +92,8 @@ public:
     // whose images are loading is not counted: 0 does not mean that every completion has
     // been reported (the completion events are the end signal).
     int getTaskCount() const { return _taskCount; }
+    // True while worker threads run (from the first request until the director ends).
+    bool hasWorkers() const { return !_workers.empty(); }
 
     // --- scans (any thread, no state)
     // The layout file read and scanned by the scan of its format; nothing when it cannot be
@@ -106,6 +111,8 @@ private:
     ~ZQLayerJsonPreload() override;
 
     void queueRequest(std::unique_ptr<PreloadInfo> request);
+    void startWorkers();
+    void stopWorkers();
     void workerLoop();
     static std::unique_ptr<PreloadJsonResourceInfo> work(std::unique_ptr<PreloadInfo> request);
     // On a worker: the pictures of the record's textures that are not cached.
@@ -120,10 +127,12 @@ private:
     std::mutex _requestMutex;
     std::condition_variable _requestReady;
     std::deque<std::unique_ptr<PreloadInfo>> _requests;
+    bool _stopping = false;  // guarded by the request mutex
     std::mutex _resultMutex;
     std::deque<std::unique_ptr<PreloadJsonResourceInfo>> _results;
 
     // Main thread only.
+    std::vector<std::thread> _workers;
     int _taskCount = 0;
     bool _imageBatch = false;
     size_t _imagesDone = 0;

@@ -82,6 +82,23 @@ TEST_F(LayoutPreloadTest, LayoutThatIncludesItselfIsNotQueuedAgain) {
     }
 }
 
+// The director's end stops and joins the workers; a request made after it starts them again.
+TEST_F(LayoutPreloadTest, TheDirectorsEndJoinsTheWorkersAndALaterRequestRestartsThem) {
+    bool done = false;
+    preloader()->asyncPreload("empty.json", nullptr, [&](const std::string&, void*) { done = true; });
+    ASSERT_TRUE(stepUntil([&] { return done; }));
+    EXPECT_TRUE(preloader()->hasWorkers());
+    director()->end();
+    step();
+    EXPECT_FALSE(preloader()->hasWorkers());
+
+    salon_test::EngineTest::resetEngine();
+    done = false;
+    preloader()->asyncPreload("empty.json", nullptr, [&](const std::string&, void*) { done = true; });
+    EXPECT_TRUE(preloader()->hasWorkers());
+    EXPECT_TRUE(stepUntil([&] { return done; }));
+}
+
 // The skeleton's two atlas pages are made as textures before a worker loads the skeleton; the
 // completion comes once the skeleton is cached.
 TEST_F(LayoutPreloadTest, CompletionComesAfterTheSkeletonIsCached) {
