@@ -55,7 +55,9 @@ TextureCache* TextureCache::getInstance() {
         ENGINE_ASSERT_MAIN_THREAD();
         instance = new TextureCache();  // lives for the process
         Director* director = Director::getInstance();
-        director->addPurgeHook(instance, [] { instance->removeUnusedTextures(); });
+        // Last: sprite frames, fonts and program states dropped by the same purge release
+        // their textures first.
+        director->addPurgeHook(instance, [] { instance->removeUnusedTextures(); }, true);
         director->addShutdownHook(instance, [] { instance->waitForQuit(); });
     }
     return instance;

@@ -271,13 +271,20 @@ void Director::runHooks(const std::vector<Hook>& hooks) {
     for (const Hook& hook : copy) hook.fn();
 }
 
-void Director::addPurgeHook(const void* owner, const std::function<void()>& purge) {
-    addHook(_purgeHooks, owner, purge);
+void Director::addPurgeHook(const void* owner, const std::function<void()>& purge, bool afterOthers) {
+    removePurgeHook(owner);
+    addHook(afterOthers ? _latePurgeHooks : _purgeHooks, owner, purge);
 }
 
-void Director::removePurgeHook(const void* owner) { removeHook(_purgeHooks, owner); }
+void Director::removePurgeHook(const void* owner) {
+    removeHook(_purgeHooks, owner);
+    removeHook(_latePurgeHooks, owner);
+}
 
-void Director::purgeCachedData() { runHooks(_purgeHooks); }
+void Director::purgeCachedData() {
+    runHooks(_purgeHooks);
+    runHooks(_latePurgeHooks);
+}
 
 void Director::addShutdownHook(const void* owner, const std::function<void()>& shutdown) {
     addHook(_shutdownHooks, owner, shutdown);

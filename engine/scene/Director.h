@@ -108,8 +108,10 @@ public:
     Renderer* getRenderer() const { return _renderer; }
 
     // Caches register a purge function; purgeCachedData() calls them all, in registration
-    // order, to drop what nothing holds (textures, sprite frames, fonts...).
-    void addPurgeHook(const void* owner, const std::function<void()>& purge);
+    // order, to drop what nothing holds (textures, sprite frames, fonts...). Those added with
+    // afterOthers run after every other one: the texture cache's, so that the textures held
+    // only by entries the other caches drop go in the same purge.
+    void addPurgeHook(const void* owner, const std::function<void()>& purge, bool afterOthers = false);
     void removePurgeHook(const void* owner);
     void purgeCachedData();
     // Services with workers register a stop function that end() calls.
@@ -175,6 +177,7 @@ private:
     bool _displayStats = false;
 
     std::vector<Hook> _purgeHooks;
+    std::vector<Hook> _latePurgeHooks;  // added with afterOthers
     std::vector<Hook> _shutdownHooks;
 };
 

@@ -109,6 +109,21 @@ TEST_F(SpriteSheetTest, RemoveUnusedFrames) {
     EXPECT_EQ(TextureCache::getInstance()->getTextureForKey("sheet.png"), nullptr);
 }
 
+// Whichever cache registered its purge first (the game makes textures before its first
+// sheet), one purge drops the unused frames and the textures only they held.
+TEST_F(SpriteSheetTest, APurgeDropsTheTexturesOfTheFramesItDrops) {
+    TextureCache* textures = TextureCache::getInstance();
+    // Registered again: after the texture cache's.
+    Director::getInstance()->addPurgeHook(frames(),
+                                          [] { SpriteFrameCache::getInstance()->removeUnusedSpriteFrames(); });
+    ASSERT_TRUE(frames()->addSpriteFramesWithFile("sheet.plist", "sheet.png"));
+    AutoreleasePool::current().clear();
+    ASSERT_NE(textures->findTexture("sheet.png"), nullptr);
+    Director::getInstance()->purgeCachedData();
+    EXPECT_EQ(frames()->getSpriteFrameCount(), 0u);
+    EXPECT_EQ(textures->findTexture("sheet.png"), nullptr);
+}
+
 TEST_F(SpriteSheetTest, BatchNodeChildrenDrawInOneCall) {
     SpriteBatchNode* batch = SpriteBatchNode::create("sheet.png", 29);
     ASSERT_NE(batch, nullptr);
