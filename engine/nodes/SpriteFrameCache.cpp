@@ -34,12 +34,9 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
     static SpriteFrameCache* instance = nullptr;
     if (!instance) {
         instance = new SpriteFrameCache();  // lives for the process
-        // The frames hold their sheets' textures: whichever cache's purge runs first, the
-        // textures only these frames held go in the same purge.
-        Director::getInstance()->addPurgeHook(instance, [] {
-            instance->removeUnusedSpriteFrames();
-            TextureCache::getInstance()->removeUnusedTextures();
-        });
+        // The frames hold their sheets' textures; the texture cache's purge runs after this
+        // one, so the textures only these frames held go in the same purge.
+        Director::getInstance()->addPurgeHook(instance, [] { instance->removeUnusedSpriteFrames(); });
     }
     return instance;
 }

@@ -3,7 +3,6 @@
 #include "engine/base/Macros.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLState.h"
-#include "engine/renderer/TextureCache.h"
 #include "engine/scene/Director.h"
 
 #include <cstring>
@@ -17,12 +16,9 @@ std::unordered_map<GLProgram*, RefPtr<GLProgramState>>& sharedStates() {
     static std::unordered_map<GLProgram*, RefPtr<GLProgramState>>* states = nullptr;
     if (!states) {
         states = new std::unordered_map<GLProgram*, RefPtr<GLProgramState>>();  // lives for the process
-        // Texture uniforms hold textures: whichever cache's purge runs first, the textures
-        // only the dropped states held go in the same purge.
-        Director::getInstance()->addPurgeHook(states, [] {
-            GLProgramState::removeUnusedSharedStates();
-            TextureCache::getInstance()->removeUnusedTextures();
-        });
+        // Texture uniforms hold textures; the texture cache's purge runs after this one, so
+        // the textures only the dropped states held go in the same purge.
+        Director::getInstance()->addPurgeHook(states, [] { GLProgramState::removeUnusedSharedStates(); });
     }
     return *states;
 }
