@@ -20,20 +20,31 @@ const Color4B kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlue(0, 0, 255, 255
     kTop(255, 0, 255, 255), kBottom(0, 255, 255, 255), kLeft(128, 0, 0, 255), kRight(0, 128, 0, 255),
     kCentre(255, 255, 255, 255);
 
+const Color4B kAround(128, 0, 128, 255);
+
 // 6 x 6: 2 x 2 corners red (top-left), green (top-right), blue (bottom-left), yellow
-// (bottom-right); 2-wide edges and a 2 x 2 centre of their own colours.
-RefPtr<Texture2D> ninePartTexture() {
+// (bottom-right); 2-wide edges and a 2 x 2 centre of their own colours; placed at `at` in
+// a picture of `size` whose other pixels are kAround, as a frame of a sheet is.
+RefPtr<Texture2D> ninePartTexture(const Vec2& at, const Size& size) {
     const Color4B parts[3][3] = {{kRed, kTop, kGreen}, {kLeft, kCentre, kRight}, {kBlue, kBottom, kYellow}};
+    const int left = static_cast<int>(at.x), top = static_cast<int>(at.y);
+    const int width = static_cast<int>(size.width), height = static_cast<int>(size.height);
     std::vector<Color4B> pixels;
-    for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 6; ++x) pixels.push_back(parts[y / 2][x / 2]);
-    return salon_test::textureFromPixels(pixels, 6, 6);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool inside = x >= left && x < left + 6 && y >= top && y < top + 6;
+            pixels.push_back(inside ? parts[(y - top) / 2][(x - left) / 2] : kAround);
+        }
+    return salon_test::textureFromPixels(pixels, width, height);
 }
 
-Scale9Sprite* ninePart(const Rect& insets, const Size& size) {
-    RefPtr<Texture2D> texture = ninePartTexture();
+// The nine parts as a sprite's texture rectangle at `at` (top-left) in a picture of
+// `picture`; by default the picture is just the nine parts.
+Scale9Sprite* ninePart(const Rect& insets, const Size& size, const Vec2& at = Vec2::ZERO,
+                       const Size& picture = Size(6, 6)) {
+    RefPtr<Texture2D> texture = ninePartTexture(at, picture);
     Scale9Sprite* sprite = Scale9Sprite::create();
-    EXPECT_TRUE(sprite->initWithSprite(Sprite::createWithTexture(texture.get()), insets));
+    EXPECT_TRUE(sprite->initWithSprite(Sprite::createWithTexture(texture.get(), Rect(at, Size(6, 6)), false), insets));
     sprite->setAnchorPoint(Vec2::ZERO);
     sprite->setContentSize(size);
     return sprite;
@@ -42,8 +53,19 @@ Scale9Sprite* ninePart(const Rect& insets, const Size& size) {
 using Scale9Test = GLNodeTest;
 
 TEST_F(Scale9Test, CornersStayUnscaledAtThreeTimesTheSize) {
-    for (const Rect& insets : {Rect(2, 2, 2, 2), Rect::ZERO /* centre thirds */}) {
-        Scale9Sprite* sprite = ninePart(insets, Size(18, 18));
+    struct Case {
+        const char* what;
+        Rect insets;
+        Vec2 at;
+        Size picture;
+    } cases[] = {
+        {"insets", Rect(2, 2, 2, 2), Vec2::ZERO, Size(6, 6)},
+        {"centre thirds", Rect::ZERO, Vec2::ZERO, Size(6, 6)},
+        {"frame inside a larger picture", Rect(2, 2, 2, 2), Vec2(3, 2), Size(11, 9)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scale9Sprite* sprite = ninePart(c.insets, Size(18, 18), c.at, c.picture);
         EXPECT_EQ(sprite->getOriginalSize(), Size(6, 6));
         auto image = renderToImage(sprite, 18, 18);
         struct Probe {
@@ -55,6 +77,10 @@ TEST_F(Scale9Test, CornersStayUnscaledAtThreeTimesTheSize) {
             {15, 15, kCentre}, {16, 9, kRight}, {9, 16, kBottom}, {16, 16, kYellow}, {17, 17, kYellow},
         };
         for (const auto& p : probes) EXPECT_TRUE(pixelNear(*image, p.x, p.y, p.color)) << p.x << "," << p.y;
+        int around = 0;  // pixels of the picture outside the sprite's rectangle
+        for (int y = 0; y < 18; ++y)
+            for (int x = 0; x < 18; ++x) around += pixelNear(*image, x, y, kAround) ? 1 : 0;
+        EXPECT_EQ(around, 0);
     }
 }
 
