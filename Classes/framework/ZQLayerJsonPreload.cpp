@@ -209,7 +209,6 @@ void ZQLayerJsonPreload::startImageBatch(std::unique_ptr<PreloadJsonResourceInfo
         return;
     }
     engine::TextureCache* cache = engine::TextureCache::getInstance();
-    engine::FileUtils* files = engine::FileUtils::getInstance();
     std::map<std::string, engine::RefPtr<engine::Image>> images;  // freed once their textures are made
     images.swap(_current->images);
     for (const std::string& texture : _current->textures) {
@@ -219,8 +218,7 @@ void ZQLayerJsonPreload::startImageBatch(std::unique_ptr<PreloadJsonResourceInfo
                 texture, [this](engine::Texture2D*) { imageDone(); }, [this] { imageDone(); });
             continue;
         }
-        const std::string key = files->fullPathForFilename(texture);
-        if (!cache->findTexture(key)) cache->addImage(decoded->second.get(), key);
+        cache->addDecodedImage(decoded->second.get(), texture);
         imageDone();
     }
 }

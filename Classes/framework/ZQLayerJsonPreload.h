@@ -5,8 +5,8 @@
 //   ZQLayerJsonPreload::getInstance()->asyncPreload("game/json/Nailhome.json", this,
 //       [](const std::string& file, void* userData) { ... });
 //
-// Two worker threads, started by the first getInstance(), take requests from the request queue (request mutex; idle workers wait on a condition variable), read
-// and scan the file and push what they found into the result queue (result mutex; no thread
+// Two worker threads, started by the first getInstance(), take requests from the request
+// queue (request mutex; idle workers wait on a condition variable), read and scan the file and push what they found into the result queue (result mutex; no thread
 // holds both). A per-frame timer on the main thread, scheduled while requests are counted,
 // takes one result at a time: it queues the nested layouts as requests of their own, has the
 // texture cache load the images asynchronously (their textures are made on the main thread)

@@ -222,6 +222,13 @@ void TextureCache::deliver(RequestId id, Texture2D* texture) {
     }
 }
 
+Texture2D* TextureCache::addDecodedImage(Image* image, const std::string& path) {
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    const std::string& key = fullPath.empty() ? path : fullPath;
+    if (Texture2D* cached = getTextureForKey(key)) return cached;
+    return addImage(image, key);
+}
+
 void TextureCache::removeTexture(Texture2D* texture) {
     if (!texture) return;
     std::lock_guard<std::mutex> lock(_mutex);

@@ -54,6 +54,10 @@ public:
     Texture2D* addImage(const std::string& path);
     // A texture made from the image, stored under the key (replacing what it held).
     Texture2D* addImage(Image* image, const std::string& key);
+    // The texture of the file for a picture of it decoded elsewhere (on a worker, say): the
+    // cached one when the file has one by now, else one made from the image and stored under
+    // the file's full path, the key addImage(path) uses, so the file never gets two textures.
+    Texture2D* addDecodedImage(Image* image, const std::string& path);
     RequestId addImageAsync(const std::string& path, Completion completion, Failure failure = nullptr);
     // True when the request was still waiting; its callbacks will not run.
     bool cancelAsync(RequestId id);

@@ -1,7 +1,6 @@
 #include "engine/skeleton/SkeletonTextures.h"
 
 #include "engine/base/MainThread.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
@@ -101,15 +100,8 @@ void TexturePageLoader::load(AtlasPage& page) {
 
 bool resolvePageTexture(AtlasPage& page) {
     if (!page.texture && page.pendingImage && isMainThread()) {
-        // The file may have got its texture meanwhile (another atlas, a sprite): share it. A new
-        // one is stored under the key of the cache's own file loads, so none makes it again.
-        TextureCache* cache = TextureCache::getInstance();
-        RefPtr<Texture2D> texture = cache->findTexture(page.path);
-        if (!texture) {
-            const std::string key = FileUtils::getInstance()->fullPathForFilename(page.path);
-            texture = cache->addImage(page.pendingImage.get(), key.empty() ? page.path : key);
-        }
-        page.texture = texture;
+        // The file may have got its texture meanwhile (another atlas, a sprite): it is shared.
+        page.texture = TextureCache::getInstance()->addDecodedImage(page.pendingImage.get(), page.path);
         page.pendingImage = nullptr;
     }
     return page.texture != nullptr;

@@ -88,6 +88,18 @@ TEST_F(TextureCacheTest, AnImageUnderAKeyReplacesWhatTheKeyHeld) {
     EXPECT_EQ(cache.getTextureCount(), 1u);
 }
 
+TEST_F(TextureCacheTest, APictureDecodedElsewhereIsTheFilesOneTexture) {
+    RefPtr<Image> decoded = RefPtr<Image>::adopt(salon_test::newSolidImage(4, 4, {9, 9, 9, 255}));
+    // Stored under the file's full path, so a later load of the file finds it...
+    Texture2D* made = cache.addDecodedImage(decoded.get(), "rgba.png");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(cache.getTextureFilePath(made), testDataPath("renderer/rgba.png"));
+    EXPECT_EQ(cache.addImage("rgba.png"), made);
+    // ...and a second decoded copy shares it instead of making another.
+    EXPECT_EQ(cache.addDecodedImage(decoded.get(), "rgba.png"), made);
+    EXPECT_EQ(cache.getTextureCount(), 1u);
+}
+
 TEST_F(TextureCacheTest, Removal) {
     Texture2D* a = cache.addImage("rgba.png");
     Texture2D* b = cache.addImage("rgb.png");
