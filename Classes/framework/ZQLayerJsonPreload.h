@@ -5,13 +5,14 @@
 //   ZQLayerJsonPreload::getInstance()->asyncPreload("game/json/Nailhome.json", this,
 //       [](const std::string& file, void* userData) { ... });
 //
-// Two worker threads, started by the first getInstance(), take requests from the request
-// queue (request mutex; idle workers wait on a condition variable), read and scan the file and push what they found into the result queue (result mutex; no thread
-// holds both). A per-frame timer on the main thread, scheduled while requests are counted,
-// takes one result at a time: it queues the nested layouts as requests of their own, has the
-// texture cache load the images asynchronously (their textures are made on the main thread)
-// and, once they are loaded, hands the skeletons back to a worker, which loads them into the
-// skeleton data cache. Then the request completes on the main thread: its callback runs and
+// Two worker threads, started by the first getInstance(), take requests from the request queue
+// (request mutex; idle workers wait on a condition variable), read and scan the file and push
+// what they found into the result queue (result mutex; no thread holds both). A per-frame timer
+// on the main thread, scheduled while requests are counted, takes one result at a time: it
+// queues the nested layouts as requests of their own, has the texture cache load the images
+// asynchronously (their textures are made on the main thread) and, once they are loaded, hands
+// the skeletons back to a worker, which loads them into the skeleton data cache. Then the
+// request completes on the main thread: its callback runs and
 // "AsyncPreloadCompleteNotification" is dispatched with the request's user data.
 // "AsyncPreloadStartNotification" is dispatched when a request is accepted.
 //
