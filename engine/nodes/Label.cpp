@@ -193,7 +193,9 @@ Font* Label::resolveFont() {
 
 void Label::updateLayout() {
     _textureDirty = true;
+    const Font* previous = _font.get();
     _font = resolveFont();
+    if (_font.get() != previous) holdBitmapPages();
     TextLayoutOptions options;
     options.maxLineWidth = _dimensions.width;
     options.boxHeight = _dimensions.height;
@@ -264,11 +266,20 @@ void Label::drawTrueType(Renderer* renderer, const Mat4& transform) {
     renderer->addQuads(_globalZOrder, _texture.get(), state, _blendFunc, &text, 1, transform);
 }
 
+void Label::holdBitmapPages() {
+    _bitmapPages.clear();
+    if (_type != Type::BMFONT || !_font) return;
+    for (const auto& page : static_cast<BitmapFont*>(_font.get())->getPages()) {
+        RefPtr<Texture2D> texture = TextureCache::getInstance()->addImage(page.second);
+        if (texture && texture->getPixelsWide() > 0 && texture->getPixelsHigh() > 0)
+            _bitmapPages.emplace_back(page.first, texture);
+    }
+}
+
 void Label::drawBitmapFont(Renderer* renderer, const Mat4& transform) {
     auto* font = static_cast<BitmapFont*>(_font.get());
-    for (const auto& page : font->getPages()) {
-        Texture2D* texture = TextureCache::getInstance()->addImage(page.second);
-        if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) continue;
+    for (const auto& page : _bitmapPages) {
+        Texture2D* texture = page.second.get();
         const float width = static_cast<float>(texture->getPixelsWide());
         const float height = static_cast<float>(texture->getPixelsHigh());
         const Color4B color = quadColor(_displayedColor, _displayedOpacity, texture->hasPremultipliedAlpha());

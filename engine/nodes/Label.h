@@ -28,6 +28,8 @@
 #include "engine/text/TextLayout.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -123,6 +125,8 @@ private:
     void updateLayout();
     Font* resolveFont();
     void drawTrueType(Renderer* renderer, const Mat4& transform);
+    // The page textures of a bitmap font, looked up once per font and held while it is used.
+    void holdBitmapPages();
     void drawBitmapFont(Renderer* renderer, const Mat4& transform);
     void updateTexture();
     GLProgramState* textState();
@@ -152,6 +156,7 @@ private:
 
     bool _textureDirty = true;
     RefPtr<Font> _font;
+    std::vector<std::pair<int, RefPtr<Texture2D>>> _bitmapPages;  // page id, texture
     TextLayoutResult _layout;
     RefPtr<Texture2D> _texture;
     Rect _textureRect;  // where the texture's quad lies in the label

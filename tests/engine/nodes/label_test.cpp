@@ -1,7 +1,9 @@
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/TextureCache.h"
 
 #include "support/GLTest.h"
 #include "support/NodeTestSupport.h"
@@ -177,6 +179,16 @@ TEST_F(LabelTest, BitmapFontLabelDrawsItsPagePictures) {
     label->setColor(Color3B(0, 0, 0));
     EXPECT_TRUE(pixelNear(*renderToImage(label, 16, 8), 1, 3, Color4B(0, 0, 0, 255)));
     EXPECT_EQ(Label::createWithBMFont("fonts/missing.fnt", "1"), nullptr);
+}
+
+TEST_F(LabelTest, ABitmapLabelHoldsItsPagesAcrossACachePurge) {
+    RefPtr<Label> label(Label::createWithBMFont("fonts/blocks.fnt", "0"));
+    ASSERT_TRUE(label);
+    TextureCache::getInstance()->removeAllTextures();
+    // Drawing neither loads the page again nor loses it.
+    auto image = renderToImage(atOrigin(label.get()), 16, 8);
+    EXPECT_TRUE(pixelNear(*image, 1, 3, Color4B(255, 0, 0, 255)));
+    EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), 0u);
 }
 
 TEST_F(LabelTest, BadTextSizesAndFontsNeverCrash) {
