@@ -2,7 +2,7 @@
 // A tip that a scene shows in its queue of alert tips (PBase::addAlertTip): the scene asks
 // it to show itself and hands it the function to run once it is done, which shows the next
 // tip of the queue.
-#include "framework/ZQLayer.h"
+#include "framework/widgets/ZQLayer.h"
 
 #include <functional>
 

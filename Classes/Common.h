@@ -5,7 +5,7 @@
 // the preloading of the common sounds. All static, main thread only.
 #include "PLoader.h"
 #include "config/SoundTemplate.h"
-#include "framework/ZQUtils.h"
+#include "framework/utils/ZQUtils.h"
 #include "kit/KXAudioControllerT.h"
 
 #include "engine/base/Value.h"

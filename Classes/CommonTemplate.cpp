@@ -1,6 +1,6 @@
 #include "CommonTemplate.h"
 
-#include "framework/ZQUtils.h"
+#include "framework/utils/ZQUtils.h"
 
 #include "engine/data/JsonTree.h"
 #include "engine/platform/FileUtils.h"

@@ -5,8 +5,8 @@
 #include "Splash.h"
 #include "config/ConfigLanguageSetting.h"
 #include "data/GameData.h"
-#include "framework/GameLog.h"
-#include "framework/ZQUtils.h"
+#include "framework/utils/GameLog.h"
+#include "framework/utils/ZQUtils.h"
 #include "kit/KXDecryptFileUtils.h"
 #include "kit/KXLocalNotification.h"
 

@@ -28,8 +28,8 @@
 // of a screenshot. Main thread only.
 #include "AlertTipBase.h"
 #include "PLoader.h"
-#include "framework/ZQLayer.h"
-#include "framework/GameLog.h"
+#include "framework/widgets/ZQLayer.h"
+#include "framework/utils/GameLog.h"
 
 #include "engine/base/RefPtr.h"
 #include "engine/math/Geometry.h"

@@ -3,7 +3,7 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "framework/GameLog.h"
+#include "framework/utils/GameLog.h"
 
 void SceneManager::enterScene(engine::Scene* scene, bool reset) {
     if (!scene) {

@@ -1,7 +1,7 @@
 #include "Splash.h"
 
 #include "SceneManager.h"
-#include "framework/ZQUtils.h"
+#include "framework/utils/ZQUtils.h"
 #include "game/update/UpdateView.h"
 
 #include "engine/base/Clock.h"

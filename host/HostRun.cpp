@@ -5,7 +5,7 @@
 #include "GameApplication.h"
 #include "PBase.h"
 #include "Splash.h"
-#include "framework/ZQHeadlessShell.h"
+#include "framework/utils/ZQHeadlessShell.h"
 
 #include "engine/base/Clock.h"
 #include "engine/base/RefPtr.h"

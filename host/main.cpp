@@ -8,7 +8,7 @@
 // scene instead.
 #include "EngineDemo.h"
 #include "HostRun.h"
-#include "framework/ZQHeadlessShell.h"
+#include "framework/utils/ZQHeadlessShell.h"
 
 #include "engine/platform/Log.h"
 

@@ -28,7 +28,7 @@
 // loader thread may load and read the Item table while the main thread leaves it alone.
 #include "config/CellValue.h"
 #include "config/ConfigLanguageSetting.h"
-#include "framework/GameLog.h"
+#include "framework/utils/GameLog.h"
 #include "config/XmlTable.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "config/ConfigLists.h"
 
 #include "config/CellValue.h"
-#include "framework/GameLog.h"
+#include "framework/utils/GameLog.h"
 #include "utils/StringUtils4Me.h"
 
 #include <algorithm>

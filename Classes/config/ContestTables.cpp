@@ -2,7 +2,7 @@
 
 #include "config/CellValue.h"
 #include "config/ConfigTime.h"
-#include "framework/GameLog.h"
+#include "framework/utils/GameLog.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "config/GoodsTables.h"
 
-#include "framework/GameLog.h"
+#include "framework/utils/GameLog.h"
 #include "utils/StringUtils4Me.h"
 
 #include <algorithm>

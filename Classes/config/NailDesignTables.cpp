@@ -2,7 +2,7 @@
 
 #include "config/ConfigLists.h"
 #include "config/GoodsTables.h"
-#include "framework/GameLog.h"
+#include "framework/utils/GameLog.h"
 #include "utils/TextFormat.h"
 
 #include <algorithm>

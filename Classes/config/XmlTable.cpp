@@ -2,7 +2,7 @@
 
 #include "config/CellValue.h"
 #include "engine/platform/FileUtils.h"
-#include "framework/GameLog.h"
+#include "framework/utils/GameLog.h"
 
 #include <tinyxml2.h>
 

@@ -1,8 +1,8 @@
 #include "kit/CGMovie.h"
 
-#include "framework/ZQUtils.h"
+#include "framework/utils/ZQUtils.h"
 #include "kit/Loading.h"
-#include "framework/GameLog.h"
+#include "framework/utils/GameLog.h"
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/WeakRef.h"

@@ -1,9 +1,9 @@
 #include "kit/HSLSprite.h"
 
-#include "framework/GameLog.h"
+#include "framework/utils/GameLog.h"
 #include "kit/ItemTemplate.h"
 
-#include "framework/ZQUtils.h"
+#include "framework/utils/ZQUtils.h"
 
 
 #include "engine/platform/FileUtils.h"

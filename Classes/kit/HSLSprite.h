@@ -14,7 +14,7 @@
 // Until addShader() succeeds the sprite draws with the default sprite program and its
 // values reach no shader. Each sprite draws with a program state of its own, so its values
 // never show on another HSL sprite.
-#include "framework/ZQSprite.h"
+#include "framework/sprite/ZQSprite.h"
 
 #include "engine/base/RefPtr.h"
 

@@ -1,6 +1,6 @@
 #include "kit/ItemTemplate.h"
 
-#include "framework/ZQUtils.h"
+#include "framework/utils/ZQUtils.h"
 
 #include <memory>
 #include <utility>

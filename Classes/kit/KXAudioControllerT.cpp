@@ -1,6 +1,6 @@
 #include "kit/KXAudioControllerT.h"
 
-#include "framework/ZQUtils.h"
+#include "framework/utils/ZQUtils.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"

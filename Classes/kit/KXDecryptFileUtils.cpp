@@ -1,7 +1,7 @@
 #include "kit/KXDecryptFileUtils.h"
 
 #include "engine/platform/Log.h"
-#include "framework/GameLog.h"
+#include "framework/utils/GameLog.h"
 
 #include <mutex>
 

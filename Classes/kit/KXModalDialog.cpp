@@ -1,7 +1,7 @@
 #include "kit/KXModalDialog.h"
 
-#include "framework/GameLog.h"
-#include "framework/ZQUtils.h"
+#include "framework/utils/GameLog.h"
+#include "framework/utils/ZQUtils.h"
 #include "kit/KXToolbar.h"
 
 #include "engine/actions/ActionComposite.h"

@@ -25,7 +25,7 @@
 // Without any outside handler a tap outside is swallowed and does nothing.
 //
 // This class animates types 1 and 2; KXModalDialogEx adds types 3 to 10. Main thread only.
-#include "framework/ZQLayer.h"
+#include "framework/widgets/ZQLayer.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,9 +2,9 @@
 
 #include "Common.h"
 #include "data/GameData.h"
-#include "framework/ZQLayerJson.h"
-#include "framework/ZQSprite.h"
-#include "framework/ZQUtils.h"
+#include "framework/layout/ZQLayerJson.h"
+#include "framework/sprite/ZQSprite.h"
+#include "framework/utils/ZQUtils.h"
 
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionEase.h"

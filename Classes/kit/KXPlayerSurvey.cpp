@@ -1,8 +1,8 @@
 #include "kit/KXPlayerSurvey.h"
 
-#include "framework/ZQLayerJson.h"
-#include "framework/ZQUtils.h"
-#include "framework/GameLog.h"
+#include "framework/layout/ZQLayerJson.h"
+#include "framework/utils/ZQUtils.h"
+#include "framework/utils/GameLog.h"
 
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Label.h"

@@ -14,7 +14,7 @@
 // Layouts: "survey/GenderSurvey.json" ("boy_button", "girl_button"),
 // "survey/AgeSurveyGirls.json" and "survey/AgeSurveyKids.json" ("age_input_label",
 // "ok_button", "delete_button", "number_0" to "number_9"). Main thread only.
-#include "framework/ZQLayer.h"
+#include "framework/widgets/ZQLayer.h"
 #include "kit/KXModalDialog.h"
 
 #include "engine/base/WeakRef.h"

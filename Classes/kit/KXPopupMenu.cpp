@@ -1,7 +1,7 @@
 #include "kit/KXPopupMenu.h"
 
-#include "framework/ZQButton.h"
-#include "framework/ZQUtils.h"
+#include "framework/widgets/ZQButton.h"
+#include "framework/utils/ZQUtils.h"
 
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionEase.h"

@@ -1,10 +1,10 @@
 #include "kit/KXSnapshotLayer.h"
 
-#include "framework/ZQButton.h"
-#include "framework/ZQSprite.h"
-#include "framework/ZQUtils.h"
+#include "framework/widgets/ZQButton.h"
+#include "framework/sprite/ZQSprite.h"
+#include "framework/utils/ZQUtils.h"
 #include "kit/KXToolbar.h"
-#include "framework/GameLog.h"
+#include "framework/utils/GameLog.h"
 
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"

@@ -13,7 +13,7 @@
 // The layer covers the window and swallows every touch while shown; it starts hidden. The
 // close button and the back key hide it; the back key (and hide(true)) also report the close
 // button to the callback, without a touch event. Main thread only.
-#include "framework/ZQLayer.h"
+#include "framework/widgets/ZQLayer.h"
 
 #include <functional>
 #include <vector>

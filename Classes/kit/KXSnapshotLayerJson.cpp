@@ -1,10 +1,10 @@
 #include "kit/KXSnapshotLayerJson.h"
 
-#include "framework/ZQActionTimeline.h"
-#include "framework/ZQLayerJson.h"
-#include "framework/ZQSprite.h"
-#include "framework/ZQUtils.h"
-#include "framework/GameLog.h"
+#include "framework/layout/ZQActionTimeline.h"
+#include "framework/layout/ZQLayerJson.h"
+#include "framework/sprite/ZQSprite.h"
+#include "framework/utils/ZQUtils.h"
+#include "framework/utils/GameLog.h"
 
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"

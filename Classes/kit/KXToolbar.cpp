@@ -1,8 +1,8 @@
 #include "kit/KXToolbar.h"
 
-#include "framework/GameLog.h"
-#include "framework/ZQButton.h"
-#include "framework/ZQUtils.h"
+#include "framework/utils/GameLog.h"
+#include "framework/widgets/ZQButton.h"
+#include "framework/utils/ZQUtils.h"
 
 #include "engine/base/Clock.h"
 #include "engine/base/RefPtr.h"

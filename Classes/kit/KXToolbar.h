@@ -19,7 +19,7 @@
 //
 // The music button (kTagMusic, 3102) toggles music and effects mute together and shows the
 // music on or off picture. The menu key sends the shell action 16. Main thread only.
-#include "framework/ZQLayer.h"
+#include "framework/widgets/ZQLayer.h"
 
 #include "engine/events/Event.h"
 

@@ -2,12 +2,12 @@
 
 #include "Common.h"
 #include "SceneManager.h"
-#include "framework/GameLog.h"
-#include "framework/ZQLayerJson.h"
-#include "framework/ZQLayerJsonPreload.h"
-#include "framework/ZQSkeletonDataCache.h"
-#include "framework/ZQSprite.h"
-#include "framework/ZQUtils.h"
+#include "framework/utils/GameLog.h"
+#include "framework/layout/ZQLayerJson.h"
+#include "framework/layout/ZQLayerJsonPreload.h"
+#include "framework/skeleton/ZQSkeletonDataCache.h"
+#include "framework/sprite/ZQSprite.h"
+#include "framework/utils/ZQUtils.h"
 #include "kit/KXToolbar.h"
 #include "utils/Utils4Me.h"
 

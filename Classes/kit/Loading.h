@@ -15,7 +15,7 @@
 // refused with a logged error and the running scene stays. Once the next scene is made, a
 // late preload completion changes nothing. Main thread only.
 #include "PLoader.h"
-#include "framework/ZQLayer.h"
+#include "framework/widgets/ZQLayer.h"
 
 #include "engine/base/RefPtr.h"
 

@@ -5,7 +5,7 @@
 #include "engine/data/PropertyList.h"
 #include "engine/math/Geometry.h"
 #include "engine/platform/FileUtils.h"
-#include "framework/GameLog.h"
+#include "framework/utils/GameLog.h"
 
 #include <algorithm>
 #include <cmath>

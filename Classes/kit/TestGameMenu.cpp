@@ -3,7 +3,7 @@
 #include "Common.h"
 #include "kit/KXModalDialog.h"
 #include "kit/Loading.h"
-#include "framework/GameLog.h"
+#include "framework/utils/GameLog.h"
 
 #include "engine/base/Vector.h"
 #include "engine/nodes/Label.h"

@@ -7,7 +7,7 @@
 //
 // A number without a registered scene does nothing. Main thread only.
 #include "PLoader.h"
-#include "framework/ZQLayer.h"
+#include "framework/widgets/ZQLayer.h"
 
 namespace engine {
 class Menu;

@@ -1,6 +1,6 @@
 #include "kit/ToolsHelper.h"
 
-#include "framework/ZQUtils.h"
+#include "framework/utils/ZQUtils.h"
 
 #include <cstdio>
 #include <ctime>

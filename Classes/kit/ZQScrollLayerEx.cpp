@@ -1,6 +1,6 @@
 #include "kit/ZQScrollLayerEx.h"
 
-#include "framework/ZQTouchEvent.h"
+#include "framework/touch/ZQTouchEvent.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 // the decision in IsMoveH. A ZQVScrollLayerEx refuses to scroll (and to fling) while IsMoveH
 // says a horizontal scroller has the drag; the end of its drag clears the flag. Without any
 // horizontal one it scrolls as a plain vertical scroll layer. Main thread only.
-#include "framework/ZQScrollLayer.h"
+#include "framework/widgets/ZQScrollLayer.h"
 
 class ZQHScrollLayerEx : public ZQHScrollLayer {
 public:

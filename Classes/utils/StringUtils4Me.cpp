@@ -1,6 +1,6 @@
 #include "utils/StringUtils4Me.h"
 
-#include "framework/ZQUtils.h"
+#include "framework/utils/ZQUtils.h"
 
 std::vector<std::string> StringUtils4Me::split(const std::string& text, const std::string& separator) {
     std::vector<std::string> pieces;

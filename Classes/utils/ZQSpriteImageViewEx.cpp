@@ -1,6 +1,6 @@
 #include "utils/ZQSpriteImageViewEx.h"
 
-#include "framework/ZQSpriteShaderGray.h"
+#include "framework/sprite/ZQSpriteShaderGray.h"
 
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/renderer/GLProgramCache.h"

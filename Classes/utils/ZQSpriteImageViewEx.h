@@ -3,7 +3,7 @@
 // program (ZQSpriteShaderGray::getShader()) on its inner image sprite, normal puts back the
 // engine's standard textured-sprite program; either way the mix-in then records the state
 // (and passes it to the children when asked).
-#include "framework/ZQSpriteImageView.h"
+#include "framework/sprite/ZQSpriteImageView.h"
 
 class ZQSpriteImageViewEx : public ZQSpriteImageView {
 public:

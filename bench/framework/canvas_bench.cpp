@@ -2,8 +2,8 @@
 // touch steps (99 moves of 101 px at a step of 1 px, each flushed), beside the same stamps as
 // quads in one buffer drawn by one call into one framebuffer: the driver's limit. Both wait
 // for the driver to finish.
-#include "framework/ZQCanvas.h"
-#include "framework/ZQPen.h"
+#include "framework/paint/ZQCanvas.h"
+#include "framework/paint/ZQPen.h"
 
 #include "support/BrushTexture.h"
 #include "support/EngineBench.h"

@@ -1,7 +1,7 @@
 // The flood fill of a 2048 x 2048 colouring picture (black outlines on white), against one plain
 // pass over the same pixels that tests each against the boundary colour and writes the fill
 // colour: the memory-bound limit of any fill.
-#include "framework/ZQGraphics.h"
+#include "framework/paint/ZQGraphics.h"
 
 #include "support/Ratio.h"
 

@@ -1,7 +1,7 @@
 // A second-format layout of about 1 MB as the UI editor writes it (indented; panels of sprites,
 // nine-slice image views, buttons and labels with the editor's full set of keys, and a timeline
 // over them) loaded from its file into a layer, beside RapidJSON parsing the same text alone.
-#include "framework/ZQLayerJson2x.h"
+#include "framework/layout/ZQLayerJson2x.h"
 
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"

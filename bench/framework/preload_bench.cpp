@@ -9,8 +9,8 @@
 #include "engine/renderer/Image.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Director.h"
-#include "framework/ZQLayerJsonPreload.h"
-#include "framework/ZQSkeletonDataCache.h"
+#include "framework/layout/ZQLayerJsonPreload.h"
+#include "framework/skeleton/ZQSkeletonDataCache.h"
 #include "support/EngineBench.h"
 #include "support/Ratio.h"
 

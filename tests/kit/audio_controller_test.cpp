@@ -3,7 +3,7 @@
 #include "Common.h"
 #include "kit/KXAudioControllerT.h"
 
-#include "framework/ZQUtils.h"
+#include "framework/utils/ZQUtils.h"
 #include "support/ConfigTestScope.h"
 #include "support/UtilsFixture.h"
 

@@ -3,7 +3,7 @@
 // which has no loader in this game: the switch is refused and the movie's scene stays.
 #include "kit/CGMovie.h"
 
-#include "framework/ZQUtils.h"
+#include "framework/utils/ZQUtils.h"
 #include "kit/Loading.h"
 
 #include "support/ShellFixture.h"

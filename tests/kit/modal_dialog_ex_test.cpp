@@ -5,8 +5,8 @@
 
 #include "Common.h"
 #include "data/GameData.h"
-#include "framework/ZQLayerJson.h"
-#include "framework/ZQSprite.h"
+#include "framework/layout/ZQLayerJson.h"
+#include "framework/sprite/ZQSprite.h"
 
 #include "support/ConfigTestScope.h"
 #include "support/GLUtilsFixture.h"

@@ -3,9 +3,9 @@
 #include "kit/KXModalDialog.h"
 #include "kit/KXToolbar.h"
 
-#include "framework/ZQButton.h"
-#include "framework/ZQLayer.h"
-#include "framework/ZQSprite.h"
+#include "framework/widgets/ZQButton.h"
+#include "framework/widgets/ZQLayer.h"
+#include "framework/sprite/ZQSprite.h"
 
 #include "support/GLUtilsFixture.h"
 #include "support/ImageFolder.h"

@@ -3,7 +3,7 @@
 // completion function runs once per answered dialog.
 #include "kit/KXPlayerSurvey.h"
 
-#include "framework/ZQLayerJson.h"
+#include "framework/layout/ZQLayerJson.h"
 #include "kit/KXModalDialog.h"
 
 #include "support/ShellFixture.h"

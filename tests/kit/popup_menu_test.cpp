@@ -3,7 +3,7 @@
 // touch through, and removal while open.
 #include "kit/KXPopupMenu.h"
 
-#include "framework/ZQButton.h"
+#include "framework/widgets/ZQButton.h"
 
 #include "support/ShellFixture.h"
 

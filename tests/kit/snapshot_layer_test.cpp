@@ -6,10 +6,10 @@
 #include "kit/KXSnapshotLayer.h"
 #include "kit/KXSnapshotLayerJson.h"
 
-#include "framework/ZQButton.h"
-#include "framework/ZQLayerJson.h"
-#include "framework/ZQSprite.h"
-#include "framework/ZQUtils.h"
+#include "framework/widgets/ZQButton.h"
+#include "framework/layout/ZQLayerJson.h"
+#include "framework/sprite/ZQSprite.h"
+#include "framework/utils/ZQUtils.h"
 
 #include "support/ConfigTestScope.h"
 #include "support/ImageFolder.h"

@@ -2,8 +2,8 @@
 // back-key function, one debounce shared by every toolbar, the menu key, the music button.
 #include "kit/KXToolbar.h"
 
-#include "framework/ZQButton.h"
-#include "framework/ZQUtils.h"
+#include "framework/widgets/ZQButton.h"
+#include "framework/utils/ZQUtils.h"
 
 #include "support/GLUtilsFixture.h"
 #include "support/ImageFolder.h"

@@ -5,7 +5,7 @@
 #include "kit/Loading.h"
 
 #include "PLoader.h"
-#include "framework/ZQLayerJson.h"
+#include "framework/layout/ZQLayerJson.h"
 #include "kit/KXToolbar.h"
 
 #include "support/ShellFixture.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A brush sprite that records every stamp it draws (position, rotation, colour, scale) and
 // then draws as usual; the stamp sprites a pen's pool makes from it record into the same log.
-#include "framework/ZQPen.h"
+#include "framework/paint/ZQPen.h"
 
 #include "engine/base/Types.h"
 #include "engine/math/Vec.h"

@@ -3,7 +3,7 @@
 #include "Common.h"
 #include "SceneManager.h"
 #include "data/GameData.h"
-#include "framework/ZQHeadlessShell.h"
+#include "framework/utils/ZQHeadlessShell.h"
 
 #include "engine/platform/JavaBridge.h"
 #include "engine/scene/Director.h"

@@ -1,7 +1,7 @@
 #include "support/StyleFixture.h"
 
 #include "data/Singleton.h"
-#include "framework/FontsSingle.h"
+#include "framework/layout/FontsSingle.h"
 
 namespace salon_test {
 

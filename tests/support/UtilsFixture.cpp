@@ -1,6 +1,6 @@
 #include "support/UtilsFixture.h"
 
-#include "framework/ZQUtils.h"
+#include "framework/utils/ZQUtils.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"

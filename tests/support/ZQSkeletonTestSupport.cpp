@@ -3,8 +3,8 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Director.h"
-#include "framework/ZQLayerJsonPreload.h"
-#include "framework/ZQSkeletonDataCache.h"
+#include "framework/layout/ZQLayerJsonPreload.h"
+#include "framework/skeleton/ZQSkeletonDataCache.h"
 #include "support/MainThreadPump.h"
 
 #include <algorithm>

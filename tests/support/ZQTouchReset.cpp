@@ -1,6 +1,6 @@
 #include "support/ZQTouchReset.h"
 
-#include "framework/ZQBase.h"
+#include "framework/touch/ZQBase.h"
 
 namespace salon_test {
 

@@ -1,7 +1,7 @@
 #include "game/common/OnlyOkBtnDialog.h"
 
-#include "framework/GameLog.h"
-#include "framework/ZQLayerJsonEx.h"
+#include "framework/utils/GameLog.h"
+#include "framework/layout/ZQLayerJsonEx.h"
 #include "kit/KXModalDialogEx.h"
 #include "utils/Utils4Me.h"
 

@@ -7,7 +7,7 @@
 // OK hides the dialog at once, closes it and then runs the OK function, which may show the
 // dialog again (a failed retry shows it anew). Made with new, init() and autorelease; init()
 // fails when the layout does not load.
-#include "framework/ZQLayer.h"
+#include "framework/widgets/ZQLayer.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "game/common/SmallLoading.h"
 
-#include "framework/ZQSprite.h"
+#include "framework/sprite/ZQSprite.h"
 
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"

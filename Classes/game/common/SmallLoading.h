@@ -5,7 +5,7 @@
 //
 // Invisible after creation; show() makes it visible and fades it in over 0.5 s, hide() fades
 // it out over 0.5 s and then hides it; each stops the other's fade first.
-#include "framework/ZQLayer.h"
+#include "framework/widgets/ZQLayer.h"
 
 class SmallLoading : public ZQLayer {
 public:

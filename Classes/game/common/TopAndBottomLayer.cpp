@@ -1,8 +1,8 @@
 #include "game/common/TopAndBottomLayer.h"
 
-#include "framework/GameLog.h"
-#include "framework/ZQLayerJsonEx.h"
-#include "framework/ZQSpriteImageView.h"
+#include "framework/utils/GameLog.h"
+#include "framework/layout/ZQLayerJsonEx.h"
+#include "framework/sprite/ZQSpriteImageView.h"
 #include "utils/Utils4Me.h"
 
 namespace {

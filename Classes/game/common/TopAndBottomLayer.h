@@ -5,7 +5,7 @@
 // the bottom edge, and the geometry scenes fit their content into.
 //
 // Made with new, init() and autorelease; init() fails when the layout does not load.
-#include "framework/ZQLayer.h"
+#include "framework/widgets/ZQLayer.h"
 
 class ZQLayerJsonEx;
 class ZQSpriteImageView;

@@ -2,7 +2,7 @@
 
 
 #include "engine/base/Clock.h"
-#include "framework/GameLog.h"
+#include "framework/utils/GameLog.h"
 
 ScheduleManager* ScheduleManager::create() { return engine::createWith<ScheduleManager>(); }
 

@@ -1,0 +1,249 @@
+#include "framework/layout/ZQLayerJsonPreload.h"
+
+#include "engine/base/Macros.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/skeleton/Atlas.h"
+#include "framework/utils/GameLog.h"
+#include "framework/skeleton/ZQSkeletonDataCache.h"
+#include "framework/utils/ZQUtilsDetail.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+constexpr int kWorkerCount = 2;
+
+engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
+
+void dispatch(const char* event, void* userData) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event, userData);
+}
+
+std::unique_ptr<PreloadInfo> newRequest(const std::string& file, const std::string& atlasFile, void* userData,
+                                        PreloadCallback callback) {
+    auto request = std::make_unique<PreloadInfo>();
+    request->file = file;
+    request->atlasFile = atlasFile;
+    request->userData = userData;
+    request->callback = std::move(callback);
+    request->premultiplyAlpha = engine::Image::isPNGPremultipliedAlphaEnabled();
+    return request;
+}
+
+}  // namespace
+
+ZQLayerJsonPreload* ZQLayerJsonPreload::getInstance() {
+    ENGINE_ASSERT_MAIN_THREAD();
+    static ZQLayerJsonPreload* instance = new ZQLayerJsonPreload();  // lives for the process
+    return instance;
+}
+
+ZQLayerJsonPreload::ZQLayerJsonPreload() {
+    // Workers look into both caches, which must exist before they do.
+    engine::TextureCache::getInstance();
+    ZQSkeletonDataCache::getInstance();
+    engine::Director::getInstance()->addShutdownHook(this, [this] { stopWorkers(); });
+    startWorkers();
+}
+
+ZQLayerJsonPreload::~ZQLayerJsonPreload() {
+    engine::Director::getInstance()->removeShutdownHook(this);
+    stopWorkers();
+}
+
+void ZQLayerJsonPreload::startWorkers() {
+    if (!_workers.empty()) return;
+    for (int i = 0; i < kWorkerCount; ++i) _workers.emplace_back([this] { workerLoop(); });
+}
+
+void ZQLayerJsonPreload::stopWorkers() {
+    {
+        std::lock_guard<std::mutex> lock(_requestMutex);
+        _stopping = true;
+    }
+    _requestReady.notify_all();
+    for (std::thread& worker : _workers) worker.join();
+    _workers.clear();
+    std::lock_guard<std::mutex> lock(_requestMutex);
+    _stopping = false;
+}
+
+void ZQLayerJsonPreload::asyncPreload(const std::string& file, void* userData, PreloadCallback callback) {
+    ENGINE_ASSERT_MAIN_THREAD();
+    dispatch(kStartNotification, userData);
+    queueRequest(newRequest(file, std::string(), userData, std::move(callback)));
+}
+
+void ZQLayerJsonPreload::asyncPreloadSpine(const std::string& jsonFile, const std::string& atlasFile, void* userData,
+                                           PreloadCallback callback) {
+    ENGINE_ASSERT_MAIN_THREAD();
+    dispatch(kStartNotification, userData);
+    queueRequest(newRequest(jsonFile, atlasFile, userData, std::move(callback)));
+}
+
+void ZQLayerJsonPreload::queueRequest(std::unique_ptr<PreloadInfo> request) {
+    startWorkers();
+    {
+        std::lock_guard<std::mutex> lock(_requestMutex);
+        _requests.push_back(std::move(request));
+    }
+    _requestReady.notify_one();
+    ++_taskCount;
+    // Scheduled while requests are counted (scheduling it again would restart its timing).
+    if (!scheduler()->isScheduled(&ZQLayerJsonPreload::check, this)) {
+        scheduler()->schedule(&ZQLayerJsonPreload::check, this, 0.0f, false);
+    }
+}
+
+void ZQLayerJsonPreload::workerLoop() {
+    for (;;) {
+        std::unique_ptr<PreloadInfo> request;
+        {
+            std::unique_lock<std::mutex> lock(_requestMutex);
+            _requestReady.wait(lock, [this] { return _stopping || !_requests.empty(); });
+            if (_stopping) return;
+            request = std::move(_requests.front());
+            _requests.pop_front();
+        }
+        std::unique_ptr<PreloadJsonResourceInfo> result = work(std::move(request));
+        std::lock_guard<std::mutex> lock(_resultMutex);
+        _results.push_back(std::move(result));
+    }
+}
+
+std::unique_ptr<PreloadJsonResourceInfo> ZQLayerJsonPreload::work(std::unique_ptr<PreloadInfo> request) {
+    if (request->resource) {
+        std::unique_ptr<PreloadJsonResourceInfo> record = std::move(request->resource);
+        for (const auto& skeleton : record->skeletons) {
+            ZQSkeletonDataCache::getInstance()->addSkeletonData(skeleton.first.c_str(), skeleton.second.c_str());
+        }
+        record->skeletonsLoaded = true;
+        return record;
+    }
+    auto record = std::make_unique<PreloadJsonResourceInfo>();
+    if (!request->atlasFile.empty()) {
+        parseSpineJson(request->file, request->atlasFile, record.get());
+    } else {
+        parseJson(request->file, record.get());
+    }
+    decodeTextures(record.get(), request->premultiplyAlpha);
+    record->request = std::move(request);
+    return record;
+}
+
+void ZQLayerJsonPreload::decodeTextures(PreloadJsonResourceInfo* record, bool premultiplyAlpha) {
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    for (const std::string& texture : record->textures) {
+        if (cache->findTexture(texture)) continue;
+        engine::RefPtr<engine::Image> image = engine::RefPtr<engine::Image>::adopt(new engine::Image());
+        if (image->initWithImageFile(texture, premultiplyAlpha)) record->images[texture] = image;
+    }
+}
+
+void ZQLayerJsonPreload::parseSpineJson(const std::string& jsonFile, const std::string& atlasFile,
+                                        PreloadJsonResourceInfo* record) {
+    parseAtlasFile(atlasFile, record);
+    record->skeletons[jsonFile] = atlasFile;
+}
+
+void ZQLayerJsonPreload::parseAtlasFile(const std::string& atlasFile, PreloadJsonResourceInfo* record) {
+    // The atlas reader without a page loader only reads the text: pages are the first
+    // non-empty line and every line after an empty one, the last line too.
+    std::unique_ptr<engine::Atlas> atlas = engine::Atlas::createFromFile(atlasFile);
+    if (!atlas) return;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    for (const auto& page : atlas->getPages()) {
+        if (files->isFileExist(page->path)) record->textures.insert(page->path);
+    }
+}
+
+void ZQLayerJsonPreload::check(float) {
+    if (_imageBatch) return;
+    std::unique_ptr<PreloadJsonResourceInfo> record;
+    {
+        std::lock_guard<std::mutex> lock(_resultMutex);
+        if (_results.empty()) return;
+        record = std::move(_results.front());
+        _results.pop_front();
+    }
+    queueNestedLayouts(*record);
+    if (record->skeletonsLoaded) {
+        complete(std::move(record));
+    } else {
+        startImageBatch(std::move(record));
+    }
+    if (--_taskCount <= 0) {
+        _taskCount = 0;
+        scheduler()->unschedule(&ZQLayerJsonPreload::check, this);
+    }
+}
+
+void ZQLayerJsonPreload::queueNestedLayouts(PreloadJsonResourceInfo& record) {
+    const PreloadInfo& request = *record.request;
+    std::vector<std::string> chain = request.nestedIn;
+    chain.push_back(request.file);
+    for (const std::string& layout : record.layouts) {
+        if (std::find(chain.begin(), chain.end(), layout) != chain.end()) {
+            game_log::error("asyncPreload", "layout includes itself: " + layout + " in " + request.file);
+            continue;
+        }
+        dispatch(kStartNotification, nullptr);
+        auto nested = newRequest(layout, std::string(), nullptr, nullptr);
+        nested->nestedIn = chain;
+        queueRequest(std::move(nested));
+    }
+    record.layouts.clear();
+}
+
+void ZQLayerJsonPreload::startImageBatch(std::unique_ptr<PreloadJsonResourceInfo> record) {
+    _imagesDone = 0;
+    _imageBatch = true;
+    _current = std::move(record);
+    if (_current->textures.empty()) {
+        imageDone();
+        return;
+    }
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    std::map<std::string, engine::RefPtr<engine::Image>> images;  // freed once their textures are made
+    images.swap(_current->images);
+    for (const std::string& texture : _current->textures) {
+        auto decoded = images.find(texture);
+        if (decoded == images.end()) {
+            cache->addImageAsync(
+                texture, [this](engine::Texture2D*) { imageDone(); }, [this] { imageDone(); });
+            continue;
+        }
+        cache->addDecodedImage(decoded->second.get(), texture);
+        imageDone();
+    }
+}
+
+void ZQLayerJsonPreload::imageDone() {
+    ++_imagesDone;
+    if (_imagesDone == std::max<size_t>(_current->textures.size(), 1)) {
+        scheduler()->schedule(&ZQLayerJsonPreload::endImageBatch, this, 0.0f, 0, 0.0f, false);
+    }
+}
+
+void ZQLayerJsonPreload::endImageBatch(float) {
+    std::unique_ptr<PreloadJsonResourceInfo> record = std::move(_current);
+    _imageBatch = false;
+    if (record->skeletons.empty()) {
+        complete(std::move(record));
+        return;
+    }
+    auto load = std::make_unique<PreloadInfo>();
+    load->resource = std::move(record);
+    queueRequest(std::move(load));
+}
+
+void ZQLayerJsonPreload::complete(std::unique_ptr<PreloadJsonResourceInfo> record) {
+    const PreloadInfo& request = *record->request;
+    if (request.callback) request.callback(request.file, request.userData);
+    dispatch(kCompleteNotification, request.userData);
+}

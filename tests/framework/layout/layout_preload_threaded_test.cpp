@@ -1,0 +1,161 @@
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/TextureCache.h"
+#include "framework/layout/ZQLayerJsonPreload.h"
+#include "framework/skeleton/ZQSkeletonDataCache.h"
+
+#include "support/ZQSkeletonTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using salon_test::kBustSkeleton;
+using salon_test::PreloadEvents;
+
+namespace {
+
+// Layout requests on the fixtures of tests/data/framework/preload.
+class LayoutPreloadTest : public salon_test::ZQSkeletonTest {
+protected:
+    void SetUp() override {
+        salon_test::ZQSkeletonTest::SetUp();
+        engine::FileUtils::getInstance()->addSearchPath(salon_test::testDataPath("framework/preload"), true);
+    }
+
+    ZQLayerJsonPreload* preloader() const { return ZQLayerJsonPreload::getInstance(); }
+    bool loaded(const char* texture) const { return engine::TextureCache::getInstance()->findTexture(texture); }
+};
+
+TEST_F(LayoutPreloadTest, LayoutWithoutResourcesCompletesOnALaterFrame) {
+    PreloadEvents events;
+    int token = 0;
+    unsigned long long callbackFrame = 0;
+    preloader()->asyncPreload("empty.json", &token, [&](const std::string& file, void* userData) {
+        EXPECT_EQ(file, "empty.json");
+        EXPECT_EQ(userData, &token);
+        callbackFrame = director()->getTotalFrames();
+    });
+    ASSERT_EQ(events.starts(), 1u);
+    const unsigned long long startFrame = events.entries()[0].frame;
+    EXPECT_EQ(callbackFrame, 0u);
+    EXPECT_GE(preloader()->getTaskCount(), 1);
+    ASSERT_TRUE(stepUntil([&] { return events.completions() == 1; }));
+    EXPECT_GT(callbackFrame, startFrame);
+    EXPECT_EQ(events.completionOf(&token)->frame, callbackFrame) << "the callback, then the event";
+    EXPECT_TRUE(stepUntil([&] { return preloader()->getTaskCount() == 0; }));
+}
+
+// Each nested layout is a request of its own, with its own start and completion events (and
+// no user data); the outer completion does not wait for them.
+TEST_F(LayoutPreloadTest, NestedLayoutsAreRequestsOfTheirOwn) {
+    PreloadEvents events;
+    int token = 0;
+    preloader()->asyncPreload("outer.json", &token, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return events.completions() == 3; }));
+    EXPECT_EQ(events.starts(), 3u);
+    ASSERT_NE(events.completionOf(&token), nullptr);
+    size_t anonymous = 0;
+    for (const PreloadEvents::Entry& entry : events.entries()) anonymous += entry.userData == nullptr;
+    EXPECT_EQ(anonymous, 4u) << "two nested starts and two nested completions";
+    EXPECT_TRUE(loaded("img/a.png"));
+    EXPECT_TRUE(loaded("img/b.png")) << "the nested layout's picture";
+}
+
+TEST_F(LayoutPreloadTest, LayoutThatIncludesItselfIsNotQueuedAgain) {
+    struct Case {
+        const char* layout;
+        size_t requests;
+    };
+    for (const Case& c : {Case{"self.json", 1}, Case{"chain_a.json", 2}}) {
+        SCOPED_TRACE(c.layout);
+        PreloadEvents events;
+        engine::LogCapture log;
+        preloader()->asyncPreload(c.layout, nullptr, nullptr);
+        ASSERT_TRUE(stepUntil([&] { return events.completions() == c.requests; }));
+        for (int i = 0; i < 10; ++i) step();
+        EXPECT_EQ(events.starts(), c.requests);
+        EXPECT_EQ(events.completions(), c.requests);
+        EXPECT_TRUE(log.contains("layout includes itself", "ZQUtils"));
+    }
+}
+
+// The director's end stops and joins the workers; a request made after it starts them again.
+TEST_F(LayoutPreloadTest, TheDirectorsEndJoinsTheWorkersAndALaterRequestRestartsThem) {
+    bool done = false;
+    preloader()->asyncPreload("empty.json", nullptr, [&](const std::string&, void*) { done = true; });
+    ASSERT_TRUE(stepUntil([&] { return done; }));
+    EXPECT_TRUE(preloader()->hasWorkers());
+    director()->end();
+    step();
+    EXPECT_FALSE(preloader()->hasWorkers());
+
+    salon_test::EngineTest::resetEngine();
+    done = false;
+    preloader()->asyncPreload("empty.json", nullptr, [&](const std::string&, void*) { done = true; });
+    EXPECT_TRUE(preloader()->hasWorkers());
+    EXPECT_TRUE(stepUntil([&] { return done; }));
+}
+
+// The skeleton's two atlas pages are made as textures before a worker loads the skeleton; the
+// completion comes once the skeleton is cached.
+TEST_F(LayoutPreloadTest, CompletionComesAfterTheSkeletonIsCached) {
+    PreloadEvents events;
+    bool cachedAtCompletion = false;
+    preloader()->asyncPreload("bust.json", nullptr, [&](const std::string&, void*) {
+        cachedAtCompletion = ZQSkeletonDataCache::getInstance()->getSkeletonData(kBustSkeleton.json) != nullptr;
+    });
+    ASSERT_TRUE(stepUntil([&] { return events.completions() == 1; }));
+    EXPECT_TRUE(cachedAtCompletion);
+    ZQSkeletonData* data = ZQSkeletonDataCache::getInstance()->getSkeletonData(kBustSkeleton.json);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->getAtlas()->getPages().size(), 2u);
+    for (const auto& page : data->getAtlas()->getPages()) {
+        EXPECT_EQ(page->pendingImage, nullptr) << page->path << " was decoded by the worker";
+        EXPECT_EQ(engine::TextureCache::getInstance()->findTexture(page->path), page->texture);
+    }
+}
+
+TEST_F(LayoutPreloadTest, MissingLayoutAndMissingPicturesStillComplete) {
+    PreloadEvents events;
+    engine::LogCapture log;
+    int missing = 0, withMissingParts = 0;
+    preloader()->asyncPreload("none.json", &missing, nullptr);
+    preloader()->asyncPreload("missing_parts.json", &withMissingParts, nullptr);  // nests a missing layout
+    ASSERT_TRUE(stepUntil([&] { return events.completions() == 3; }));
+    EXPECT_NE(events.completionOf(&missing), nullptr);
+    EXPECT_NE(events.completionOf(&withMissingParts), nullptr);
+    EXPECT_TRUE(loaded("img/a.png"));
+}
+
+// A picture that exists but does not decode goes through the texture cache's own load, fails
+// there too and counts as done: the request completes, and the records after it still load.
+TEST_F(LayoutPreloadTest, APictureThatDoesNotDecodeCountsAsDone) {
+    PreloadEvents events;
+    int broken = 0, next = 0;
+    preloader()->asyncPreload("broken_picture.json", &broken, nullptr);
+    preloader()->asyncPreload("inner_a.json", &next, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return events.completions() == 2; }));
+    EXPECT_NE(events.completionOf(&broken), nullptr);
+    EXPECT_NE(events.completionOf(&next), nullptr);
+    EXPECT_TRUE(loaded("img/a.png"));
+    EXPECT_TRUE(loaded("img/b.png"));
+    EXPECT_FALSE(loaded("img/corrupt.png"));
+}
+
+// Pictures decoded on the workers follow the main thread's alpha switch of the moment the
+// request was queued.
+TEST_F(LayoutPreloadTest, PicturesFollowTheAlphaSwitchOfTheirRequest) {
+    PreloadEvents events;
+    engine::Image::setPNGPremultipliedAlphaEnabled(false);
+    preloader()->asyncPreload("inner_a.json", nullptr, nullptr);
+    engine::Image::setPNGPremultipliedAlphaEnabled(true);
+    ASSERT_TRUE(stepUntil([&] { return events.completions() == 1; }));
+    engine::RefPtr<engine::Texture2D> texture = engine::TextureCache::getInstance()->findTexture("img/b.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->hasPremultipliedAlpha());
+}
+
+}  // namespace
