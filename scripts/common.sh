@@ -41,6 +41,8 @@ configure_and_build() {
         launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
         export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
         export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
+        # Paths relative to the checkout, so that several checkouts (git worktrees) share hits.
+        export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
     fi
     cmake -S "$ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
     cmake --build "$dir" -j "$(jobs_count)"
