@@ -3,6 +3,9 @@
 #   ./test.sh              debug build in build/, all tests
 #   ./test.sh --sanitize   ASan+UBSan build in build-asan/ (all tests), then
 #                          TSan build in build-tsan/ (tests labelled "threaded")
+#   ./test.sh --fuzz [seconds] [harness...]
+#                          libFuzzer harnesses of tests/fuzz/ (clang, ASan+UBSan, build-fuzz/),
+#                          each run for the time (default 20 s), then its corpus once
 # Extra arguments after the options go to ctest (e.g. ./test.sh -R Scheduler).
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
@@ -10,6 +13,7 @@ cd "$ROOT"
 
 mode=plain
 if [ "${1:-}" = "--sanitize" ]; then mode=sanitize; shift; fi
+if [ "${1:-}" = "--fuzz" ]; then mode=fuzz; shift; fi
 
 install_dependencies
 
@@ -21,7 +25,10 @@ run_ctest() {
     ctest --test-dir "$dir" -j "$(jobs_count)" --output-on-failure --timeout 300 "$@"
 }
 
-if [ "$mode" = plain ]; then
+if [ "$mode" = fuzz ]; then
+    source "$ROOT/scripts/fuzz.sh"
+    run_fuzz "$@"
+elif [ "$mode" = plain ]; then
     configure_and_build build -DCMAKE_BUILD_TYPE=Debug -DSALON_SANITIZE=
     ln -sf build/compile_commands.json compile_commands.json
     run_ctest build "$@"

@@ -12,6 +12,18 @@ elseif(NOT SALON_SANITIZE STREQUAL "")
   message(FATAL_ERROR "SALON_SANITIZE must be empty, 'address' or 'thread'")
 endif()
 
+# The fuzzing build (./test.sh --fuzz) is an ASan+UBSan build with clang whose code is also
+# instrumented for libFuzzer's coverage; only the harnesses link the fuzzer's main().
+if(SALON_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT SALON_SANITIZE STREQUAL "address")
+    message(FATAL_ERROR "SALON_FUZZ needs clang and SALON_SANITIZE=address")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  # RapidJSON's stack does pointer arithmetic on its empty (null) buffer on every parse, which
+  # clang's pointer-overflow check reports. Exactly that check, in RapidJSON's headers only.
+  add_compile_options(-fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/tests/fuzz/rapidjson.ignorelist)
+endif()
+
 function(salon_apply_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   # Warnings fail the debug build (the one ./test.sh runs). Optimised builds only print them:

@@ -1,0 +1,21 @@
+// The host's job script (--script FILE): load the file and read back every command.
+#include "HostScript.h"
+#include "engine/platform/FileUtils.h"
+#include "support/FuzzSupport.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    salon_fuzz::setUp(salon_fuzz::Needs::Files);
+    salon_fuzz::QuietLog quiet;
+    const std::string file = salon_fuzz::writeInput("fuzz_job.txt", data, size);
+    HostScript script = HostScript::load(engine::FileUtils::getInstance()->fullPathForFilename(file));
+    double previous = -1e300;
+    for (const HostCommand& command : script.commands) {
+        // Sorted by time.
+        if (command.at < previous) std::abort();
+        previous = command.at;
+    }
+    (void)script.length(5.0);
+    return 0;
+}

@@ -1,0 +1,88 @@
+#include "support/FuzzSupport.h"
+
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/GLContext.h"
+#include "support/EngineFixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+namespace salon_fuzz {
+namespace {
+
+std::string& scratch() {
+    static std::string folder;
+    return folder;
+}
+
+// At exit the engine's file utility may be gone already.
+void removeScratch() {
+    std::error_code ignored;
+    if (!scratch().empty()) std::filesystem::remove_all(scratch(), ignored);
+}
+
+// A memory file system when there is one: every input is written as a file, and a disk file
+// system may flush each replaced file (ext4 does), which made harnesses wait on the disk.
+std::string scratchParent() {
+    if (::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+}
+
+bool printLog() {
+    const char* value = std::getenv("SALON_FUZZ_LOG");
+    return value && std::strcmp(value, "1") == 0;
+}
+
+}  // namespace
+
+void setUp(Needs needs) {
+    static bool files = false, engineReady = false, gl = false;
+    if (!files) {
+        files = true;
+        std::string pattern = scratchParent() + "/salon-fuzz-XXXXXX";
+        if (!mkdtemp(pattern.data())) {
+            std::perror("salon fuzz: scratch folder");
+            std::abort();
+        }
+        scratch() = pattern + "/";
+        std::atexit(removeScratch);
+        const std::string root = std::string(SALON_SOURCE_DIR) + "/Resources";
+        auto* fileUtils = engine::FileUtils::getInstance();
+        fileUtils->setResourceRoot(root);
+        fileUtils->setSearchPaths({scratch(), root, std::string(SALON_SOURCE_DIR) + "/tests/data/nodes"});
+        fileUtils->setWritablePath(scratch() + "writable/");
+        if (!printLog()) engine::log::setMinimumPriority(engine::LogPriority::Error);
+    }
+    if (needs == Needs::GL && !gl) {
+        gl = true;
+        QuietLog quiet;
+        if (!engine::GLContext::getInstance()) {
+            std::fprintf(stderr, "salon fuzz: no GL context\n");
+            std::abort();
+        }
+    }
+    if ((needs == Needs::Engine || needs == Needs::GL) && !engineReady) {
+        engineReady = true;
+        resetEngine();
+    }
+}
+
+void resetEngine() { salon_test::EngineTest::resetEngine(); }
+
+std::string writeInput(const std::string& name, const uint8_t* data, size_t size) {
+    if (!engine::FileUtils::getInstance()->writeDataToFile(data, size, scratch() + name)) {
+        std::fprintf(stderr, "salon fuzz: cannot write %s%s\n", scratch().c_str(), name.c_str());
+        std::abort();
+    }
+    return name;
+}
+
+const std::string& scratchFolder() { return scratch(); }
+
+QuietLog::QuietLog() : _capture(printLog()) {}
+
+}  // namespace salon_fuzz

@@ -1,0 +1,53 @@
+#pragma once
+// What every libFuzzer harness shares: the engine set up once per process, each input handed
+// to the reader as a file found through FileUtils (the way the game reads), and a quiet log.
+//
+//   extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+//       salon_fuzz::setUp(salon_fuzz::Needs::Engine);
+//       salon_fuzz::QuietLog quiet;
+//       std::string file = salon_fuzz::writeInput("fuzz.json", data, size);
+//       engine::JsonTree::parseFile(file);
+//       return 0;
+//   }
+//
+// setUp() (idempotent) makes a scratch folder of this process (removed at exit; in /dev/shm
+// when it is writable, else $TMPDIR or /tmp), puts it in
+// front of the search paths, followed by the sample pack (Resources/) and the test fixtures
+// of tests/data/nodes, so that an input may name pack files (textures, fonts). With
+// Needs::GL it also makes the GL context current (the one the GL tests use), for readers that
+// draw or make textures; the harness then resets the engine per input with resetEngine().
+//
+// The log: readers log every refused value, which would drown the fuzzer's own output. A
+// QuietLog collects the lines of one input and drops them; with SALON_FUZZ_LOG=1 in the
+// environment it prints them too (useful when running a harness on one file).
+#include "engine/platform/Log.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace salon_fuzz {
+
+enum class Needs { Files, Engine, GL };
+
+void setUp(Needs needs);
+// The director reset (scenes, actions, schedules) with a fresh 720 x 1280 view, as the
+// engine tests have it before every test.
+void resetEngine();
+// Writes the bytes to <scratch>/<name> and returns name: give it to the reader as the game
+// gives its own file names (the lookup finds the scratch folder first).
+std::string writeInput(const std::string& name, const uint8_t* data, size_t size);
+// The scratch folder, ending in '/'.
+const std::string& scratchFolder();
+
+class QuietLog {
+public:
+    QuietLog();
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+
+private:
+    engine::LogCapture _capture;
+};
+
+}  // namespace salon_fuzz
