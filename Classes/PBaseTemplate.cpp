@@ -13,7 +13,7 @@
 #include "GameApplication.h"
 #include "config/ConfigLanguageSetting.h"
 #include "config/TextTables.h"
-#include "data/Singleton.h"
+#include "framework/utils/MorvaxenSingleton.h"
 #include "framework/widgets/ZQButton.h"
 #include "framework/layout/ZQLayerJson.h"
 #include "framework/utils/ZQUtils.h"

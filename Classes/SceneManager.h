@@ -7,7 +7,7 @@
 //
 // The count runs from 1 (only the root scene) to 5; a push at 5 drops every stacked scene and
 // leaves the new one alone (count 1). Main thread only.
-#include "data/Singleton.h"
+#include "framework/utils/MorvaxenSingleton.h"
 
 namespace engine {
 class Node;

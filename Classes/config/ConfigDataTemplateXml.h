@@ -1,7 +1,8 @@
 #pragma once
 // The table caches: one static cache per record class T (a row type such as Chapter, Item,
 // FontsTemplate), filled from "configXml/<T>.xml" by T::InitData() on first use, again after
-// the language name changed and again after Release().
+// the language name changed and again after Release(). A table joins the reset registry at its
+// first load; ResetRegistry::resetAll() releases it.
 //
 // Looking records up
 //
@@ -29,6 +30,7 @@
 #include "config/CellValue.h"
 #include "config/ConfigLanguageSetting.h"
 #include "framework/utils/GameLog.h"
+#include "framework/utils/ResetRegistry.h"
 #include "config/XmlTable.h"
 
 #include <algorithm>
@@ -37,6 +39,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -160,6 +163,9 @@ public:
         std::string language = ConfigLanguageSetting::instance()->getCurLanguageName();
         if (language != lastLoadLanguage) isInstance = false;
         if (isInstance) return false;
+        // Once per table, on whichever thread loads it first.
+        static const bool joined = (ResetRegistry::join(&mapdata, typeid(T).name(), [] { Release(); }), true);
+        (void)joined;
         Release();
         isInstance = true;
         lastLoadLanguage = std::move(language);

@@ -1,4 +1,5 @@
 #include "config/ConfigLanguageSetting.h"
+#include "framework/utils/ResetRegistry.h"
 
 #include "engine/platform/Language.h"
 #include "engine/platform/UserDefault.h"
@@ -13,6 +14,7 @@ ConfigLanguageSetting* ConfigLanguageSetting::s_pInstance = nullptr;
 
 ConfigLanguageSetting* ConfigLanguageSetting::instance() {
     if (!s_pInstance) {
+        ResetRegistry::join(&s_pInstance, "ConfigLanguageSetting", [] { release(); });
         s_pInstance = new ConfigLanguageSetting();
         s_pInstance->queryUsedLanguage();
     }

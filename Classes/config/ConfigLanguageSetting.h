@@ -12,7 +12,8 @@ class ConfigLanguageSetting {
 public:
     // The one instance, created on first use by reading the stored language.
     static ConfigLanguageSetting* instance();
-    // Deletes the instance; the next instance() reads the stored language again.
+    // Deletes the instance; the next instance() reads the stored language again. The reset
+    // registry calls it too.
     static void release();
 
     // "English" 0, "Chinese" 1, "French" 2, "Italian" 3, "German" 4, "Spanish" 5,

@@ -7,7 +7,7 @@
 // record) and kept until the program ends. It also records the scene shown now, to which
 // pop-ups add themselves (PBase::addView). Main thread only.
 #include "data/SystemData.h"
-#include "data/Singleton.h"
+#include "framework/utils/MorvaxenSingleton.h"
 
 #include <string>
 

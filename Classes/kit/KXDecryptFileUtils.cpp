@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "framework/utils/GameLog.h"
+#include "framework/utils/ResetRegistry.h"
 
 #include <mutex>
 
@@ -20,7 +21,23 @@ KXDecryptFileUtils*& instanceSlot() {
 KXDecryptFileUtils* KXDecryptFileUtils::getInstance() {
     std::lock_guard<std::mutex> lock(instanceMutex());
     KXDecryptFileUtils*& instance = instanceSlot();
-    if (!instance) instance = new KXDecryptFileUtilsImpl();
+    if (!instance) {
+        instance = new KXDecryptFileUtilsImpl();
+        ResetRegistry::join(&instanceSlot(), "KXDecryptFileUtils", [] {
+            KXDecryptFileUtils* reader = nullptr;
+            {
+                std::lock_guard<std::mutex> lock(instanceMutex());
+                reader = instanceSlot();
+            }
+            if (!reader) return;
+            // Installed: the engine owns it and destroys it when the plain reader comes back.
+            if (engine::FileUtils::getInstance() == reader->getFileUtilsInstance()) {
+                engine::FileUtils::setDelegate(nullptr);
+            } else {
+                delete reader;
+            }
+        });
+    }
     return instance;
 }
 

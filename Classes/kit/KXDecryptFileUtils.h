@@ -19,7 +19,9 @@
 class KXDecryptFileUtils {
 public:
     // The process-wide reader, created on first use. When the engine replaces the reader by
-    // another file utility (and destroys it), the next call creates a fresh, disabled one.
+    // another file utility (and destroys it), the next call creates a fresh, disabled one. The
+    // reset registry uninstalls (or deletes) it: the engine's plain reader is back, and the
+    // next call creates a fresh, disabled one.
     static KXDecryptFileUtils* getInstance();
 
     // Loads the scrambler settings file and enables unscrambling with its key. False (logged,

@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
 
+#include "framework/utils/ResetRegistry.h"
+
 #include "engine/scene/View.h"
 
 namespace salon_test {
@@ -7,6 +9,8 @@ namespace salon_test {
 void EngineTest::resetEngine() {
     engine::Director* director = engine::Director::getInstance();
     director->reset();
+    // After the scenes are torn down: their exits may still use the game's singletons.
+    ResetRegistry::resetAll();
     engine::View* view = engine::View::create("test");
     view->setFrameSize(720, 1280);
     view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FIXED_WIDTH);

@@ -3,7 +3,9 @@
 //
 // Reset: director (scenes torn down, nothing scheduled, no actions or listeners, animation
 // on, frame interval 1/60 s), virtual clock at 0, main-thread queue and frame pool drained,
-// and a new view with a 720 x 1280 frame and a 720 x 1280 fixed-width design resolution.
+// then every singleton of the game back to a fresh start (ResetRegistry::resetAll(): player
+// state, scene manager, table caches, language, caches and preloader of the framework), and a
+// new view with a 720 x 1280 frame and a 720 x 1280 fixed-width design resolution.
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 

@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "SceneManager.h"
 #include "data/GameData.h"
+#include "framework/utils/ResetRegistry.h"
 #include "framework/utils/ZQHeadlessShell.h"
 
 #include "engine/platform/JavaBridge.h"
@@ -15,14 +16,13 @@ void ShellTest::SetUp() {
     GLUtilsTest::SetUp();
     _scope.emplace();
     ZQHeadlessShell::install();
-    morvaxen::Singleton<GameData>::getInstance() = std::make_shared<GameData>();
-    morvaxen::Singleton<SceneManager>::getInstance() = std::make_shared<SceneManager>();
 }
 
 void ShellTest::TearDown() {
     engine::Director::getInstance()->reset();
     Common::sound.clearAllExcept(nullptr);
-    morvaxen::Singleton<GameData>::getInstance() = std::make_shared<GameData>();
+    // Player state, scene manager and tables go while the scope's files are still in place.
+    ResetRegistry::resetAll();
     _scope.reset();
     GLUtilsTest::TearDown();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Fixture of the application shell's tests: GLUtilsTest (engine, GL, utilities and shell at
 // rest, a temporary writable folder) with the sample pack's tables and files (ConfigTestScope:
-// a scratch folder searched first), a fresh player state and scene manager, the shell's
+// a scratch folder searched first), a fresh player state, scene manager and table caches
+// (the engine fixture's ResetRegistry::resetAll(), once more on tear-down), the shell's
 // default answers (ZQHeadlessShell), an empty sound-table player and no tracked touch.
 #include "support/ConfigTestScope.h"
 #include "support/GLUtilsFixture.h"

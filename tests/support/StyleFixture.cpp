@@ -1,6 +1,6 @@
 #include "support/StyleFixture.h"
 
-#include "data/Singleton.h"
+#include "framework/utils/MorvaxenSingleton.h"
 #include "framework/layout/FontsSingle.h"
 
 namespace salon_test {

@@ -1,7 +1,7 @@
 #include "framework/layout/ZQLayerJsonEx.h"
 
 #include "config/TextTables.h"
-#include "data/Singleton.h"
+#include "framework/utils/MorvaxenSingleton.h"
 #include "framework/layout/FontsSingle.h"
 #include "framework/layout/ZQLayoutValues.h"
 #include "utils/ZQSpriteImageViewEx.h"

@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/skeleton/Atlas.h"
+#include "framework/utils/ResetRegistry.h"
 #include "framework/utils/GameLog.h"
 #include "framework/skeleton/ZQSkeletonDataCache.h"
 #include "framework/utils/ZQUtilsDetail.h"
@@ -39,7 +40,11 @@ std::unique_ptr<PreloadInfo> newRequest(const std::string& file, const std::stri
 
 ZQLayerJsonPreload* ZQLayerJsonPreload::getInstance() {
     ENGINE_ASSERT_MAIN_THREAD();
-    static ZQLayerJsonPreload* instance = new ZQLayerJsonPreload();  // lives for the process
+    static ZQLayerJsonPreload* instance = [] {
+        auto* made = new ZQLayerJsonPreload();  // lives for the process
+        ResetRegistry::join(made, "ZQLayerJsonPreload", [made] { made->reset(); }, ResetRegistry::Phase::Threads);
+        return made;
+    }();
     return instance;
 }
 
@@ -71,6 +76,24 @@ void ZQLayerJsonPreload::stopWorkers() {
     _workers.clear();
     std::lock_guard<std::mutex> lock(_requestMutex);
     _stopping = false;
+}
+
+void ZQLayerJsonPreload::reset() {
+    stopWorkers();
+    {
+        std::lock_guard<std::mutex> lock(_requestMutex);
+        _requests.clear();
+    }
+    {
+        std::lock_guard<std::mutex> lock(_resultMutex);
+        _results.clear();
+    }
+    scheduler()->unscheduleAllForTarget(this);
+    _taskCount = 0;
+    _imageBatch = false;
+    _imagesDone = 0;
+    _current.reset();
+    ++_batch;  // textures still loading for the dropped batch report to nobody
 }
 
 void ZQLayerJsonPreload::asyncPreload(const std::string& file, void* userData, PreloadCallback callback) {
@@ -203,6 +226,7 @@ void ZQLayerJsonPreload::queueNestedLayouts(PreloadJsonResourceInfo& record) {
 void ZQLayerJsonPreload::startImageBatch(std::unique_ptr<PreloadJsonResourceInfo> record) {
     _imagesDone = 0;
     _imageBatch = true;
+    const unsigned batch = ++_batch;
     _current = std::move(record);
     if (_current->textures.empty()) {
         imageDone();
@@ -215,7 +239,13 @@ void ZQLayerJsonPreload::startImageBatch(std::unique_ptr<PreloadJsonResourceInfo
         auto decoded = images.find(texture);
         if (decoded == images.end()) {
             cache->addImageAsync(
-                texture, [this](engine::Texture2D*) { imageDone(); }, [this] { imageDone(); });
+                texture,
+                [this, batch](engine::Texture2D*) {
+                    if (batch == _batch) imageDone();
+                },
+                [this, batch] {
+                    if (batch == _batch) imageDone();
+                });
             continue;
         }
         cache->addDecodedImage(decoded->second.get(), texture);

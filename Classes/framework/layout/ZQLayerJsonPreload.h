@@ -79,7 +79,8 @@ public:
     static constexpr const char* kStartNotification = "AsyncPreloadStartNotification";
     static constexpr const char* kCompleteNotification = "AsyncPreloadCompleteNotification";
 
-    // The process's preloader; the first call (on the main thread) starts the workers.
+    // The process's preloader; the first call (on the main thread) starts the workers. The
+    // reset registry stops them and drops every request (see reset()).
     static ZQLayerJsonPreload* getInstance();
 
     // Dispatches the start event (its listeners run before the call returns) and queues the
@@ -111,6 +112,9 @@ private:
     ZQLayerJsonPreload();
     ~ZQLayerJsonPreload() override;
 
+    // The reset registry's function: workers stopped and joined, every request, result and
+    // batch dropped without callbacks or events; the next request starts the workers again.
+    void reset();
     void queueRequest(std::unique_ptr<PreloadInfo> request);
     void startWorkers();
     void stopWorkers();
@@ -138,4 +142,5 @@ private:
     bool _imageBatch = false;
     size_t _imagesDone = 0;
     std::unique_ptr<PreloadJsonResourceInfo> _current;
+    unsigned _batch = 0;  // counts the image batches; a reset moves it on
 };

@@ -2,6 +2,7 @@
 
 #include "engine/skeleton/SkeletonJsonReader.h"
 #include "engine/skeleton/SkeletonTextures.h"
+#include "framework/utils/ResetRegistry.h"
 #include "framework/utils/GameLog.h"
 #include "framework/layout/ZQLayerJsonPreload.h"
 #include "framework/utils/ZQUtilsDetail.h"
@@ -11,7 +12,12 @@
 using engine::RefPtr;
 
 ZQSkeletonDataCache* ZQSkeletonDataCache::getInstance() {
-    static ZQSkeletonDataCache* instance = new ZQSkeletonDataCache();  // lives to the end, for late workers
+    // Lives to the end, for late workers; a reset empties it.
+    static ZQSkeletonDataCache* instance = [] {
+        auto* made = new ZQSkeletonDataCache();
+        ResetRegistry::join(made, "ZQSkeletonDataCache", [made] { made->removeAllSkeletonData(); });
+        return made;
+    }();
     return instance;
 }
 

@@ -27,7 +27,8 @@ class ZQSkeletonDataCache {
 public:
     using AsyncCallback = std::function<void(std::string skeletonFile, std::string atlasFile, void* userData)>;
 
-    // The process's cache, made on first use (on any thread) and never destroyed.
+    // The process's cache, made on first use (on any thread) and never destroyed; the reset
+    // registry empties it (removeAllSkeletonData).
     static ZQSkeletonDataCache* getInstance();
     virtual ~ZQSkeletonDataCache();
 

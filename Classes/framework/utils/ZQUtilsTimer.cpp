@@ -1,4 +1,5 @@
 #include "framework/utils/ZQUtilsTimer.h"
+#include "framework/utils/ResetRegistry.h"
 #include "framework/utils/ZQUtilsDetail.h"
 
 #include "engine/scene/Director.h"
@@ -14,7 +15,14 @@ int jobCounter = 0;
 }  // namespace
 
 ZQUtilsTimer* ZQUtilsTimer::getInstance() {
-    static ZQUtilsTimer* instance = new ZQUtilsTimer();
+    static ZQUtilsTimer* instance = [] {
+        auto* made = new ZQUtilsTimer();
+        ResetRegistry::join(made, "ZQUtilsTimer", [made] {
+            scheduler()->unscheduleAllForTarget(made);
+            jobCounter = 0;
+        });
+        return made;
+    }();
     return instance;
 }
 

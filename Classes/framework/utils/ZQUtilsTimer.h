@@ -1,7 +1,8 @@
 #pragma once
 // The one scheduler target of the utilities: delayed one-shot jobs, next-frame delivery of the
 // Java shell's answers, and the volume fades. Created on first need and kept for the life of
-// the process. Main thread only.
+// the process; the reset registry unschedules everything on it and counts jobs from 1 again.
+// Main thread only.
 #include "engine/base/Ref.h"
 
 #include <functional>

@@ -5,7 +5,7 @@
 //   morvaxen::Singleton<VoiceController>::getInstance()->playCommonBtnClickedSound();
 //
 // Main thread only.
-#include "data/Singleton.h"
+#include "framework/utils/MorvaxenSingleton.h"
 
 #include <string>
 

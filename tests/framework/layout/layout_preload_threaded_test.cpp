@@ -4,6 +4,7 @@
 #include "engine/renderer/TextureCache.h"
 #include "framework/layout/ZQLayerJsonPreload.h"
 #include "framework/skeleton/ZQSkeletonDataCache.h"
+#include "framework/utils/ResetRegistry.h"
 
 #include "support/ZQSkeletonTestSupport.h"
 
@@ -97,6 +98,28 @@ TEST_F(LayoutPreloadTest, TheDirectorsEndJoinsTheWorkersAndALaterRequestRestarts
     preloader()->asyncPreload("empty.json", nullptr, [&](const std::string&, void*) { done = true; });
     EXPECT_TRUE(preloader()->hasWorkers());
     EXPECT_TRUE(stepUntil([&] { return done; }));
+}
+
+// The reset between tests joins the workers and drops what was queued: no callback or event of
+// a dropped request comes later, and the next request is served by fresh workers.
+TEST_F(LayoutPreloadTest, TheResetJoinsTheWorkersAndDropsTheRequests) {
+    PreloadEvents events;
+    int dropped = 0;
+    for (int i = 0; i < 4; ++i) {
+        preloader()->asyncPreload("outer.json", nullptr, [&](const std::string&, void*) { ++dropped; });
+    }
+    ResetRegistry::resetAll();
+    EXPECT_FALSE(preloader()->hasWorkers());
+    EXPECT_EQ(preloader()->getTaskCount(), 0);
+    for (int i = 0; i < 10; ++i) step();
+    EXPECT_EQ(dropped, 0);
+    EXPECT_EQ(events.completions(), 0u);
+
+    bool done = false;
+    preloader()->asyncPreload("empty.json", nullptr, [&](const std::string&, void*) { done = true; });
+    EXPECT_TRUE(preloader()->hasWorkers());
+    EXPECT_TRUE(stepUntil([&] { return done; }));
+    EXPECT_EQ(dropped, 0);
 }
 
 // The skeleton's two atlas pages are made as textures before a worker loads the skeleton; the

@@ -2,7 +2,7 @@
 // everything it names (pictures, fonts, nested layouts, skeletons, text ids and their styles) is in
 // the pack.
 #include "config/TextTables.h"
-#include "data/Singleton.h"
+#include "framework/utils/MorvaxenSingleton.h"
 #include "framework/layout/FontsSingle.h"
 #include "framework/layout/ZQLayerJson.h"
 #include "framework/skeleton/ZQSkeletonAnimation.h"
