@@ -50,6 +50,8 @@ GLContext* GLContext::getInstance() {
     return g_instance;
 }
 
+bool GLContext::isCreated() { return g_instance != nullptr; }
+
 bool GLContext::init() {
     // The driver's shader disk cache stays off unless the environment asks for it: its
     // writer thread can still run when the process exits (leak checkers then fail), and

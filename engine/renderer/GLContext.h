@@ -30,6 +30,8 @@ public:
     // The context, created and made current on first use; null when EGL or GLES 2 is not
     // available (logged) or when called off the main thread.
     static GLContext* getInstance();
+    // True once getInstance() has made the context (it makes none itself).
+    static bool isCreated();
 
     const GLCapabilities& getCapabilities() const { return _capabilities; }
     bool supportsShareableVAO() const { return _capabilities.vertexArrayObject; }

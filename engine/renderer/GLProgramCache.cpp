@@ -2,6 +2,7 @@
 
 #include "engine/base/Macros.h"
 #include "engine/platform/Log.h"
+#include "engine/renderer/GLContext.h"
 #include "engine/renderer/Shaders.h"
 
 namespace engine {
@@ -22,7 +23,12 @@ GLProgramCache* GLProgramCache::getInstance() {
 }
 
 void GLProgramCache::loadDefaultPrograms() {
-    _defaultsLoaded = true;
+    // Without a context nothing compiles: the programs load on a later ask, once it exists.
+    if (!GLContext::getInstance()) {
+        if (!_loggedNoContext) log::error("GLProgramCache: no GL context, the built-in programs are not loaded yet");
+        _loggedNoContext = true;
+        return;
+    }
     struct Builtin {
         const char* key;
         const char* vertex;
@@ -39,11 +45,19 @@ void GLProgramCache::loadDefaultPrograms() {
         {SHADER_LABEL_NORMAL, shaders::POSITION_TEXTURE_COLOR_NO_MVP_VERT, shaders::LABEL_NORMAL_FRAG},
         {SHADER_LABEL_OUTLINE, shaders::POSITION_TEXTURE_COLOR_NO_MVP_VERT, shaders::LABEL_OUTLINE_FRAG},
     };
+    bool loaded = true;
     for (const Builtin& builtin : builtins) {
+        if (_programs.count(builtin.key)) continue;  // built before, or stored by the game
         GLProgram* program = GLProgram::createWithByteArrays(builtin.vertex, builtin.fragment);
-        if (program) _programs[builtin.key] = program;
-        else log::error("GLProgramCache: built-in program %s failed", builtin.key);
+        if (program) {
+            _programs[builtin.key] = program;
+            continue;
+        }
+        loaded = false;
+        if (_loggedFailures.insert(builtin.key).second)
+            log::error("GLProgramCache: built-in program %s failed, tried again on the next ask", builtin.key);
     }
+    _defaultsLoaded = loaded;
 }
 
 GLProgram* GLProgramCache::getGLProgram(const std::string& key) {

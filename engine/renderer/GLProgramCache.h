@@ -1,10 +1,16 @@
 #pragma once
 // Programs by key (main thread). The built-in programs are built on first use of the cache
 // under the keys below; code adds its own programs under keys of its choosing.
+//
+// The built-in programs need the GL context: the first use makes it (GLContext::getInstance)
+// when it does not exist yet. When there is no context, or a built-in program fails to build,
+// the cache answers without it (null for its key), logs the failure once and tries again on
+// the next use, so that a process that asked too early still draws once the context is there.
 #include "engine/base/RefPtr.h"
 #include "engine/renderer/GLProgram.h"
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -34,7 +40,9 @@ private:
     GLProgramCache() = default;
     void loadDefaultPrograms();
 
-    bool _defaultsLoaded = false;
+    bool _defaultsLoaded = false;  // every built-in program is there
+    bool _loggedNoContext = false;
+    std::set<std::string> _loggedFailures;  // built-in keys whose failure was logged
     std::map<std::string, RefPtr<GLProgram>> _programs;
 };
 
