@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in release mode and runs them.
-# Each side-by-side comparison ends with a line "RATIO <name> <value>" (ours over the reference).
+# Each side-by-side comparison ends with a line "RATIO <name> <value>" (ours over the reference),
+# taken between the fastest of BENCH_REPETITIONS (default 5) repetitions of each side.
 #   ./bench.sh [benchmark-executable-name-filter]
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
@@ -15,6 +16,6 @@ for exe in build-bench/bench/bench_*; do
     [ -x "$exe" ] || continue
     case "$(basename "$exe")" in *"$filter"*) ;; *) continue ;; esac
     echo "== $(basename "$exe")"
-    (cd "$ROOT" && "$exe" --benchmark_min_time=0.2) || status=1
+    (cd "$ROOT" && "$exe" --benchmark_repetitions="${BENCH_REPETITIONS:-5}" --benchmark_min_time=0.1) || status=1
 done
 exit $status

@@ -176,6 +176,7 @@ void BM_LayoutLoad(benchmark::State& state) {
         }
         nodes = layout->getSubNodeCount();
     }
+    salon_bench::check(state, nodes > 0, "the layout made no nodes");
     state.counters["nodes"] = nodes;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(layoutText().size()));
 }
@@ -184,6 +185,6 @@ BENCHMARK(BM_LayoutLoad)->Unit(benchmark::kMillisecond);
 void BM_LayoutRapidJsonOnly(benchmark::State& state) { salon_bench::parseWithRapidJsonOnly(state, layoutText()); }
 BENCHMARK(BM_LayoutRapidJsonOnly)->Unit(benchmark::kMillisecond);
 
-SALON_RATIO(layout_load, "BM_LayoutLoad", "BM_LayoutRapidJsonOnly");
+SALON_RATIO(layout_load_generated, "BM_LayoutLoad", "BM_LayoutRapidJsonOnly");
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Unscrambling a 4 MiB resource file in place, against a plain memcpy of it.
+// Unscrambling a 4 MiB resource file in place, against a plain memcpy of it: the cost of one
+// pass that reads and writes every byte.
 #include "kit/KXDecryptFileUtils.h"
 
 #include "support/Ratio.h"
@@ -25,9 +26,23 @@ void BM_Unscramble(benchmark::State& state) {
         state.SkipWithError("no scrambler settings");
         return;
     }
-    std::vector<uint8_t> file = fileBytes();
-    file.insert(file.end(), KXScrambler::kTag, KXScrambler::kTag + KXScrambler::kTagSize);
+    KXScrambleSettings settings;
+    KXScrambler scrambler;
+    std::string error;
+    KXScrambleSettings::load(std::string(SALON_SOURCE_DIR) + "/Resources/" + KXScrambleSettings::kDefaultFile, settings,
+                             error);
+    if (!salon_bench::check(state, KXScrambler::build(settings, scrambler, error), "no scrambler")) return;
+    const std::vector<uint8_t> plain = fileBytes();
+    std::vector<uint8_t> file = plain;
+    scrambler.scramble(file);
     engine::Data data(file.data(), file.size());
+    // The first unscrambling must give the plain bytes back.
+    reader->decryptData(data);
+    if (!salon_bench::check(state,
+                            data.getSize() == plain.size() && std::memcmp(data.getBytes(), plain.data(), plain.size()) == 0,
+                            "unscrambling did not give the plain bytes"))
+        return;
+    data = engine::Data(file.data(), file.size());
     for (auto _ : state) {
         reader->decryptData(data);
         benchmark::DoNotOptimize(data.getBytes());

@@ -6,7 +6,13 @@
 // declares that the benchmark run named "BM_JsonTree" is ours and "BM_RapidJsonOnly" the
 // reference. After every benchmark ran, the bench main prints one line per ratio:
 //   RATIO json_tree <ours real time / reference real time>
-// Lower is better. A ratio whose runs were filtered out is not printed.
+// Lower is better, taken between the fastest repetitions of the two sides. A ratio whose runs
+// were filtered out is not printed; one whose side failed its check prints as FAILED.
+//
+// Both sides check that they did the work they claim (a draw count above zero, equal results
+// on both sides) with salon_bench::check, which fails the run otherwise.
+#include <benchmark/benchmark.h>
+
 #include <string>
 
 namespace salon_bench {
@@ -18,6 +24,12 @@ struct RatioRegistrar {
         registerRatio(name, ours, reference);
     }
 };
+
+// False, and the run marked failed with `what`, unless `done`.
+inline bool check(benchmark::State& state, bool done, const char* what) {
+    if (!done) state.SkipWithError(what);
+    return done;
+}
 
 }  // namespace salon_bench
 

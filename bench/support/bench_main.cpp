@@ -1,5 +1,11 @@
 // The main() of every benchmark executable: runs the registered benchmarks, then prints the
 // RATIO lines of the side-by-side comparisons declared with SALON_RATIO.
+//
+// With --benchmark_repetitions=N (./bench.sh passes it) every benchmark runs N times; the
+// console shows the fastest repetition and the median, and a ratio is taken between the
+// fastest repetitions of its two sides, so that one sample slowed by the machine does not
+// make the figure. A benchmark that failed its own check (SkipWithError) fails the
+// executable, and the ratios it takes part in print as FAILED.
 #include "support/Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -23,22 +29,41 @@ std::vector<RatioSpec>& ratios() {
     return list;
 }
 
-// Console output as usual, and the real time per iteration of every run kept by name.
+// Console output of the fastest repetition (and the median), the fastest real time per
+// iteration kept by name, and the names of the runs that failed.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     // Colour only on a terminal, so that captured output has plain "RATIO" lines.
     RecordingReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
+        std::vector<Run> shown;
+        const Run* fastest = nullptr;
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.error_occurred) {
+                failed_[run.benchmark_name()] = run.error_message;
+                shown.push_back(run);
+                continue;
+            }
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") shown.push_back(run);
+                continue;
+            }
+            if (run.iterations <= 0) continue;
+            if (!fastest || run.GetAdjustedRealTime() < fastest->GetAdjustedRealTime()) fastest = &run;
         }
-        ConsoleReporter::ReportRuns(runs);
+        if (fastest) {
+            const std::string name = fastest->benchmark_name();
+            if (!failed_.count(name)) times_[name] = fastest->GetAdjustedRealTime();
+            shown.insert(shown.begin(), *fastest);
+        }
+        if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
     }
     const std::map<std::string, double>& times() const { return times_; }
+    const std::map<std::string, std::string>& failed() const { return failed_; }
 
 private:
     std::map<std::string, double> times_;
+    std::map<std::string, std::string> failed_;
 };
 
 }  // namespace
@@ -56,12 +81,18 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const auto& times = reporter.times();
+    const auto& failed = reporter.failed();
     for (const auto& spec : salon_bench::ratios()) {
+        if (failed.count(spec.ours) || failed.count(spec.reference)) {
+            std::printf("RATIO %s FAILED\n", spec.name.c_str());
+            continue;
+        }
         auto ours = times.find(spec.ours);
         auto ref = times.find(spec.reference);
         if (ours == times.end() || ref == times.end() || ref->second <= 0) continue;
         std::printf("RATIO %s %.3f\n", spec.name.c_str(), ours->second / ref->second);
     }
+    for (const auto& failure : failed) std::printf("FAILED %s: %s\n", failure.first.c_str(), failure.second.c_str());
     std::fflush(stdout);
-    return 0;
+    return failed.empty() ? 0 : 1;
 }
