@@ -2,6 +2,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/data/Base64.h"
+#include "engine/data/Inflate.h"
 #include "engine/data/PropertyList.h"
 #include "engine/nodes/QuadColor.h"
 #include "engine/platform/FileUtils.h"
@@ -11,8 +12,6 @@
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -49,31 +48,6 @@ Color4F varied(const Color4F& base, const Color4F& variance) {
 }
 
 float varied(float base, float variance) { return base + variance * random::minus1To1(); }
-
-// The bytes of gzip or zlib data, or the data itself when it is neither; empty when it
-// does not inflate or grows beyond the limit.
-std::string inflateIfCompressed(const std::string& data) {
-    const bool gzip =
-        data.size() > 2 && static_cast<unsigned char>(data[0]) == 0x1F && static_cast<unsigned char>(data[1]) == 0x8B;
-    const bool zlib = data.size() > 2 && static_cast<unsigned char>(data[0]) == 0x78;
-    if (!gzip && !zlib) return data;
-    z_stream stream{};
-    if (inflateInit2(&stream, gzip ? 16 + MAX_WBITS : MAX_WBITS) != Z_OK) return std::string();
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    std::string out;
-    char buffer[16384];
-    int status = Z_OK;
-    while (status == Z_OK) {
-        stream.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream.avail_out = sizeof buffer;
-        status = inflate(&stream, Z_NO_FLUSH);
-        out.append(buffer, sizeof buffer - stream.avail_out);
-        if (out.size() > kMaxEmbeddedImage) status = Z_MEM_ERROR;
-    }
-    inflateEnd(&stream);
-    return status == Z_STREAM_END ? out : std::string();
-}
 
 // The file's number keys and the settings they fill.
 struct FloatKey {
@@ -183,7 +157,7 @@ bool ParticleSystem::loadTexture(const ValueMap& map, const std::string& folder)
         const std::string key = "particle-texture:" + folder + name;
         Texture2D* cached = TextureCache::getInstance()->getTextureForKey(key);
         if (!cached) {
-            const std::string bytes = inflateIfCompressed(base64Decode(embedded));
+            const std::string bytes = inflateIfCompressed(base64Decode(embedded), kMaxEmbeddedImage);
             RefPtr<Image> image = RefPtr<Image>::adopt(new Image());
             if (!bytes.empty() &&
                 image->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) {
