@@ -13,7 +13,7 @@
 
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ParticleSystem.h"
-#include "engine/nodes/TMXTiledMap.h"
+#include "engine/tilemap/TMXTiledMap.h"
 #include "engine/platform/FileUtils.h"
 
 #include <algorithm>

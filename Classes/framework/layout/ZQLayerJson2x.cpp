@@ -11,7 +11,7 @@
 
 #include "engine/math/Geometry.h"
 #include "engine/nodes/ParticleSystem.h"
-#include "engine/nodes/TMXTiledMap.h"
+#include "engine/tilemap/TMXTiledMap.h"
 #include "engine/platform/FileUtils.h"
 
 #include <algorithm>

@@ -1,7 +1,5 @@
-// The fade transition's drawing and the tile-map factory.
+// The fade transition's drawing.
 #include "engine/nodes/LayerColor.h"
-#include "engine/nodes/TMXTiledMap.h"
-#include "engine/platform/Log.h"
 #include "engine/renderer/Image.h"
 #include "engine/scene/Transition.h"
 
@@ -13,8 +11,6 @@ using namespace engine;
 using salon_test::pixelNear;
 
 namespace {
-
-using SceneHelpersTest = salon_test::GLNodeTest;
 
 Scene* filled(const Color4B& color) {
     Scene* scene = Scene::create();
@@ -47,11 +43,5 @@ INSTANTIATE_TEST_SUITE_P(Probes, FadeTest,
                                            FadeProbe{"NewSceneHalfCovered", 0.75, Color4B(0, 128, 127, 255)},
                                            FadeProbe{"NewScene", 1.1, Color4B(0, 255, 0, 255)}),
                          [](const ::testing::TestParamInfo<FadeProbe>& info) { return info.param.name; });
-
-TEST_F(SceneHelpersTest, TileMapsAreSkipped) {
-    engine::LogCapture log;
-    EXPECT_EQ(TMXTiledMap::create("maps/any.tmx"), nullptr);
-    EXPECT_TRUE(log.contains("not supported"));
-}
 
 }  // namespace
