@@ -1,6 +1,6 @@
 // The sample pack's layouts: every file of Resources/game/json and Resources/survey loads, and
-// everything it names (pictures, fonts, nested layouts, skeletons, text ids and their styles) is in
-// the pack.
+// everything it names (pictures, fonts, nested layouts, skeletons, tiled maps with their tileset
+// pictures, text ids and their styles) is in the pack.
 #include "config/TextTables.h"
 #include "framework/utils/MorvaxenSingleton.h"
 #include "framework/layout/FontsSingle.h"
@@ -13,7 +13,9 @@
 #include "engine/base/RefPtr.h"
 #include "engine/data/JsonTree.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
 #include "engine/text/FontCache.h"
+#include "engine/tilemap/TMXTiledMap.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,7 @@ struct Names {
     std::vector<std::string> files;
     std::vector<std::string> layouts;
     std::vector<std::string> skeletons;
+    std::vector<std::string> maps;
     std::vector<std::string> textIds;
 };
 
@@ -55,6 +58,7 @@ void collect(const engine::JsonNode& value, Names& names) {
                 const bool nested = value.getString("ctype") == "ProjectNodeObjectData" && member == "filedata";
                 (nested ? names.layouts : names.files).push_back(path);
                 if (member == "jsonfile") names.skeletons.push_back(path);
+                if (value.getString("ctype") == "GameMapObjectData" && member == "filedata") names.maps.push_back(path);
             }
         }
         if (member == "fontname" && child.isString()) names.files.push_back(child.asString());
@@ -119,6 +123,14 @@ TEST_F(PackLayoutsTest, EveryLayoutLoadsAndNamesOnlyFilesOfThePack) {
             EXPECT_TRUE(inPack(base + ".atlas")) << skeleton;
             engine::RefPtr<ZQSkeletonAnimation> node(ZQSkeletonAnimation::createWithFile(base.c_str()));
             EXPECT_NE(node.get(), nullptr) << skeleton;
+        }
+        for (const std::string& map : names.maps) {
+            // A map loads only with every tileset file and picture it names, and with tiles
+            // that its tilesets have.
+            engine::LogCapture log;
+            engine::RefPtr<engine::TMXTiledMap> node(engine::TMXTiledMap::create(map));
+            EXPECT_NE(node.get(), nullptr) << map;
+            EXPECT_FALSE(log.contains("TMX")) << map;
         }
         for (const std::string& id : names.textIds) {
             ASSERT_TRUE(fonts.isFontsTemplateExist(id.c_str())) << id;
