@@ -10,6 +10,7 @@
 #include "framework/utils/MorvaxenSingleton.h"
 
 #include <string>
+#include <unordered_map>
 
 class PBase;
 
@@ -20,6 +21,8 @@ struct Player {
     int exp = 0;
     int headIcon = 0;
     int age = 0;
+    // Goods id -> owned count.
+    std::unordered_map<std::string, int> ownGoods;
 };
 
 // The player's settings: background music on, sound effects on, and a third switch.
@@ -38,6 +41,14 @@ public:
     Player& getPlayer() { return _player; }
     GameSetting& getSetting() { return _setting; }
     SystemData& getSystemData() { return _systemData; }
+
+    const std::string& getName() const { return _player.name; }
+    int getLevel() const { return _player.level; }
+    // The owned count of a goods id; 0 when the player has none.
+    int getGoodsNumById(const std::string& id) const {
+        const auto it = _player.ownGoods.find(id);
+        return it == _player.ownGoods.end() ? 0 : it->second;
+    }
 
     // The scene shown now (not owned); null before the first scene entered.
     PBase* getPBase() const { return _pBase; }
