@@ -197,18 +197,7 @@ def shell_layouts():
                         layout_node("SpriteObjectData", "progress_bar", 6, (120, 12), (0, 6), anchor=(0.0, 0.5),
                                     scale=(0.35, 1.0), picture="game/ui/update/progress_bar.png")]),
     ])
-    # The top currency bar and the bottom scene menu, each a panel on its edge of the screen.
-    write_layout("NailFixed", [
-        layout_node("PanelObjectData", "bg_up_layer", 2, (720, 120), (360, 1160), anchor=(0.5, 0.0),
-                    picture="game/ui/fixed/bar_up.png", children=[
-                        layout_node("ImageViewObjectData", "button_set", 3, (96, 96), (70, 60),
-                                    picture="game/ui/fixed/button_set.png"),
-                        layout_node("ImageViewObjectData", "button_back", 4, (96, 96), (70, 60),
-                                    picture="game/ui/fixed/button_back.png"),
-                    ]),
-        layout_node("PanelObjectData", "bg_down_layer", 5, (720, 140), (360, 0), anchor=(0.5, 0.0),
-                    picture="game/ui/fixed/bar_down.png"),
-    ])
+    # "NailFixed.json" is written by make_screen_art.py.
 
 
 def bar_art():

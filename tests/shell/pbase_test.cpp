@@ -213,7 +213,8 @@ TEST_F(PBaseTest, TheBarLeavesTheHeightBetweenItsTwoBars) {
     EXPECT_FLOAT_EQ(scene->getOriginY(), bottom);
     EXPECT_TRUE(bar->getSettingButton()->isVisible());
     EXPECT_FALSE(bar->getBackButton()->isVisible());
-    step();
+    // Past the entrance, which slides both bars in from beyond the edges.
+    runFor(TopAndBottomLayer::kEntranceSeconds + 0.1f);
     EXPECT_NEAR(bar->getTopBar()->convertToWorldSpace(engine::Vec2(0, top)).y, 1440.0f, 0.5f) << "on the top edge";
     EXPECT_NEAR(bar->getBottomBar()->convertToWorldSpace(engine::Vec2::ZERO).y, 0.0f, 0.5f) << "on the bottom edge";
 

@@ -17,6 +17,11 @@ int64_t ScheduleManager::getCurTime() const {
     return _startTime + (engine::Clock::instance().monotonicMs() - _startUptimeMs) / 1000;
 }
 
+int ScheduleManager::distanceTime() const {
+    if (!_clockStarted) return 0;
+    return static_cast<int>((engine::Clock::instance().monotonicMs() - _startUptimeMs) / 1000);
+}
+
 int64_t ScheduleManager::appDidEnterBackground() {
     const int64_t now = getCurTime();
     if (now != _backgroundTime) _backgroundTime = now;

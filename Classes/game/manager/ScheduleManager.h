@@ -20,6 +20,9 @@ public:
     int64_t getCurTime() const;
     // The server time at which the clock was set (0 before).
     int64_t getStartTime() const { return _startTime; }
+    // Whole seconds since the clock was set at login (0 before it started). The countdowns
+    // of the save (sign-in times, cool-downs) are held in this unit.
+    int distanceTime() const;
 
     // Records the server time now as the time the app went to the background, when it
     // differs from the one recorded, and returns it.

@@ -1,0 +1,66 @@
+#pragma once
+// The tutorial engine's state as the rest of the game sees it: the views that tutorial
+// steps act on, by name; the current step (a GuideStep key, "" when none); the saved guide
+// id (the progress saved to the server); whether the tutorial is paused and whether the
+// current step waits for its view. One instance (morvaxen::Singleton<GuideModel>).
+//
+// This is the tutorial's small form: it draws no overlay yet. Every operation the game
+// calls is recorded by name (with its argument, when it has one) in getCalls(), so that
+// callers can be checked.
+// Main thread only.
+#include "engine/base/RefPtr.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+}  // namespace engine
+
+class GuideModel {
+public:
+    GuideModel() = default;
+
+    // Registers (or replaces) the view under the name; the view is not retained: it
+    // removes itself with removeView before it goes.
+    void insertView(const std::string& name, engine::Node* view);
+    void removeView(const std::string& name);
+    engine::Node* getView(const std::string& name) const;
+
+    // Overlay off, the current step marked as not shown, the tutorial paused.
+    void pause();
+    // When paused: the pause cleared, then find().
+    void resume();
+    // When the current step is waiting for its view, retries it (continueGuide) and returns
+    // that; otherwise false.
+    bool find();
+    // While the first-entry pop-ups are on screen the step waits (false); otherwise it runs.
+    bool continueGuide();
+    // Ends the current step.
+    void completeStep();
+    // Starts the first pending guide whose triggers include type with that parameter
+    // (type 1: the main scene). Recorded; no guide starts in this form.
+    void check(int type, const std::string& parameter);
+
+    const std::string& getCurStepId() const { return _curStepId; }
+    void setCurStepId(const std::string& stepId);
+    int getSavedGuideId() const { return _savedGuideId; }
+    void setSavedGuideId(int guideId) { _savedGuideId = guideId; }
+    bool isPaused() const { return _paused; }
+    bool isStepWaiting() const { return _stepWaiting; }
+
+    const std::vector<std::string>& getCalls() const { return _calls; }
+    void clearCalls() { _calls.clear(); }
+
+private:
+    void record(const std::string& call) { _calls.push_back(call); }
+
+    std::map<std::string, engine::Node*> _views;
+    std::string _curStepId;
+    int _savedGuideId = 0;
+    bool _paused = false;
+    // The current step has not put its overlay on screen (it waits for its view).
+    bool _stepWaiting = false;
+    std::vector<std::string> _calls;
+};
