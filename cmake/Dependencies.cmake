@@ -6,6 +6,8 @@ pkg_check_modules(CRYPTOPP REQUIRED IMPORTED_TARGET libcrypto++)
 pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(BOX2D REQUIRED IMPORTED_TARGET box2d)
+# The 3D model loader reads glTF 2.0 (skins and animations) through assimp.
+pkg_check_modules(ASSIMP REQUIRED IMPORTED_TARGET assimp)
 # Debian builds cpp-httplib as a shared library; its header must see the same defines
 # (TLS, zlib, brotli) that the library was built with, which pkg-config supplies.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

@@ -18,6 +18,7 @@ bool Mesh::init(MeshData data) {
 Mesh::~Mesh() {
     if (_vertexBuffer) gl::deleteBuffer(_vertexBuffer);
     if (_indexBuffer) gl::deleteBuffer(_indexBuffer);
+    if (_skinBuffer) gl::deleteBuffer(_skinBuffer);
 }
 
 bool Mesh::upload() {
@@ -31,16 +32,31 @@ bool Mesh::upload() {
     gl::bindElementArrayBuffer(_indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_data.indices.size() * sizeof(uint16_t)),
                  _data.indices.data(), GL_STATIC_DRAW);
+    if (!_data.skin.empty()) {
+        glGenBuffers(1, &_skinBuffer);
+        gl::bindArrayBuffer(_skinBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_data.skin.size() * sizeof(float)), _data.skin.data(),
+                     GL_STATIC_DRAW);
+    }
     return true;
 }
 
 void Mesh::draw(const Color4F& color) {
     if (!upload()) return;
     const GLsizei stride = MeshData::kFloatsPerVertex * sizeof(float);
+    uint32_t attribs = _texture ? gl::VERTEX_ATTRIB_FLAG_POSITION | gl::VERTEX_ATTRIB_FLAG_TEX_COORD
+                                : gl::VERTEX_ATTRIB_FLAG_POSITION;
+    if (_skinBuffer) attribs |= gl::VERTEX_ATTRIB_FLAG_BLEND;
+    gl::enableVertexAttribs(attribs);
+    if (_skinBuffer) {
+        const GLsizei skinStride = MeshData::kSkinFloatsPerVertex * sizeof(float);
+        gl::bindArrayBuffer(_skinBuffer);
+        glVertexAttribPointer(gl::VERTEX_ATTRIB_BLEND_INDEX, 4, GL_FLOAT, GL_FALSE, skinStride, nullptr);
+        glVertexAttribPointer(gl::VERTEX_ATTRIB_BLEND_WEIGHT, 4, GL_FLOAT, GL_FALSE, skinStride,
+                              reinterpret_cast<const void*>(4 * sizeof(float)));
+    }
     gl::bindArrayBuffer(_vertexBuffer);
     gl::bindElementArrayBuffer(_indexBuffer);
-    gl::enableVertexAttribs(_texture ? gl::VERTEX_ATTRIB_FLAG_POSITION | gl::VERTEX_ATTRIB_FLAG_TEX_COORD
-                                     : gl::VERTEX_ATTRIB_FLAG_POSITION);
     glVertexAttribPointer(gl::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     if (_texture) {
         glVertexAttribPointer(gl::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,

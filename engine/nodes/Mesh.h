@@ -1,6 +1,7 @@
 #pragma once
 // One part of a 3D model: triangles with positions and texture coordinates, their
-// bounding box in model space, a visibility switch and an optional texture.
+// bounding box in model space (for a skinned mesh: in the bind pose), a visibility switch
+// and an optional texture. A skinned mesh also carries each vertex's bones and weights.
 //
 // The vertex and index buffers are made on the first draw, so models load (and are
 // hit-tested) without a GL context. Main thread only.
@@ -25,6 +26,7 @@ public:
     const AABB& getAABB() const { return _data.aabb; }
     size_t getVertexCount() const { return _data.getVertexCount(); }
     size_t getIndexCount() const { return _data.indices.size(); }
+    bool isSkinned() const { return !_data.skin.empty(); }
 
     void setVisible(bool visible) { _visible = visible; }
     bool isVisible() const { return _visible; }
@@ -33,7 +35,9 @@ public:
 
     // Draws the triangles with the program in use, whose uniforms the caller has set: binds
     // the buffers, the attributes (position, and texture coordinates when textured) and the
-    // texture on unit 0; the colour attribute is the constant given. Unbinds the buffers.
+    // texture on unit 0; the colour attribute is the constant given; a skinned mesh also
+    // binds its bone numbers and weights (the program is then a skinning one, its bone
+    // matrices set by the caller). Unbinds the buffers.
     void draw(const Color4F& color);
 
     Mesh() = default;
@@ -47,6 +51,7 @@ private:
     RefPtr<Texture2D> _texture;
     GLuint _vertexBuffer = 0;
     GLuint _indexBuffer = 0;
+    GLuint _skinBuffer = 0;
 };
 
 }  // namespace engine

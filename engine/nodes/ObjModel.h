@@ -22,10 +22,14 @@
 namespace engine {
 
 struct MeshData {
-    static constexpr int kFloatsPerVertex = 5;  // x, y, z, u, v
+    static constexpr int kFloatsPerVertex = 5;      // x, y, z, u, v
+    static constexpr int kSkinFloatsPerVertex = 8;  // 4 bone numbers, then their 4 weights
 
     std::string name;
     std::vector<float> vertices;
+    // Empty for a mesh drawn as it stands; else per vertex the model's bones (ModelData.h)
+    // that move it and their weights (summing to 1; unused places weigh 0).
+    std::vector<float> skin;
     std::vector<uint16_t> indices;  // three per triangle
     AABB aabb;                      // of the positions the faces use
 

@@ -5,6 +5,7 @@
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLState.h"
 #include "engine/renderer/RenderCommand.h"
+#include "engine/renderer/Shaders.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
@@ -23,14 +24,32 @@ Sprite3D* Sprite3D::create(const std::string& modelPath, const std::string& text
     return sprite;
 }
 
-bool Sprite3D::initWithFile(const std::string& modelPath) {
-    std::vector<MeshData> meshes;
-    if (!readObjModel(modelPath, &meshes)) return false;
-    _meshes.clear();
-    for (MeshData& data : meshes) {
-        if (Mesh* mesh = Mesh::create(std::move(data))) _meshes.pushBack(mesh);
+Sprite3D* Sprite3D::createWithModel(std::shared_ptr<const ModelData> model) {
+    return createWithInit<Sprite3D>([&model](Sprite3D* sprite) { return sprite->initWithModel(std::move(model)); });
+}
+
+bool Sprite3D::initWithFile(const std::string& modelPath) { return initWithModel(loadModel(modelPath)); }
+
+bool Sprite3D::initWithModel(std::shared_ptr<const ModelData> model) {
+    if (!model || !model->validate()) return false;
+    Vector<Mesh*> meshes;
+    for (const MeshData& data : model->meshes) {
+        if (Mesh* mesh = Mesh::create(data)) meshes.pushBack(mesh);
     }
-    return !_meshes.empty();
+    if (meshes.empty()) return false;
+    _meshes = meshes;
+    _model = std::move(model);
+    _pose.reset(*_model);
+    _paletteDirty = true;
+    return true;
+}
+
+const std::vector<float>& Sprite3D::getBonePalette() {
+    if (_paletteDirty && _model) {
+        _pose.computePalette(*_model, &_palette);
+        _paletteDirty = false;
+    }
+    return _palette;
 }
 
 void Sprite3D::setTexture(const std::string& texturePath) {
@@ -83,7 +102,11 @@ void Sprite3D::onDraw(Renderer* renderer, const Mat4& transform) {
     GLProgramCache* programs = GLProgramCache::getInstance();
     GLProgram* textured = programs->getGLProgram(GLProgramCache::SHADER_POSITION_TEXTURE_COLOR);
     GLProgram* plain = programs->getGLProgram(GLProgramCache::SHADER_POSITION_COLOR);
-    if (!textured || !plain) return;
+    GLProgram* skinTextured = programs->getGLProgram(GLProgramCache::SHADER_SKIN_POSITION_TEXTURE_COLOR);
+    GLProgram* skinPlain = programs->getGLProgram(GLProgramCache::SHADER_SKIN_POSITION_COLOR);
+    if (!textured || !plain || !skinTextured || !skinPlain) return;
+    static_assert(ModelData::kMaxBones * 3 <= shaders::kSkinPaletteVectors, "the bone array holds every bone");
+    const std::vector<float>& palette = getBonePalette();
     const float alpha = getDisplayedOpacity() / 255.0f;
     const bool premultiply = _blendFunc.src == gl_blend::ONE;
     Color4F color(getDisplayedColor(), alpha);
@@ -93,9 +116,14 @@ void Sprite3D::onDraw(Renderer* renderer, const Mat4& transform) {
     gl::blendFunc(_blendFunc);
     for (Mesh* mesh : _meshes) {
         if (!mesh->isVisible()) continue;
-        GLProgram* program = mesh->getTexture() ? textured : plain;
+        GLProgram* program = mesh->isSkinned() ? (mesh->getTexture() ? skinTextured : skinPlain)
+                                               : (mesh->getTexture() ? textured : plain);
         program->use();
         program->setUniformsForBuiltins(transform);
+        if (mesh->isSkinned()) {
+            program->setUniformLocationWith4fv(program->getUniformLocation("u_matrixPalette"), palette.data(),
+                                               static_cast<GLsizei>(palette.size() / 4));
+        }
         mesh->draw(color);
         renderer->addDrawnBatches(1);
         renderer->addDrawnVertices(mesh->getIndexCount());

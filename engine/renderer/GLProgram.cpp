@@ -12,6 +12,8 @@ namespace engine {
 const char* const GLProgram::ATTRIBUTE_NAME_POSITION = "a_position";
 const char* const GLProgram::ATTRIBUTE_NAME_COLOR = "a_color";
 const char* const GLProgram::ATTRIBUTE_NAME_TEX_COORD = "a_texCoord";
+const char* const GLProgram::ATTRIBUTE_NAME_BLEND_INDEX = "a_blendIndex";
+const char* const GLProgram::ATTRIBUTE_NAME_BLEND_WEIGHT = "a_blendWeight";
 const char* const GLProgram::UNIFORM_NAME_MVP_MATRIX = "u_mvp";
 const char* const GLProgram::UNIFORM_NAME_P_MATRIX = "u_projection";
 const char* const GLProgram::UNIFORM_NAME_SAMPLER0 = "u_texture";
@@ -79,6 +81,8 @@ bool GLProgram::initWithByteArrays(const char* vertexSource, const char* fragmen
     bindAttribLocation(ATTRIBUTE_NAME_POSITION, gl::VERTEX_ATTRIB_POSITION);
     bindAttribLocation(ATTRIBUTE_NAME_COLOR, gl::VERTEX_ATTRIB_COLOR);
     bindAttribLocation(ATTRIBUTE_NAME_TEX_COORD, gl::VERTEX_ATTRIB_TEX_COORD);
+    bindAttribLocation(ATTRIBUTE_NAME_BLEND_INDEX, gl::VERTEX_ATTRIB_BLEND_INDEX);
+    bindAttribLocation(ATTRIBUTE_NAME_BLEND_WEIGHT, gl::VERTEX_ATTRIB_BLEND_WEIGHT);
     return true;
 }
 
@@ -183,6 +187,10 @@ void GLProgram::setUniformLocationWith3f(GLint location, GLfloat x, GLfloat y, G
 void GLProgram::setUniformLocationWith4f(GLint location, GLfloat x, GLfloat y, GLfloat z, GLfloat w) {
     const GLfloat v[4] = {x, y, z, w};
     if (uniformChanged(location, v, sizeof v)) glUniform4fv(location, 1, v);
+}
+
+void GLProgram::setUniformLocationWith4fv(GLint location, const GLfloat* values, GLsizei count) {
+    if (location >= 0 && count > 0) glUniform4fv(location, count, values);
 }
 
 void GLProgram::setUniformLocationWithMatrix4fv(GLint location, const GLfloat* matrix) {

@@ -4,7 +4,8 @@
 // Fixed names. Every engine program, and every shader written to pair with the engine's
 // vertex shaders, uses these names:
 //   attributes  a_position (location 0, vec4), a_color (location 1, vec4 normalised from
-//               4 bytes), a_texCoord (location 2, vec2)
+//               4 bytes), a_texCoord (location 2, vec2); skinning programs also
+//               a_blendIndex (location 3, vec4) and a_blendWeight (location 4, vec4)
 //   varyings    v_color (vec4), v_texCoord (vec2)
 //   uniforms    u_texture (sampler2D, texture unit 0: the node's texture)
 //               u_mvp (mat4: projection * model-view), u_projection (mat4)
@@ -12,7 +13,7 @@
 // the next free texture unit from 1 on. A fragment source without a precision statement
 // gets "precision mediump float;" in front of it.
 //
-// createWithByteArrays() compiles both stages, binds the three attributes to their
+// createWithByteArrays() compiles both stages, binds the five attributes to their
 // locations, links and reads the standard uniforms; on failure it logs the info log and
 // returns null. The two-step form (initWithByteArrays, then link and updateUniforms) lets
 // a caller bind more attributes between the steps.
@@ -32,6 +33,8 @@ public:
     static const char* const ATTRIBUTE_NAME_POSITION;   // "a_position"
     static const char* const ATTRIBUTE_NAME_COLOR;      // "a_color"
     static const char* const ATTRIBUTE_NAME_TEX_COORD;  // "a_texCoord"
+    static const char* const ATTRIBUTE_NAME_BLEND_INDEX;   // "a_blendIndex"
+    static const char* const ATTRIBUTE_NAME_BLEND_WEIGHT;  // "a_blendWeight"
     static const char* const UNIFORM_NAME_MVP_MATRIX;   // "u_mvp"
     static const char* const UNIFORM_NAME_P_MATRIX;     // "u_projection"
     static const char* const UNIFORM_NAME_SAMPLER0;     // "u_texture"
@@ -64,6 +67,8 @@ public:
     void setUniformLocationWith3f(GLint location, GLfloat x, GLfloat y, GLfloat z);
     void setUniformLocationWith4f(GLint location, GLfloat x, GLfloat y, GLfloat z, GLfloat w);
     void setUniformLocationWithMatrix4fv(GLint location, const GLfloat* matrix);
+    // An array of vec4 (count of them); not cached, as these change with every draw.
+    void setUniformLocationWith4fv(GLint location, const GLfloat* values, GLsizei count);
 
     std::string getProgramLog() const;
 

@@ -15,6 +15,8 @@ const char* const GLProgramCache::SHADER_ALPHA_TEST_NO_MVP = "ShaderPositionText
 const char* const GLProgramCache::SHADER_POSITION_TEXTURE_GRAY_NO_MVP = "ShaderPositionTextureGray_noMVP";
 const char* const GLProgramCache::SHADER_LABEL_NORMAL = "ShaderLabelNormal";
 const char* const GLProgramCache::SHADER_LABEL_OUTLINE = "ShaderLabelOutline";
+const char* const GLProgramCache::SHADER_SKIN_POSITION_TEXTURE_COLOR = "ShaderSkinPositionTextureColor";
+const char* const GLProgramCache::SHADER_SKIN_POSITION_COLOR = "ShaderSkinPositionColor";
 
 GLProgramCache* GLProgramCache::getInstance() {
     ENGINE_ASSERT_MAIN_THREAD();
@@ -44,6 +46,9 @@ void GLProgramCache::loadDefaultPrograms() {
         {SHADER_POSITION_TEXTURE_GRAY_NO_MVP, shaders::POSITION_TEXTURE_COLOR_NO_MVP_VERT, shaders::GRAY_FRAG},
         {SHADER_LABEL_NORMAL, shaders::POSITION_TEXTURE_COLOR_NO_MVP_VERT, shaders::LABEL_NORMAL_FRAG},
         {SHADER_LABEL_OUTLINE, shaders::POSITION_TEXTURE_COLOR_NO_MVP_VERT, shaders::LABEL_OUTLINE_FRAG},
+        {SHADER_SKIN_POSITION_TEXTURE_COLOR, shaders::SKIN_POSITION_TEXTURE_COLOR_VERT,
+         shaders::POSITION_TEXTURE_COLOR_FRAG},
+        {SHADER_SKIN_POSITION_COLOR, shaders::SKIN_POSITION_COLOR_VERT, shaders::POSITION_COLOR_FRAG},
     };
     bool loaded = true;
     for (const Builtin& builtin : builtins) {

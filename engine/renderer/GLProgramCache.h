@@ -26,6 +26,8 @@ public:
     static const char* const SHADER_POSITION_TEXTURE_GRAY_NO_MVP;
     static const char* const SHADER_LABEL_NORMAL;
     static const char* const SHADER_LABEL_OUTLINE;
+    static const char* const SHADER_SKIN_POSITION_TEXTURE_COLOR;  // skinned 3D models
+    static const char* const SHADER_SKIN_POSITION_COLOR;
 
     static GLProgramCache* getInstance();
 

@@ -117,7 +117,7 @@ void blendFunc(GLenum src, GLenum dst) {
 
 void enableVertexAttribs(uint32_t flags) {
     Cache& c = cache();
-    for (GLuint i = 0; i < 3; ++i) {
+    for (GLuint i = 0; i < 5; ++i) {
         const uint32_t bit = 1u << i;
         const bool want = (flags & bit) != 0;
         if (c.attribsKnown && ((c.attribs & bit) != 0) == want) continue;

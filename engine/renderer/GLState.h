@@ -20,13 +20,20 @@ namespace engine {
 namespace gl {
 
 // Fixed attribute locations of every engine program.
-enum VertexAttrib : GLuint { VERTEX_ATTRIB_POSITION = 0, VERTEX_ATTRIB_COLOR = 1, VERTEX_ATTRIB_TEX_COORD = 2 };
+enum VertexAttrib : GLuint {
+    VERTEX_ATTRIB_POSITION = 0,
+    VERTEX_ATTRIB_COLOR = 1,
+    VERTEX_ATTRIB_TEX_COORD = 2,
+    VERTEX_ATTRIB_BLEND_INDEX = 3,   // skinned models: the vertex's four bone numbers
+    VERTEX_ATTRIB_BLEND_WEIGHT = 4,  // and their weights
+};
 enum VertexAttribFlags : uint32_t {
     VERTEX_ATTRIB_FLAG_NONE = 0,
     VERTEX_ATTRIB_FLAG_POSITION = 1u << 0,
     VERTEX_ATTRIB_FLAG_COLOR = 1u << 1,
     VERTEX_ATTRIB_FLAG_TEX_COORD = 1u << 2,
     VERTEX_ATTRIB_FLAG_POS_COLOR_TEX = 7u,
+    VERTEX_ATTRIB_FLAG_BLEND = (1u << 3) | (1u << 4),
 };
 
 constexpr GLuint kMaxTextureUnits = 8;
@@ -40,7 +47,7 @@ void deleteTexture(GLuint texture);
 // Sets the blend function; (ONE, ZERO) turns blending off instead.
 void blendFunc(GLenum src, GLenum dst);
 inline void blendFunc(const BlendFunc& blend) { blendFunc(blend.src, blend.dst); }
-// Enables exactly the attributes of the flags, disables the others (locations 0-2).
+// Enables exactly the attributes of the flags, disables the others (locations 0-4).
 void enableVertexAttribs(uint32_t flags);
 void bindArrayBuffer(GLuint buffer);
 void bindElementArrayBuffer(GLuint buffer);

@@ -124,5 +124,52 @@ void main() {
 }
 )";
 
+// Shared by both skinning stages.
+#define SALON_SKIN_FUNCTION                                                         \
+    "attribute vec4 a_blendIndex;\n"                                                \
+    "attribute vec4 a_blendWeight;\n"                                               \
+    "uniform vec4 u_matrixPalette[180];\n"                                          \
+    "vec4 skinPosition(vec4 p) {\n"                                                 \
+    "    vec4 r0 = vec4(0.0); vec4 r1 = vec4(0.0); vec4 r2 = vec4(0.0);\n"           \
+    "    for (int k = 0; k < 4; ++k) {\n"                                            \
+    "        float w = k == 0 ? a_blendWeight.x : k == 1 ? a_blendWeight.y\n"        \
+    "                : k == 2 ? a_blendWeight.z : a_blendWeight.w;\n"               \
+    "        float b = k == 0 ? a_blendIndex.x : k == 1 ? a_blendIndex.y\n"          \
+    "                : k == 2 ? a_blendIndex.z : a_blendIndex.w;\n"                 \
+    "        int i = int(b + 0.5) * 3;\n"                                            \
+    "        r0 += u_matrixPalette[i] * w;\n"                                        \
+    "        r1 += u_matrixPalette[i + 1] * w;\n"                                    \
+    "        r2 += u_matrixPalette[i + 2] * w;\n"                                    \
+    "    }\n"                                                                       \
+    "    return vec4(dot(r0, p), dot(r1, p), dot(r2, p), 1.0);\n"                    \
+    "}\n"
+
+const char* const SKIN_POSITION_TEXTURE_COLOR_VERT = SALON_SKIN_FUNCTION R"(
+attribute vec4 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+uniform mat4 u_mvp;
+varying vec4 v_color;
+varying vec2 v_texCoord;
+void main() {
+    gl_Position = u_mvp * skinPosition(vec4(a_position.xyz, 1.0));
+    v_color = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+
+const char* const SKIN_POSITION_COLOR_VERT = SALON_SKIN_FUNCTION R"(
+attribute vec4 a_position;
+attribute vec4 a_color;
+uniform mat4 u_mvp;
+varying vec4 v_color;
+void main() {
+    gl_Position = u_mvp * skinPosition(vec4(a_position.xyz, 1.0));
+    v_color = a_color;
+}
+)";
+
+#undef SALON_SKIN_FUNCTION
+
 }  // namespace shaders
 }  // namespace engine

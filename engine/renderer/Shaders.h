@@ -18,8 +18,16 @@
 //                                       with the shadow colour as u_textColor.
 //   LABEL_OUTLINE_FRAG                  glyph atlas with red = fill and green = outline
 //                                       coverage: u_textColor over u_effectColor
+//   SKIN_POSITION_TEXTURE_COLOR_VERT    u_mvp * (skinned a_position); v_color, v_texCoord
+//   SKIN_POSITION_COLOR_VERT            u_mvp * (skinned a_position); v_color
+// The skinning stages blend the bone matrices that a_blendIndex names by a_blendWeight; the
+// matrices are u_matrixPalette, three vec4 a bone (the rows of its upper 3 x 4 part).
 namespace engine {
 namespace shaders {
+
+constexpr int kSkinPaletteVectors = 180;  // 60 bones
+extern const char* const SKIN_POSITION_TEXTURE_COLOR_VERT;
+extern const char* const SKIN_POSITION_COLOR_VERT;
 
 extern const char* const POSITION_TEXTURE_COLOR_VERT;
 extern const char* const POSITION_TEXTURE_COLOR_NO_MVP_VERT;

@@ -12,8 +12,8 @@
 // Debug drawing puts a DrawNode3D child on the sprite that every frame draws the touch box's
 // twelve edges in green; turning it off removes that child (the per-frame update goes on).
 //
-// Animations come from the engine's Animate3D, which the engine's model format cannot feed:
-// playAnimation() answers null. The texture variants of ZQBase do nothing for a 3D sprite.
+// Animations are the engine's Animate3D of a glTF model's skeletal animations (null when the
+// file or the name has none). The texture variants of ZQBase do nothing for a 3D sprite.
 #include "framework/touch/ZQNode.h"
 
 #include "engine/base/RefPtr.h"

@@ -7,6 +7,7 @@
 #include "support/PackScope.h"
 #include "support/ZQTouchReset.h"
 
+#include "engine/actions/ActionInterval.h"
 #include "engine/base/RefPtr.h"
 #include "engine/events/InputInjector.h"
 #include "engine/events/Touch.h"
@@ -209,6 +210,79 @@ TEST_F(ZQSprite3DTest, TheModelFormatHasNoAnimationsToPlay) {
     EXPECT_EQ(s->playAnimation("models/cube.obj", "walk", 0, 1, 2, false), nullptr);
     EXPECT_TRUE(log.contains("no animation \"walk\" in models/cube.obj"));
     EXPECT_TRUE(log.contains("in models/layers.obj"));  // the model's own file when none is named
+}
+
+}  // namespace
+
+namespace {
+
+// The sample bar: two bones, "bend" and "wave" of one second each.
+class ZQSprite3DAnimationTest : public ZQSprite3DTest {
+protected:
+    void SetUp() override {
+        ZQSprite3DTest::SetUp();
+        scene_ = runScene();
+        bar_ = ZQSprite3D::create("models/bar.gltf");
+        ASSERT_TRUE(bar_);
+        scene_->addChild(bar_);
+    }
+    // Where the bar's top end is in the model's space, through the upper bone.
+    Vec3 top() {
+        const std::vector<float>& p = bar_->getBonePalette();
+        return Vec3(p[12] * 0 + p[13] * 40 + p[15], p[16] * 0 + p[17] * 40 + p[19], 0);
+    }
+
+    engine::Scene* scene_ = nullptr;
+    ZQSprite3D* bar_ = nullptr;
+};
+
+TEST_F(ZQSprite3DAnimationTest, RepeatCountsRunsAndBelowOneRepeatsForever) {
+    engine::Action* twice = bar_->playAnimation("", "bend", 0, 1, 2, false);
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(bar_->getNumberOfRunningActions(), 1u);
+    runFor(1.5f);
+    EXPECT_LT(top().x, -5) << "the second run is bending again";
+    EXPECT_EQ(bar_->getNumberOfRunningActions(), 1u);
+    runFor(0.6f);
+    EXPECT_EQ(bar_->getNumberOfRunningActions(), 0u) << "done after two runs";
+    EXPECT_NEAR(top().x, -20, 0.1f) << "left at the end of the bend";
+
+    ZQSprite3D* forever = ZQSprite3D::create("models/bar.gltf");
+    scene_->addChild(forever);
+    ASSERT_TRUE(forever->playAnimation(0, 1, 0, false));  // the model's first animation
+    runFor(10.25f);
+    EXPECT_EQ(forever->getNumberOfRunningActions(), 1u);
+    ZQSprite3D* negative = ZQSprite3D::create("models/bar.gltf");
+    scene_->addChild(negative);
+    ASSERT_TRUE(negative->playAnimation("models/bar.gltf", "wave", 0, 1, -3, false));
+    runFor(5);
+    EXPECT_EQ(negative->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(ZQSprite3DAnimationTest, StopOthersStopsWhatRunsFirst) {
+    engine::RefPtr<engine::Action> bend = bar_->playAnimation("", "bend", 0, 1, 0, false);
+    bar_->runAction(engine::RotateBy::create(10, 90));
+    runFor(0.5f);
+    EXPECT_EQ(bar_->getNumberOfRunningActions(), 2u);
+    engine::Action* wave = bar_->playAnimation("", "wave", 0, 1, 1, true);
+    ASSERT_TRUE(wave);
+    EXPECT_EQ(bar_->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(bend->getTarget(), nullptr) << "the bend was stopped";
+    runFor(1.1f);
+    EXPECT_NEAR(top().x, 20, 0.1f) << "only the wave moved it";
+    // Without stopOthers both run.
+    bar_->playAnimation("", "bend", 0, 1, 0, false);
+    bar_->playAnimation("", "wave", 0, 1, 0, false);
+    EXPECT_EQ(bar_->getNumberOfRunningActions(), 2u);
+}
+
+TEST_F(ZQSprite3DAnimationTest, NoSuchAnimationOrNoneInTheFileGivesNull) {
+    engine::LogCapture log;
+    bar_->runAction(engine::RotateBy::create(10, 90));
+    EXPECT_EQ(bar_->playAnimation("", "run", 0, 1, 1, true), nullptr);
+    EXPECT_EQ(bar_->getNumberOfRunningActions(), 1u) << "nothing stopped for an animation that is not there";
+    EXPECT_EQ(bar_->playAnimation("models/bar_still.gltf", "", 0, 1, 1, false), nullptr);
+    EXPECT_TRUE(log.contains("models/bar_still.gltf: the model has no animations"));
 }
 
 }  // namespace
