@@ -1,9 +1,11 @@
 // The sample pack's tables (Resources/configXml) stay consistent: every file loads, every field
 // is written at least once, every id one table refers to exists in the table it names, and
-// every sound file the sound table names is in the pack.
+// every sound file the sound table names is in the pack, every store product a table names is
+// in the store's product list.
 #include "config/ConfigTables.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/data/PropertyList.h"
 #include "support/ConfigTestScope.h"
 
 #include <gtest/gtest.h>
@@ -288,13 +290,32 @@ void checkGoods(References& refs) {
     });
 }
 
+// The product ids of the store's product list.
+std::set<std::string> storeProducts() {
+    std::set<std::string> ids;
+    for (const engine::Value& product : engine::PropertyList::readArray("store/productInfo.plist")) {
+        if (product.getType() != engine::Value::Type::MAP) continue;
+        const engine::ValueMap& entry = product.asValueMap();
+        const auto id = entry.find("productID");
+        if (id != entry.end()) ids.insert(id->second.asString());
+    }
+    return ids;
+}
+
 void checkStoreAndContests(References& refs) {
+    const std::set<std::string> products = storeProducts();
+    auto product = [&](const std::string& from, const std::string& id) {
+        if (!id.empty() && !products.count(id)) refs.fail(from + " -> store product " + id);
+    };
     eachRow<IAP>([&](const std::string& key, const IAP& offer) {
         refs.goods(at("IAP", key, "ItemId"), offer.ItemId);
+        product(at("IAP", key, "IapId"), offer.IapId);
         if (offer.hasProduct() && std::stoll(key) > 100000) refs.fail("IAP " + key + " is in the package id space");
     });
     eachRow<PackageTemplate>([&](const std::string& key, const PackageTemplate& p) {
         for (const GoodsCount& slot : p.slots()) refs.goods(at("PackageTemplate", key, "ItemId"), slot.goodsId);
+        product(at("PackageTemplate", key, "IapId1"), p.IapId1);
+        product(at("PackageTemplate", key, "IapId2"), p.IapId2);
         if (p.isStagePackage()) refs.expect<ChapterNode>(at("PackageTemplate", key, "StartTime"), p.stageKey());
         if (p.isRealMoney() && std::stoll(key) <= 100000)
             refs.fail("PackageTemplate " + key + " is in the offer id space");

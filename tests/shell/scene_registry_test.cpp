@@ -109,8 +109,10 @@ TEST_F(SceneRegistryTest, TheCachedProductListWinsButNotForTheLocalIds) {
     EXPECT_EQ(Common::getLocalIapIdList(), "pack.1");
 }
 
-TEST_F(SceneRegistryTest, ThePackListsTheStoreProductsOfTheOfferTable) {
-    EXPECT_EQ(Common::getLocalIapIdList(), "com.nailsalon.gems.330||com.nailsalon.gems.60||com.nailsalon.gems.700");
+TEST_F(SceneRegistryTest, ThePackListsTheStoreProductsOfTheOfferAndPackageTables) {
+    EXPECT_EQ(Common::getLocalIapIdList(),
+              "com.nailsalon.gems.330||com.nailsalon.gems.60||com.nailsalon.gems.700||com.nailsalon.pack.starter||"
+              "com.nailsalon.pack.starter.full||com.nailsalon.pack.summer");
 }
 
 TEST_F(SceneRegistryTest, TheFirstRatingPromptComesOncePerInstallation) {

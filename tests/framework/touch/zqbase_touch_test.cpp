@@ -5,6 +5,7 @@
 #include "support/ZQTouchReset.h"
 
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
 #include "engine/events/InputInjector.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -363,4 +364,72 @@ TEST_F(ZQTouchTest, DragEventsCarryOffsetsAndSwipeTests) {
     EXPECT_FALSE(last.isDragOutLeft(2, 2, 50)) << "went 3 points sideways";
     EXPECT_TRUE(last.isDragOut(2, 10, 50));
     EXPECT_FALSE(last.isDragOutUpDown(2, 10, 50));
+}
+
+TEST_F(ZQTouchTest, ACancelledPressTellsItsCallbackAndStillClicksWhenItQualifies) {
+    ZQLayer* node = box(100, 100);
+    Record record;
+    listen(node, record, true, false);
+    std::vector<Vec2> cancelledAt;
+    node->setOnTouchCancelled([&](engine::Node*, ZQTouchEvent* event) {
+        ++record.cancelled;
+        cancelledAt.push_back(Vec2(event->dx, event->dy));
+    });
+
+    // Cancelled where it was pressed: the cancel callback, then the ordinary end with its click.
+    input::touchBegan(1, Vec2(150, 150));
+    EXPECT_NE(node->getColor(), engine::Color3B::WHITE) << "pressed";
+    input::touchCancelled(1, Vec2(155, 150));
+    EXPECT_EQ(record.cancelled, 1);
+    EXPECT_EQ(record.clicks, 1);
+    EXPECT_EQ(record.ended, 1);
+    ASSERT_EQ(cancelledAt.size(), 1u);
+    EXPECT_FLOAT_EQ(cancelledAt[0].x, 5);
+    EXPECT_EQ(node->getColor(), engine::Color3B::WHITE);
+    EXPECT_EQ(ZQBase::globalMovingTouchId, -1);
+
+    // Moved 15 points or more before the cancel: no click, the callback still runs.
+    input::touchBegan(1, Vec2(150, 150));
+    input::touchMoved(1, Vec2(170, 150));
+    input::touchCancelled(1, Vec2(170, 150));
+    EXPECT_EQ(record.cancelled, 2);
+    EXPECT_EQ(record.clicks, 1);
+    EXPECT_EQ(record.ended, 2);
+
+    // Dropped by code first: the cancel is ignored.
+    node->setOnTouchAble([node](engine::Node*, ZQTouchEvent* event) {
+        node->cancelThisTouch(event->touch);
+        return true;
+    });
+    input::touchBegan(1, Vec2(150, 150));
+    input::touchCancelled(1, Vec2(150, 150));
+    EXPECT_EQ(record.cancelled, 2);
+    EXPECT_EQ(record.clicks, 1);
+}
+
+TEST_F(ZQTouchTest, ASwallowingNodeStopsTheListenersBehindIt) {
+    // Behind: a plain listener on a node under the framework node in scene-graph order.
+    engine::Node* behind = engine::Node::create();
+    scene->addChild(behind);
+    int behindBegan = 0;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&behindBegan](engine::Touch*, engine::Event*) {
+        ++behindBegan;
+        return true;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, behind);
+    Record front;
+    ZQLayer* node = clickableBox(100, 100, front);
+    EXPECT_TRUE(node->isTouchSwallowsTouches()) << "swallows by default";
+
+    input::tap(1, Vec2(150, 150));
+    EXPECT_EQ(front.clicks, 1);
+    EXPECT_EQ(behindBegan, 0);
+    input::tap(1, Vec2(350, 350));  // beside the node: the one behind has it
+    EXPECT_EQ(behindBegan, 1);
+
+    node->setTouchSwallowsTouches(false);
+    input::tap(1, Vec2(150, 150));
+    EXPECT_EQ(front.clicks, 2);
+    EXPECT_EQ(behindBegan, 2) << "passed on once the node no longer swallows";
 }
