@@ -1,7 +1,8 @@
 #pragma once
 // A tip that a scene shows in its queue of alert tips (PBase::addAlertTip): the scene asks
 // it to show itself and hands it the function to run once it is done, which shows the next
-// tip of the queue.
+// tip of the queue. No screen of the game makes one; the queue is there for screens that want
+// it.
 #include "framework/widgets/ZQLayer.h"
 
 #include <functional>
@@ -10,6 +11,8 @@ class AlertTipBase : public ZQLayer {
 public:
     using DoneFunction = std::function<void()>;
 
+    ~AlertTipBase() override = default;
+
     // Shows the tip; onDone runs once when the tip is done (it may run at once).
-    virtual void showAlertTip(const DoneFunction& onDone) = 0;
+    virtual void showTip(const DoneFunction& onDone) = 0;
 };

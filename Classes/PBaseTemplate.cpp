@@ -341,5 +341,5 @@ void PBase::showTipsOneByOne() {
     // Taken from the queue first: the tip may report done at once.
     engine::RefPtr<AlertTipBase> tip = _alertTips.back();
     _alertTips.pop_back();
-    tip->showAlertTip([this] { showTipsOneByOne(); });
+    tip->showTip([this] { showTipsOneByOne(); });
 }

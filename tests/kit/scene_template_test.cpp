@@ -42,7 +42,7 @@ public:
 class RecordingTip : public AlertTipBase {
 public:
     RecordingTip(std::string name, std::vector<std::string>& shown) : _name(std::move(name)), _shown(shown) {}
-    void showAlertTip(const DoneFunction& onDone) override {
+    void showTip(const DoneFunction& onDone) override {
         _shown.push_back(_name);
         done = onDone;
     }

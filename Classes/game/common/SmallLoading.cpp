@@ -1,6 +1,8 @@
 #include "game/common/SmallLoading.h"
 
 #include "framework/sprite/ZQSprite.h"
+#include "framework/utils/GameLog.h"
+#include "game/common/ShieldLayers.h"
 
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
@@ -10,8 +12,6 @@
 #include <string>
 
 namespace {
-
-const engine::Color4B kMaskColour(0, 0, 0, 100);
 
 std::string imageFile(const char* name) { return std::string(SmallLoading::kImageFolder) + name; }
 
@@ -30,6 +30,12 @@ bool SmallLoading::init() {
 // The mask is added last and so is drawn over the pictures, dimming them with the scene.
 void SmallLoading::initdata() {
     setCascadeOpacityEnabled(true);
+    _shield = engine::createWith<ShieldLayer>();
+    if (_shield) {
+        addChild(_shield);
+    } else {
+        game_log::error("SmallLoading::initdata", "the shield cannot be made: the overlay blocks no touches");
+    }
     const engine::Size size = getContentSize();
     if (ZQSprite* background = ZQSprite::create(imageFile("loading_bg.png").c_str(), true)) {
         background->setPosition(engine::Vec2(size.width / 2, size.height / 2));
@@ -41,13 +47,8 @@ void SmallLoading::initdata() {
             spinner->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0f, 360.0f)));
         }
     }
-    addChild(engine::LayerColor::create(kMaskColour));
-    // Every touch on the overlay stops here while it is visible.
-    noClickMoveEffect();
-    setCustomizeTouchRect(engine::Rect(0, 0, size.width, size.height), true);
-    setOnTouchAble([](engine::Node*, ZQTouchEvent*) { return true; });
-    setOnWillMoveTo([](engine::Node*, ZQTouchEvent*) { return false; });
-    setOnTouchEnded([](engine::Node*, ZQTouchEvent*) {});
+    _mask = BlackMaskLayer::create(engine::Color4B(0, 0, 0, kMaskAlpha));
+    if (_mask) addChild(_mask);
 }
 
 void SmallLoading::show() {
