@@ -10,6 +10,8 @@
 #include "game/manager/IapManager.h"
 #include "game/sign/SignModel.h"
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/events/InputInjector.h"
 #include "engine/scene/Scene.h"
 
 namespace salon_test {
@@ -20,6 +22,8 @@ void BarTest::resetModels() {
     morvaxen::Singleton<SignModel>::getInstance() = std::make_shared<SignModel>();
     morvaxen::Singleton<IapManager>::getInstance() = std::make_shared<IapManager>();
     morvaxen::Singleton<FirstEnterPopController>::getInstance() = std::make_shared<FirstEnterPopController>();
+    // The first-entry pop-ups are over unless a test starts them again (init(0, false)).
+    morvaxen::Singleton<FirstEnterPopController>::getInstance()->init(3, true);
 }
 
 void BarTest::SetUp() {
@@ -38,6 +42,20 @@ PBase* BarTest::enterRegistered(GameNumber number, void* entry) {
     sceneManager().enterScene(scene, true);
     step();
     return dynamic_cast<PBase*>(runningSceneNode());
+}
+
+void BarTest::tapNode(engine::Node* node) {
+    if (!node) return;
+    const engine::Size size = node->getContentSize();
+    engine::input::tap(0, node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+}
+
+int BarTest::playCount(const std::string& file) {
+    int count = 0;
+    for (const std::string& call : engine::AudioEngine::calls()) {
+        if (call.rfind("play " + file + " ", 0) == 0) ++count;
+    }
+    return count;
 }
 
 TopAndBottomLayer* BarTest::currentBar() {

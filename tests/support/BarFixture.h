@@ -1,10 +1,16 @@
 #pragma once
 // Fixture of the shared bar, menu and first-entry tests: ShellTest with fresh story, tutorial,
-// sign-in, purchase and first-entry state, and a helper that enters a registered scene.
+// sign-in and purchase state, the first-entry pop-ups already over (so that the home scene
+// opens plainly), and helpers that enter a registered scene and tap a node.
 #include "support/ShellFixture.h"
 
 #include "PLoader.h"
 
+#include <string>
+
+namespace engine {
+class Node;
+}  // namespace engine
 class PBase;
 class TopAndBottomLayer;
 
@@ -21,6 +27,12 @@ protected:
     // The current scene's bar.
     static TopAndBottomLayer* currentBar();
     static void resetModels();
+    // A tap at the middle of the node, in world space.
+    static void tapNode(engine::Node* node);
+    // How many times the file was played since the last clearCalls of the audio engine.
+    static int playCount(const std::string& file);
+    static constexpr const char* kClick = "sound/click.wav";
+    static constexpr const char* kMenuSound = "sound/menu.wav";
 };
 
 }  // namespace salon_test

@@ -1,7 +1,10 @@
 #include "game/guide/GuideModel.h"
 
 #include "data/Singleton.h"
+#include "game/common/FilterLayer.h"
 #include "game/common/FirstEnterPopController.h"
+
+#include <cstdlib>
 
 void GuideModel::insertView(const std::string& name, engine::Node* view) {
     record("insertView " + name);
@@ -63,3 +66,23 @@ void GuideModel::setCurStepId(const std::string& stepId) {
     _stepWaiting = !stepId.empty();
 }
 
+
+bool GuideModel::pointAt(ZQBase* button) {
+    _target = button;
+    return button != nullptr;
+}
+
+bool GuideModel::findFilterPropBtn(const std::string& argument) {
+    auto* view = dynamic_cast<FilterLayer*>(getView("FilterLayer"));
+    return pointAt(view ? view->getPropBtn(std::atoi(argument.c_str())) : nullptr);
+}
+
+bool GuideModel::findFilterTagBtn(const std::string& argument) {
+    auto* view = dynamic_cast<FilterLayer*>(getView("FilterLayer"));
+    return pointAt(view ? view->getTagBtn(std::atoi(argument.c_str())) : nullptr);
+}
+
+bool GuideModel::findFilterCommitBtn(const std::string&) {
+    auto* view = dynamic_cast<FilterLayer*>(getView("FilterLayer"));
+    return pointAt(view ? view->getCommitBtn() : nullptr);
+}

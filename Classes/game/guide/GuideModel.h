@@ -17,6 +17,7 @@
 namespace engine {
 class Node;
 }  // namespace engine
+class ZQBase;
 
 class GuideModel {
 public:
@@ -43,6 +44,15 @@ public:
     // (type 1: the main scene). Recorded; no guide starts in this form.
     void check(int type, const std::string& parameter);
 
+    // The step actions: the button of the view registered as "FilterLayer" (and later
+    // "ItemAddressLayer") that the overlay points at; false when the view or the button is
+    // missing.
+    bool findFilterPropBtn(const std::string& argument);
+    bool findFilterTagBtn(const std::string& argument);
+    bool findFilterCommitBtn(const std::string& argument);
+    // The button the last step action found; null after a miss.
+    ZQBase* getTarget() const { return _target; }
+
     const std::string& getCurStepId() const { return _curStepId; }
     void setCurStepId(const std::string& stepId);
     int getSavedGuideId() const { return _savedGuideId; }
@@ -55,6 +65,7 @@ public:
 
 private:
     void record(const std::string& call) { _calls.push_back(call); }
+    bool pointAt(ZQBase* button);
 
     std::map<std::string, engine::Node*> _views;
     std::string _curStepId;
@@ -62,5 +73,6 @@ private:
     bool _paused = false;
     // The current step has not put its overlay on screen (it waits for its view).
     bool _stepWaiting = false;
+    ZQBase* _target = nullptr;
     std::vector<std::string> _calls;
 };
