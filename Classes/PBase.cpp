@@ -11,7 +11,6 @@
 #include "game/common/OnlyOkBtnDialog.h"
 #include "game/common/SmallLoading.h"
 #include "game/common/TopAndBottomLayer.h"
-#include "game/login/LoginScreen.h"
 #include "kit/KXToolbar.h"
 #include "utils/Utils4Me.h"
 
@@ -243,8 +242,9 @@ void PBase::onSmallLoading(engine::EventCustom* event) {
 // way back leads into a scene of the logged-out player.
 void PBase::onServerLogout() {
     if (getGameNumber() == GameNumber::Login) return;
-    engine::Scene* scene = SceneManager::createSceneWith(LoginScreen::createSceneNode(nullptr));
-    morvaxen::Singleton<SceneManager>::getInstance()->enterScene(scene, true);
+    engine::Node* login = PLoader::createSceneNode(GameNumber::Login, nullptr);
+    if (!login) return;  // logged; the player stays where they are rather than on no scene
+    morvaxen::Singleton<SceneManager>::getInstance()->enterScene(SceneManager::createSceneWith(login), true);
 }
 
 void PBase::onGetFreeClosed() {

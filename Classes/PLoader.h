@@ -47,6 +47,10 @@ public:
     // The loader of the number, or null.
     static const PLoader* getLoader(GameNumber number);
     static const PLoader* getLoader(int number) { return getLoader(static_cast<GameNumber>(number)); }
+    // The scene object of the number built from the entry data (the scene base and the splash
+    // enter the login and update scenes this way, never by their classes); null, logged, when
+    // no scene of that number is registered or it fails to build.
+    static engine::Node* createSceneNode(GameNumber number, void* userData);
 
     GameNumber getGameNumber() const { return _number; }
     const CreateScene& getCreateSceneSelector() const { return _createScene; }

@@ -1,8 +1,8 @@
 #include "Splash.h"
 
+#include "PLoader.h"
 #include "SceneManager.h"
 #include "framework/utils/ZQUtils.h"
-#include "game/update/UpdateView.h"
 
 #include "engine/base/Clock.h"
 #include "engine/scene/Director.h"
@@ -29,7 +29,9 @@ void Splash::onEnterTransitionDidFinish() {
 }
 
 void Splash::onCreateNextScene(float) {
-    _nextScene = SceneManager::createSceneWith(UpdateView::createSceneNode(nullptr));
+    engine::Node* update = PLoader::createSceneNode(GameNumber::Update, nullptr);
+    if (!update) return;  // logged: the splash stays rather than leaving for no scene
+    _nextScene = SceneManager::createSceneWith(update);
     const int64_t remaining = _startTime + kMinimumMs - engine::Clock::instance().monotonicMs();
     if (remaining <= 0) {
         onGotoNextScene(0.0f);

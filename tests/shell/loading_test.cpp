@@ -180,7 +180,7 @@ TEST_F(LoadingTest, ASecondSwitchIsRefusedWhileOneIsUnderWay) {
 TEST_F(LoadingTest, ANumberWithoutASceneIsRefusedAndTheSceneStays) {
     engine::LogCapture log;
     EXPECT_EQ(Loading::gotoScene(1, nullptr), nullptr);
-    EXPECT_EQ(Loading::gotoScene(GameNumber::Chapters, nullptr), nullptr);
+    EXPECT_EQ(Loading::gotoScene(99, nullptr), nullptr);  // no scene has it (the chapter scene now registers)
     runFor(2.0);
     EXPECT_EQ(director()->getRunningScene(), start);
     EXPECT_FALSE(Loading::s_isLoading);

@@ -74,7 +74,8 @@ TEST_F(SceneRegistryTest, ScenesAreRegisteredByTheirNumbers) {
         EXPECT_EQ(scene->getGameNumber(), number);
         EXPECT_TRUE(static_cast<bool>(loader->getAsyncLoadSceneSelector()));
     }
-    EXPECT_EQ(PLoader::getLoader(GameNumber::Chapters), nullptr) << "the chapter scene has no loader";
+    // The chapter scene registers now that every registration is linked: a number of no scene.
+    EXPECT_EQ(PLoader::getLoader(99), nullptr) << "no scene has the number 99";
     EXPECT_EQ(PLoader::getLoader(1), nullptr);
 }
 
