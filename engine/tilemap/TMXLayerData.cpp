@@ -38,9 +38,8 @@ bool decodeCsv(const char* text, size_t count, std::vector<uint32_t>& tiles, std
         tiles.push_back(static_cast<uint32_t>(value));
         skipSpace();
         if (*p == ',') {
-            ++p;
+            ++p;  // a comma after the last id is harmless
             skipSpace();
-            if (!*p) return fail(error, tiles, "CSV ends with a comma");
         } else if (*p) {
             return fail(error, tiles, "CSV holds something other than tile ids");
         }

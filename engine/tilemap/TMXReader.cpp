@@ -50,6 +50,23 @@ IntRead intAttribute(const XMLElement& element, const char* name, int lo, int hi
     return read == tinyxml2::XML_SUCCESS && out >= lo && out <= hi ? IntRead::OK : IntRead::BAD;
 }
 
+// Opacity, visibility and offset of a layer, an object group or a group layer, combined with
+// those of the group layers around it.
+struct Drawing {
+    float opacity = 1;
+    bool visible = true;
+    Vec2 offset;
+
+    Drawing inside(const XMLElement& element) const {
+        Drawing d;
+        d.opacity = opacity * floatAttribute(element, "opacity", 1, 0, 1);
+        d.visible = visible && std::strcmp(textAttribute(element, "visible"), "0") != 0;
+        d.offset = offset + Vec2(floatAttribute(element, "offsetx", 0, -kMaxCoordinate, kMaxCoordinate),
+                                 floatAttribute(element, "offsety", 0, -kMaxCoordinate, kMaxCoordinate));
+        return d;
+    }
+};
+
 Value propertyValue(const XMLElement& property, const char* type, const char* text);
 
 ValueMap readProperties(const XMLElement* owner) {
@@ -102,11 +119,11 @@ private:
         layer.tiles.clear();
     }
 
-    bool children(const XMLElement& parent, float opacity, bool visible, const Vec2& offset);
+    bool children(const XMLElement& parent, const Drawing& outer);
     bool tileset(const XMLElement& element);
     bool tilesetBody(const XMLElement& element, const std::string& folder, TMXTilesetInfo& tileset);
-    bool layer(const XMLElement& element, float opacity, bool visible, const Vec2& offset);
-    void objectGroup(const XMLElement& element, float opacity, bool visible, const Vec2& offset);
+    bool layer(const XMLElement& element, const Drawing& outer);
+    void objectGroup(const XMLElement& element, const Drawing& outer);
     TMXObjectInfo object(const XMLElement& element) const;
 
     const std::string& _file;
@@ -131,26 +148,22 @@ bool Reading::map(const XMLElement& root) {
         return refuse("the tile size is missing or outside 1.." + std::to_string(tmx::kMaxTilePixels) + " pixels");
     _out.tileSize = Size(static_cast<float>(tileWidth), static_cast<float>(tileHeight));
     _out.properties = readProperties(&root);
-    if (!children(root, 1, true, Vec2::ZERO)) return false;
+    if (!children(root, Drawing())) return false;
     std::stable_sort(_out.tilesets.begin(), _out.tilesets.end(),
                      [](const TMXTilesetInfo& a, const TMXTilesetInfo& b) { return a.firstGid < b.firstGid; });
     return true;
 }
 
-bool Reading::children(const XMLElement& parent, float opacity, bool visible, const Vec2& offset) {
+bool Reading::children(const XMLElement& parent, const Drawing& outer) {
     for (const XMLElement* child = parent.FirstChildElement(); child; child = child->NextSiblingElement()) {
         if (named(child, "tileset")) {
             if (named(&parent, "map") && !tileset(*child)) return false;
         } else if (named(child, "layer")) {
-            if (!layer(*child, opacity, visible, offset)) return false;
+            if (!layer(*child, outer)) return false;
         } else if (named(child, "objectgroup")) {
-            objectGroup(*child, opacity, visible, offset);
+            objectGroup(*child, outer);
         } else if (named(child, "group")) {
-            const float groupOpacity = floatAttribute(*child, "opacity", 1, 0, 1);
-            const bool groupVisible = std::strcmp(textAttribute(*child, "visible"), "0") != 0;
-            const Vec2 groupOffset(floatAttribute(*child, "offsetx", 0, -kMaxCoordinate, kMaxCoordinate),
-                                   floatAttribute(*child, "offsety", 0, -kMaxCoordinate, kMaxCoordinate));
-            if (!children(*child, opacity * groupOpacity, visible && groupVisible, offset + groupOffset)) return false;
+            if (!children(*child, outer.inside(*child))) return false;
         }
     }
     return true;
@@ -212,13 +225,13 @@ bool Reading::tilesetBody(const XMLElement& element, const std::string& folder, 
     return true;
 }
 
-bool Reading::layer(const XMLElement& element, float opacity, bool visible, const Vec2& offset) {
+bool Reading::layer(const XMLElement& element, const Drawing& outer) {
     TMXLayerInfo layer;
     layer.name = textAttribute(element, "name");
-    layer.opacity = opacity * floatAttribute(element, "opacity", 1, 0, 1);
-    layer.visible = visible && std::strcmp(textAttribute(element, "visible"), "0") != 0;
-    layer.offset = offset + Vec2(floatAttribute(element, "offsetx", 0, -kMaxCoordinate, kMaxCoordinate),
-                                 floatAttribute(element, "offsety", 0, -kMaxCoordinate, kMaxCoordinate));
+    const Drawing drawing = outer.inside(element);
+    layer.opacity = drawing.opacity;
+    layer.visible = drawing.visible;
+    layer.offset = drawing.offset;
     layer.properties = readProperties(&element);
     layer.width = _out.width;
     layer.height = _out.height;
@@ -244,13 +257,13 @@ bool Reading::layer(const XMLElement& element, float opacity, bool visible, cons
     return true;
 }
 
-void Reading::objectGroup(const XMLElement& element, float opacity, bool visible, const Vec2& offset) {
+void Reading::objectGroup(const XMLElement& element, const Drawing& outer) {
     TMXObjectGroupInfo group;
     group.name = textAttribute(element, "name");
-    group.opacity = opacity * floatAttribute(element, "opacity", 1, 0, 1);
-    group.visible = visible && std::strcmp(textAttribute(element, "visible"), "0") != 0;
-    group.offset = offset + Vec2(floatAttribute(element, "offsetx", 0, -kMaxCoordinate, kMaxCoordinate),
-                                 floatAttribute(element, "offsety", 0, -kMaxCoordinate, kMaxCoordinate));
+    const Drawing drawing = outer.inside(element);
+    group.opacity = drawing.opacity;
+    group.visible = drawing.visible;
+    group.offset = drawing.offset;
     group.properties = readProperties(&element);
     for (const XMLElement* o = element.FirstChildElement("object"); o; o = o->NextSiblingElement("object"))
         group.objects.push_back(object(*o));

@@ -116,6 +116,25 @@ TEST_F(TileMapReaderTest, MapSizesLayersAndExternalTilesetsAsTheFileSays) {
     EXPECT_EQ(map->getLayer("none"), nullptr);
 }
 
+TEST_F(TileMapReaderTest, GroupLayersPassOnOpacityVisibilityAndOffset) {
+    const std::string inner = layerXml("inner", 1, 1, R"(encoding="csv")", "1", R"(opacity="0.5" offsetx="1")");
+    const std::string body = R"( <group name="outer" opacity="0.5" offsetx="2" offsety="3">)" "\n" + inner +
+                             R"(  <group name="hidden" visible="0">)" "\n" +
+                             layerXml("deep", 1, 1, R"(encoding="csv")", "2") + "  </group>\n </group>\n" +
+                             layerXml("after", 1, 1, R"(encoding="csv")", "2");
+    TMXTiledMap* map = TMXTiledMap::create(writeFile("groups.tmx", mapXml(1, 1, body)));
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->getLayers().size(), 3u);  // file order, groups flattened
+    EXPECT_EQ(map->getLayers()[0]->getLayerName(), "inner");
+    EXPECT_EQ(map->getLayers()[0]->getOpacity(), 64);
+    EXPECT_EQ(map->getLayers()[0]->getPosition(), Vec2(3, -3));
+    EXPECT_TRUE(map->getLayers()[0]->isVisible());
+    EXPECT_FALSE(map->getLayer("deep")->isVisible());
+    EXPECT_EQ(map->getLayer("deep")->getOpacity(), 128);
+    EXPECT_EQ(map->getLayer("after")->getOpacity(), 255);
+    EXPECT_EQ(map->getLayer("after")->getPosition(), Vec2::ZERO);
+}
+
 TEST_F(TileMapReaderTest, PropertiesAndObjectGroupsAreReadNotDrawn) {
     const std::string body = R"( <properties>
   <property name="title" value="salon"/>
