@@ -5,6 +5,7 @@
 #include "engine/nodes/ModelData.h"
 #include "engine/nodes/Sprite3D.h"
 #include "engine/renderer/GL.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "support/EngineBench.h"
@@ -12,8 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace engine;
 
@@ -99,6 +102,23 @@ void drawFrames(benchmark::State& state, bool skinned) {
         glFinish();
     }
     state.SetItemsProcessed(state.iterations() * kColumns * kRows);
+    // Both sides drew the model every frame; the skinned one in a pose away from the bind pose.
+    if (salon_bench::check(state, Renderer::current()->getDrawnBatches() == 1 &&
+                                      Renderer::current()->getDrawnVertices() == (kRows - 1) * (kColumns - 1) * 6,
+                           "the model was not drawn")) {
+        if (skinned) {
+            ModelPose bind;
+            bind.reset(*model);
+            std::vector<float> bindPalette;
+            bind.computePalette(*model, &bindPalette);
+            const std::vector<float>& palette = sprite->getBonePalette();
+            float moved = 0;
+            for (size_t i = 0; i < palette.size() && i < bindPalette.size(); ++i)
+                moved = std::max(moved, std::fabs(palette[i] - bindPalette[i]));
+            salon_bench::check(state, palette.size() == kBones * 12 && moved > 0.01f,
+                               "the animation did not pose the model");
+        }
+    }
     director->reset();
 }
 

@@ -2,6 +2,7 @@
 #include "framework/sprite/ZQSpriteShaderGray.h"
 #include "utils/ZQSpriteImageViewEx.h"
 
+#include "support/NodeTestSupport.h"
 #include "support/StyleFixture.h"
 
 #include "engine/base/Boxed.h"
@@ -9,9 +10,11 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/Image.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using engine::Color4B;
@@ -133,6 +136,59 @@ TEST_F(StyledLayoutTest, CreateFailsCleanlyAndMakesGreyImageViewsFromFiles) {
     EXPECT_EQ(ZQLayerJsonEx::create("malformed.json"), nullptr);
     EXPECT_NE(ZQSpriteImageViewEx::create("img/red.png", true), nullptr);
     EXPECT_EQ(ZQSpriteImageViewEx::create("img/none.png", true), nullptr);
+}
+
+// The rows, columns and count of a picture's inked pixels.
+struct Ink {
+    int top = -1, bottom = -1, left = -1, right = -1, pixels = 0;
+    int height() const { return bottom - top + 1; }
+    int width() const { return right - left + 1; }
+};
+
+Ink inkOf(const engine::Image& image) {
+    Ink ink;
+    for (int y = 0; y < image.getHeight(); ++y) {
+        for (int x = 0; x < image.getWidth(); ++x) {
+            if (salon_test::pixelAt(image, x, y).a < 128) continue;
+            if (ink.top < 0) ink.top = y;
+            ink.bottom = y;
+            ink.left = ink.left < 0 ? x : std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            ++ink.pixels;
+        }
+    }
+    return ink;
+}
+
+TEST_F(StyledLayoutTest, AStyledLabelIsDrawnAtTwiceItsSizeAndShownAtItsOwn) {
+    // "plain": font size 20 in the style sheet, so drawn at 40 and shown at scale 0.5.
+    Label* styled = label("plain");
+    ASSERT_NE(styled, nullptr);
+    ASSERT_EQ(styled->getTTFConfig().fontSize, 40);
+    RefPtr<Label> kept = styled;
+    styled->removeFromParent();
+    styled->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    styled->setPosition(engine::Vec2(100, 40));
+    RefPtr<Label> nominal = Label::createWithTTF(styled->getString(), styled->getTTFConfig().fontFilePath, 20);
+    ASSERT_TRUE(nominal);
+    nominal->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    nominal->setPosition(engine::Vec2(100, 40));
+    nominal->setColor(styled->getColor());
+
+    // The drawn text is twice as large as the nominal label's...
+    EXPECT_NEAR(styled->getContentSize().width, 2 * nominal->getContentSize().width, 4);
+    EXPECT_NEAR(styled->getContentSize().height, 2 * nominal->getContentSize().height, 4);
+    // ...and on screen the same size: the same ink, within a pixel or two of rounding.
+    RefPtr<engine::Image> drawn = salon_test::renderToImage(styled, 200, 80);
+    RefPtr<engine::Image> reference = salon_test::renderToImage(nominal.get(), 200, 80);
+    ASSERT_TRUE(drawn && reference);
+    const Ink a = inkOf(*drawn);
+    const Ink b = inkOf(*reference);
+    ASSERT_GT(b.pixels, 50) << "the nominal label drew text";
+    EXPECT_NEAR(a.width(), b.width(), 2);
+    EXPECT_NEAR(a.height(), b.height(), 2);
+    EXPECT_NEAR(a.pixels, b.pixels, b.pixels / 5);
+    EXPECT_GT(a.width(), 60) << "not drawn at the doubled size's half of half";
 }
 
 }  // namespace
