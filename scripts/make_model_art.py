@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the skinned sample model of the pack (Resources/models/bar.gltf with its buffer
-bar.bin) and the glTF fixtures of the model loader's tests (tests/data/nodes/models/).
+bar.bin), the glTF fixtures of the model loader's tests (tests/data/nodes/models/) and a
+binary seed of its fuzzing corpus.
 Run from the repository root; the outputs are committed, so this is only needed to change
 them. Pure Python.
 
@@ -154,6 +155,20 @@ def write(path, model, external_bin=None):
         out.write("\n")
 
 
+def write_glb(path, model):
+    """The same model as one binary file: the JSON chunk, then the buffer's BIN chunk."""
+    g, nodes, meshes, skins, animations = model
+    doc = g.document(nodes, meshes, skins, animations, uri=None)
+    del doc["buffers"][0]["uri"]
+    text = json.dumps(doc, separators=(",", ":")).encode()
+    text += b" " * (-len(text) % 4)
+    blob = bytes(g.blob) + b"\0" * (-len(g.blob) % 4)
+    body = struct.pack("<I4s", len(text), b"JSON") + text + struct.pack("<I4s", len(blob), b"BIN\0") + blob
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as out:
+        out.write(struct.pack("<4sII", b"glTF", 2, 12 + len(body)) + body)
+
+
 def main():
     write("Resources/models/bar.gltf", bar(), external_bin="bar.bin")
     fixtures = "tests/data/nodes/models/"
@@ -163,6 +178,18 @@ def main():
     write(fixtures + "bad_joint.gltf", bar(joints_override=[7]))
     write(fixtures + "many_bones.gltf", bar(bones=61))
     write(fixtures + "nan_key.gltf", bar(nan_key=True))
+    write_glb(fixtures + "bar.glb", bar())
+    write_glb("tests/fuzz/corpus/gltf_model/bar.glb", bar())
+    no_matrices = bar(animated=False)
+    del no_matrices[3][0]["inverseBindMatrices"]
+    write(fixtures + "skin_without_matrices.gltf", no_matrices)
+    dangling = bar()
+    dangling[1][0]["mesh"] = 5
+    write(fixtures + "dangling_mesh.gltf", dangling)
+    write_glb(fixtures + "long_chunk.glb", bar())
+    with open(fixtures + "long_chunk.glb", "r+b") as out:  # the JSON chunk claims 4 GB
+        out.seek(12)
+        out.write(struct.pack("<I", 0xFFFFFFF0))
     with open(fixtures + "missing_buffer.gltf", "w") as out:
         doc = bar()
         json.dump(doc[0].document(*doc[1:], uri="nowhere.bin"), out)

@@ -1,5 +1,7 @@
 #include "engine/nodes/GltfModel.h"
 
+#include "engine/nodes/GltfCheck.h"
+
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
@@ -35,7 +37,7 @@ public:
             return nullptr;
         }
         Data data = FileUtils::getInstance()->getDataFromFile(file);
-        if (data.isNull()) return nullptr;
+        if (data.isNull() || data.getSize() > kMaxFileBytes) return nullptr;
         auto* bytes = new uint8_t[data.getSize()];
         std::memcpy(bytes, data.getBytes(), data.getSize());
         return new Assimp::MemoryIOStream(bytes, data.getSize(), true);
@@ -271,6 +273,18 @@ bool readGltfModel(const std::string& path, ModelData* model) {
     if (fullPath.empty()) {
         log::error("Model %s: no such file", path.c_str());
         return false;
+    }
+    {
+        const Data data = files->getDataFromFile(fullPath);
+        if (data.getSize() > kMaxFileBytes) {
+            log::error("Model %s: over %zu bytes", path.c_str(), kMaxFileBytes);
+            return false;
+        }
+        const std::string fault = gltfStructureFault(data);
+        if (!fault.empty()) {
+            log::error("Model %s: %s", path.c_str(), fault.c_str());
+            return false;
+        }
     }
     const size_t slash = fullPath.find_last_of('/');
     Assimp::Importer importer;

@@ -13,7 +13,8 @@
 // The file and the buffers it names are read through FileUtils (search paths, the resource
 // reader); a buffer outside the model's folder is refused.
 //
-// Failures (logged naming the file): the importer's own (a missing or malformed file or
+// Failures (logged naming the file): a file or buffer over kMaxFileBytes, the structure
+// faults of GltfCheck.h (chunk lengths, references by number), the importer's own (a missing or malformed file or
 // buffer, indices beyond the vertices), a model without triangles, a mesh of more than 65535
 // vertices (indices are 16-bit), more than ModelData::kMaxBones bones, a bone naming no
 // node, keys or weights that are not finite numbers.
@@ -22,6 +23,9 @@
 #include <string>
 
 namespace engine {
+
+// Model files (and each buffer) are held to this size.
+constexpr size_t kMaxFileBytes = 32u << 20;
 
 bool readGltfModel(const std::string& path, ModelData* model);
 

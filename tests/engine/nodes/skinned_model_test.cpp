@@ -81,6 +81,12 @@ TEST(SkinnedModelTest, ObjAndStaticGltfModelsLoadThroughTheSameCall) {
     EXPECT_TRUE(plate->animations.empty());
     ASSERT_EQ(plate->meshes.size(), 1u);
     EXPECT_TRUE(plate->meshes[0].skin.empty());
+    // The binary form holds the same bar in one file.
+    std::shared_ptr<const ModelData> glb = loadModel("models/bar.glb");
+    ASSERT_TRUE(glb);
+    EXPECT_EQ(glb->bones.size(), 2u);
+    EXPECT_EQ(glb->animations.size(), 2u);
+    EXPECT_EQ(glb->meshes.at(0).getVertexCount(), 10u);
 }
 
 TEST(SkinnedModelTest, KeysInterpolateBetweenTheirTimesAndHoldAtTheEnds) {
@@ -154,6 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadModel{"models/many_bones.gltf", "61 bones, more than the 60"},
                       BadModel{"models/nan_key.gltf", "not a number"},
                       BadModel{"models/missing_buffer.gltf", "Model models/missing_buffer.gltf"},
+                      BadModel{"models/skin_without_matrices.gltf", "\"inverseBindMatrices\" is missing"},
+                      BadModel{"models/dangling_mesh.gltf", "\"mesh\" names no element of \"meshes\""},
+                      BadModel{"models/long_chunk.glb", "a binary chunk longer than the file"},
                       BadModel{"models/escaping_buffer.gltf", "outside the model's folder"},
                       BadModel{"models/nowhere.gltf", "no such file"},
                       BadModel{"models/layers.dae", "not a model format"}),
