@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "framework/utils/GameLog.h"
 #include "framework/utils/ZQUtils.h"
+#include "game/manager/ScheduleManager.h"
 #include "kit/KXDecryptFileUtils.h"
 #include "kit/KXLocalNotification.h"
 

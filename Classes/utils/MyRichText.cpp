@@ -1,89 +1,168 @@
 #include "utils/MyRichText.h"
 
-#include "framework/utils/GameLog.h"
+#include "utils/AnyValue.h"
+#include "utils/StringUtils4Me.h"
+
+#include "engine/actions/ActionComposite.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 
 #include <tinyxml2.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <cctype>
 
 namespace {
 
-struct RunStyle {
-    std::string face;
-    float size = MyRichText::kDefaultFontSize;
-    engine::Color3B colour = engine::Color3B::WHITE;
-};
+// The tag of the action that runs `done` after the last word.
+constexpr int kDoneActionTag = 0x5C17;
 
-uint8_t channel(long value) { return static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value); }
-
-// "#RRGGBB" or "r,g,b"; anything else keeps the colour.
-void readColour(const char* text, engine::Color3B& colour) {
-    if (!text || !*text) return;
-    if (text[0] == '#' && std::strlen(text) == 7) {
-        const unsigned long rgb = std::strtoul(text + 1, nullptr, 16);
-        colour = engine::Color3B(channel((rgb >> 16) & 0xff), channel((rgb >> 8) & 0xff), channel(rgb & 0xff));
-        return;
-    }
-    char* end = nullptr;
-    const long r = std::strtol(text, &end, 10);
-    if (*end != ',') return;
-    const long g = std::strtol(end + 1, &end, 10);
-    if (*end != ',') return;
-    const long b = std::strtol(end + 1, &end, 10);
-    colour = engine::Color3B(channel(r), channel(g), channel(b));
+std::string upper(const char* text) {
+    std::string out = text ? text : "";
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
 }
 
-void render(MyRichText* node, const tinyxml2::XMLNode* parent, const RunStyle& style, int& tag) {
-    for (const tinyxml2::XMLNode* child = parent->FirstChild(); child; child = child->NextSibling()) {
-        if (const tinyxml2::XMLText* text = child->ToText()) {
-            node->pushBackElement(engine::RichElementText::create(tag++, style.colour, 255, text->Value(), style.face,
-                                                                  style.size));
-            continue;
-        }
-        const tinyxml2::XMLElement* element = child->ToElement();
-        if (!element) continue;
-        if (std::strcmp(element->Name(), "BR") == 0) {
-            node->pushBackElement(engine::RichElementText::create(tag++, style.colour, 255, "\n", style.face, style.size));
-            continue;
-        }
-        RunStyle inner = style;
-        if (std::strcmp(element->Name(), "FONT") == 0) {
-            if (const char* size = element->Attribute("FONTSIZE")) {
-                const float value = static_cast<float>(std::atof(size));
-                if (value > 0 && value <= 512) inner.size = value;
-            }
-            if (const char* face = element->Attribute("FACE")) inner.face = face;
-            readColour(element->Attribute("COLOR"), inner.colour);
-        }
-        render(node, element, inner, tag);
+bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+// "RRGGBB": the colour when the value begins with six hexadecimal digits.
+bool parseColor(const char* value, engine::Color3B* color) {
+    for (int i = 0; i < 6; ++i) {
+        if (!value[i] || !isHex(value[i])) return false;
     }
+    auto byteAt = [value](int i) {
+        return static_cast<uint8_t>(StringUtils4Me::Ch16ToInt(value[i]) * 16 + StringUtils4Me::Ch16ToInt(value[i + 1]));
+    };
+    *color = engine::Color3B(byteAt(0), byteAt(2), byteAt(4));
+    return true;
+}
+
+MyRichText::Font fontOf(const tinyxml2::XMLElement* element) {
+    MyRichText::Font font;
+    for (const tinyxml2::XMLAttribute* attribute = element->FirstAttribute(); attribute;
+         attribute = attribute->Next()) {
+        const std::string name = upper(attribute->Name());
+        const char* value = attribute->Value() ? attribute->Value() : "";
+        if (name == "FONTSIZE") {
+            font.size = AnyValue(value).asInt();
+        } else if (name == "FACE") {
+            font.face = value;
+        } else if (name == "COLOR") {
+            parseColor(value, &font.color);
+        }
+    }
+    return font;
 }
 
 }  // namespace
 
 MyRichText* MyRichText::create(const std::string& markup) {
-    auto* node = new MyRichText();
-    if (!node->init()) {
-        delete node;
+    MyRichText* text = new MyRichText();
+    if (!text->init()) {
+        delete text;
         return nullptr;
     }
-    node->_markup = markup;
-    node->autorelease();
-    return node;
+    text->_markup = markup;
+    text->autorelease();
+    return text;
 }
 
-bool MyRichText::refreshContent() {
-    while (getElementCount() > 0) removeElement(0);
-    // One root, so that a run of elements and text parses as a document.
-    const std::string document = "<RICHTEXT>" + _markup + "</RICHTEXT>";
-    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (doc.Parse(document.c_str(), document.size()) != tinyxml2::XML_SUCCESS || !doc.RootElement()) {
-        game_log::error("MyRichText::refreshContent", "the rich text's markup does not parse");
-        return false;
-    }
-    int tag = 0;
-    render(this, doc.RootElement(), RunStyle(), tag);
-    formatText();
+MyRichText::~MyRichText() = default;
+
+void MyRichText::resetContent() {
+    unschedule(kRevealKey);
+    stopActionByTag(kDoneActionTag);
+    _revealRunning = false;
+    _revealElements.clear();
+    _fonts.clear();
+    while (getElementCount() > 0) removeElement(static_cast<int>(getElementCount()) - 1);
+}
+
+bool MyRichText::parseAndRender(bool split) {
+    resetContent();
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (document.Parse(_markup.c_str(), _markup.size()) != tinyxml2::XML_SUCCESS) return false;
+    renderNode(document.FirstChildElement(), split);
     return true;
+}
+
+bool MyRichText::refreshContent() { return parseAndRender(false); }
+
+void MyRichText::renderText(const std::string& text, bool split) {
+    const Font font = _fonts.empty() ? Font() : _fonts.back();
+    const float size = static_cast<float>(font.size);
+    if (!split) {
+        pushBackElement(engine::RichElementText::create(0, font.color, 255, text, font.face, size));
+        return;
+    }
+    for (const std::string& word : StringUtils4Me::split(text, " ")) {
+        _revealElements.pushBack(engine::RichElementText::create(0, font.color, 255, word + " ", font.face, size));
+    }
+}
+
+void MyRichText::renderNode(const tinyxml2::XMLNode* node, bool split) {
+    for (; node; node = node->NextSibling()) {
+        if (const tinyxml2::XMLText* text = node->ToText()) {
+            renderText(text->Value() ? text->Value() : "", split);
+            continue;
+        }
+        const tinyxml2::XMLElement* element = node->ToElement();
+        if (!element) continue;
+        const std::string name = upper(element->Name());
+        if (name == "FONT") {
+            _fonts.push_back(fontOf(element));
+            renderNode(element->FirstChild(), split);
+            _fonts.pop_back();
+        }
+        // BR adds nothing; every other element is skipped with its content.
+    }
+}
+
+void MyRichText::splitContent(const std::function<void()>& done) {
+    parseAndRender(true);
+    _revealIndex = 0;
+    _revealDone = done;
+    _revealRunning = true;
+    const int count = static_cast<int>(_revealElements.size());
+    if (count == 0) {
+        scheduleOnce([this](float) { finishReveal(); }, 0.0f, kRevealKey);
+        return;
+    }
+    showContent(0);
+    if (count > 1) {
+        schedule([this](float dt) { showContent(dt); }, kRevealStep, static_cast<unsigned>(count - 2), 0.0f, kRevealKey);
+    }
+}
+
+void MyRichText::showContent(float) {
+    const int count = static_cast<int>(_revealElements.size());
+    if (_revealIndex >= count) return;
+    pushBackElement(_revealElements.at(static_cast<size_t>(_revealIndex)));
+    if (_revealIndex == count - 1) {
+        engine::Action* after = engine::Sequence::create(engine::DelayTime::create(kRevealStep),
+                                                         engine::CallFunc::create([this]() { finishReveal(); }));
+        after->setTag(kDoneActionTag);
+        runAction(after);
+    }
+    ++_revealIndex;
+}
+
+void MyRichText::finishReveal() {
+    if (!_revealRunning) return;
+    _revealRunning = false;
+    unschedule(kRevealKey);
+    // Keep the callback alive while it runs: it may start another reveal.
+    std::function<void()> done = _revealDone;
+    if (done) done();
+}
+
+void MyRichText::skip() {
+    if (!_revealRunning) return;
+    unschedule(kRevealKey);
+    stopActionByTag(kDoneActionTag);
+    const int count = static_cast<int>(_revealElements.size());
+    while (_revealIndex < count) {
+        pushBackElement(_revealElements.at(static_cast<size_t>(_revealIndex)));
+        ++_revealIndex;
+    }
+    finishReveal();
 }

@@ -1,0 +1,169 @@
+// The item model's lookups and lists.
+#include "data/ItemModel.h"
+
+#include "config/GoodsTables.h"
+#include "config/NailDesignTables.h"
+#include "data/GameData.h"
+#include "game/chapter/ChapterModel.h"
+#include "utils/AnyValue.h"
+#include "utils/StringUtils4Me.h"
+
+#include <algorithm>
+
+namespace {
+
+GameData& gameData() { return *morvaxen::Singleton<GameData>::getInstance(); }
+
+// Every wanted entry is one of the ";" entries of the list, which holds at least as many.
+bool holdsAll(const std::string& list, const std::vector<std::string>& wanted) {
+    if (wanted.empty()) return true;
+    const std::vector<std::string> entries = StringUtils4Me::split(list, ";");
+    if (entries.size() < wanted.size()) return false;
+    for (const std::string& one : wanted) {
+        if (std::find(entries.begin(), entries.end(), one) == entries.end()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const Item* ItemModel::getItemConfById(const std::string& id) const { return ConfigDataTemplateXml<Item>::find(id); }
+
+bool ItemModel::isNailComponent(const std::string& id) const {
+    const Item* item = getItemConfById(id);
+    return item && Item::isNailComponent(item->type);
+}
+
+bool ItemModel::isPaster(const std::string& id) const {
+    const Item* item = getItemConfById(id);
+    return item && item->type == ITEM_STICKER;
+}
+
+DrawingType ItemModel::getDrawingType(const ItemMake& recipe) const {
+    const Item* made = getItemConfById(recipe.itemId);
+    if (made && made->type == ITEM_STICKER) return DRAWING_STICKER;
+    if (made && made->type == ITEM_JEWEL) return DRAWING_JEWEL;
+    return DRAWING_PATTERN;
+}
+
+int ItemModel::getItemPrice(const std::string& id) const {
+    const ItemBuy* row = ConfigDataTemplateXml<ItemBuy>::find(id);
+    return row ? row->price : 0;
+}
+
+std::vector<std::pair<std::string, int>> ItemModel::getDrawingMaterial(const std::string& recipeId) const {
+    std::vector<std::pair<std::string, int>> list;
+    const ItemMake* recipe = ConfigDataTemplateXml<ItemMake>::find(recipeId);
+    if (!recipe) return list;
+    const std::pair<const std::string*, int> slots[] = {{&recipe->materialId1, recipe->materialNum1},
+                                                        {&recipe->materialId2, recipe->materialNum2},
+                                                        {&recipe->materialId3, recipe->materialNum3},
+                                                        {&recipe->materialId4, recipe->materialNum4}};
+    for (const auto& slot : slots) {
+        if (*slot.first != "0") list.emplace_back(*slot.first, slot.second);
+    }
+    return list;
+}
+
+const Property* ItemModel::getItemProp(const std::string& id) const { return Property::ofGoods(id); }
+
+int ItemModel::getStyleScore(const std::string& id, const std::string& style) const {
+    const Property* row = ConfigDataTemplateXml<Property>::find(id);
+    if (!row || row->style.find(style) == std::string::npos) return 0;
+    const std::vector<std::string> styles = StringUtils4Me::split(row->style, ";");
+    const std::vector<std::string> scores = StringUtils4Me::split(row->styleNum, ";");
+    for (size_t i = 0; i < styles.size(); ++i) {
+        if (styles[i] == style) return i < scores.size() ? AnyValue(scores[i]).asInt() : 0;
+    }
+    return 0;
+}
+
+int ItemModel::getUnwornStar(const std::string& id) const {
+    if (gameData().isUsed(id)) return 0;
+    const Property* row = ConfigDataTemplateXml<Property>::find(id);
+    return row ? row->starLevel : 0;
+}
+
+engine::Color4B ItemModel::getStyleColor(const std::string& styleId) const { return AttributeColor::colorOf(styleId); }
+
+bool ItemModel::isNew(const std::string& id) const {
+    auto it = _newState.find(id);
+    return it != _newState.end() && it->second;
+}
+
+void ItemModel::checkUnlockItemByLv(int level) {
+    for (const std::string& id : Item::unlockedAtLevel(level)) markNew(id);
+}
+
+void ItemModel::checkUnlockItemByChapter(const std::string& stageId) {
+    for (const std::string& id : Item::unlockedByStage(stageId)) markNew(id);
+}
+
+bool ItemModel::isUnLock(const std::string& id) const {
+    const Item* item = getItemConfById(id);
+    if (!item) return false;
+    if (item->unlockGrade != -1 && item->unlockGrade > gameData().getLevel()) return false;
+    if (item->unlockChapter == "-1") return true;
+    const ChapterModel& chapters = *morvaxen::Singleton<ChapterModel>::getInstance();
+    const ChapterNode* stage = chapters.getChapterNodeConf(item->unlockChapter);
+    return stage && chapters.checkNodeOpen(stage->chapterId, item->unlockChapter);
+}
+
+bool ItemModel::filterProp(const std::string& id, const ItemFilter& filter) const {
+    if (filter.first.empty() && filter.second.empty()) return true;
+    const Property* row = getItemProp(id);
+    if (!row) return true;
+    return holdsAll(row->style, filter.first) && holdsAll(row->tags, filter.second);
+}
+
+std::vector<const ItemMake*> ItemModel::getDrawingListByType(DrawingType kind, const ItemFilter& filter) const {
+    struct Entry {
+        const ItemMake* row;
+        bool owned;
+        bool unlocked;
+    };
+    std::vector<Entry> kept;
+    for (const auto& entry : ConfigDataTemplateXml<ItemMake>::all()) {
+        const ItemMake& recipe = *entry.second;
+        if (getDrawingType(recipe) != kind || !filterProp(recipe.itemId, filter)) continue;
+        kept.push_back({&recipe, gameData().ownGoods(recipe.Key), isUnLock(recipe.Key)});
+    }
+    std::sort(kept.begin(), kept.end(), [](const Entry& a, const Entry& b) {
+        if (a.owned != b.owned) return a.owned;
+        if (a.unlocked != b.unlocked) return a.unlocked;
+        return a.row->Key < b.row->Key;
+    });
+    std::vector<const ItemMake*> list;
+    list.reserve(kept.size());
+    for (const Entry& entry : kept) list.push_back(entry.row);
+    return list;
+}
+
+std::vector<const ItemBuy*> ItemModel::getShopListByType(ItemType type, const ItemFilter& filter, int shopType) const {
+    struct Entry {
+        const ItemBuy* row;
+        bool isNew;
+        bool unlocked;
+        bool owned;
+    };
+    std::vector<Entry> kept;
+    for (const auto& entry : ConfigDataTemplateXml<ItemBuy>::all()) {
+        const ItemBuy& offer = *entry.second;
+        if (offer.shopType != shopType) continue;
+        const Item* item = getItemConfById(offer.Key);
+        if (!item || item->type != type || !filterProp(offer.Key, filter)) continue;
+        if (type == ITEM_DRAWING && gameData().getGoodsNumById(offer.Key) != 0) continue;
+        kept.push_back({&offer, isNew(offer.Key), isUnLock(offer.Key), gameData().ownGoods(offer.Key)});
+    }
+    std::sort(kept.begin(), kept.end(), [](const Entry& a, const Entry& b) {
+        if (a.isNew != b.isNew) return a.isNew;
+        if (a.unlocked != b.unlocked) return a.unlocked;
+        if (a.owned != b.owned) return !a.owned;
+        if (a.row->sortID != b.row->sortID) return a.row->sortID < b.row->sortID;
+        return a.row->Key < b.row->Key;
+    });
+    std::vector<const ItemBuy*> list;
+    list.reserve(kept.size());
+    for (const Entry& entry : kept) list.push_back(entry.row);
+    return list;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The daily-task model (morvaxen::Singleton<TaskModel>). For now it records the progress
+// reports it gets; the achievements issue grows it over the Task table.
+#include <string>
+#include <vector>
+
+// Task kinds ("taskType" of the Task table) reported by the player state.
+enum TaskType { TASK_ITEM_BOUGHT = 10001, TASK_ITEM_MADE = 10006 };
+
+class TaskModel {
+public:
+    struct Report {
+        int type;
+        int n;
+        std::string parameter;
+    };
+
+    // For each daily task of the type whose "arg" list is empty or holds the parameter,
+    // adds n to its progress.
+    void updateProgress(TaskType type, int n, const std::string& parameter) { _reports.push_back({type, n, parameter}); }
+    const std::vector<Report>& getReports() const { return _reports; }
+
+private:
+    std::vector<Report> _reports;
+};

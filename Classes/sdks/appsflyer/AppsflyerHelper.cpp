@@ -1,0 +1,16 @@
+#include "sdks/appsflyer/AppsflyerHelper.h"
+
+namespace {
+
+std::vector<std::vector<std::string>>& events() {
+    static std::vector<std::vector<std::string>> recorded;
+    return recorded;
+}
+
+}  // namespace
+
+void AppsflyerHelper::trackLevelUpEvent(int level) { events().push_back({"AFEventLevelAchieved", std::to_string(level)}); }
+
+const std::vector<std::vector<std::string>>& AppsflyerHelper::recordedEvents() { return events(); }
+
+void AppsflyerHelper::clearRecordedEvents() { events().clear(); }

@@ -1,0 +1,30 @@
+#include "sdks/quillmere/QuillmereHelper.h"
+
+#include <algorithm>
+
+namespace {
+
+std::vector<QuillmereHelper::Call>& calls() {
+    static std::vector<QuillmereHelper::Call> recorded;
+    return recorded;
+}
+
+}  // namespace
+
+void QuillmereHelper::trackSingleEvent(const std::vector<std::string>& actionAndParameters) {
+    std::vector<std::string> args(actionAndParameters.begin(),
+                                  actionAndParameters.begin() + std::min<size_t>(actionAndParameters.size(), 9));
+    calls().push_back({"trackSingleEvent", std::move(args)});
+}
+
+void QuillmereHelper::sendGoodsGet(const std::string& id, int count, int way) {
+    calls().push_back({"sendGoodsGet", {id, std::to_string(count), std::to_string(way)}});
+}
+
+void QuillmereHelper::sendGoodsCost(const std::string& id, int count, int way, const std::string& detail) {
+    calls().push_back({"sendGoodsCost", {id, std::to_string(count), std::to_string(way), detail}});
+}
+
+const std::vector<QuillmereHelper::Call>& QuillmereHelper::recordedCalls() { return calls(); }
+
+void QuillmereHelper::clearRecordedCalls() { calls().clear(); }
