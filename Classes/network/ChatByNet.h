@@ -13,7 +13,7 @@
 // with a bool* true), adds "code" when asked (never overwriting), and on the next frame
 // answers as a client whose request got no answer: the busy layer hidden again, then the
 // callback with -1 and no data. Main thread only.
-#include "data/Singleton.h"
+#include "framework/utils/MorvaxenSingleton.h"
 #include "network/NetworkData.h"
 
 #include "engine/base/Value.h"

@@ -193,10 +193,12 @@ TEST_F(PBaseTest, AClosedRewardVideoUnlocksItsRewardATenthOfASecondLater) {
 }
 
 TEST_F(PBaseTest, WithoutABarTheContentHasTheVisibleArea) {
+    // 720 x 1440 visible (ratio 2.0) is a tall screen: 30 units stay free at the bottom and
+    // 64 at the top.
     director()->getOpenGLView()->setFrameSize(1080, 2160);
     TestScene* scene = enter(GameNumber::Home);
-    EXPECT_FLOAT_EQ(scene->getRemainingHeight(), 1440.0f);
-    EXPECT_FLOAT_EQ(scene->getOriginY(), 0.0f);
+    EXPECT_FLOAT_EQ(scene->getRemainingHeight(), 1440.0f - 94.0f);
+    EXPECT_FLOAT_EQ(scene->getOriginY(), 30.0f);
 }
 
 TEST_F(PBaseTest, TheBarLeavesTheHeightBetweenItsTwoBars) {
@@ -209,14 +211,17 @@ TEST_F(PBaseTest, TheBarLeavesTheHeightBetweenItsTwoBars) {
     const float bottom = bar->getBottomBar()->getContentSize().height;
     EXPECT_GT(top, 0.0f);
     EXPECT_GT(bottom, 0.0f);
-    EXPECT_FLOAT_EQ(scene->getRemainingHeight(), 1440.0f - top - bottom);
-    EXPECT_FLOAT_EQ(scene->getOriginY(), bottom);
+    // A tall screen (ratio 2.0): the bars keep 30 units free at the bottom and 64 at the top.
+    EXPECT_FLOAT_EQ(scene->getRemainingHeight(), 1440.0f - 94.0f - top - bottom);
+    EXPECT_FLOAT_EQ(scene->getOriginY(), 30.0f + bottom);
     EXPECT_TRUE(bar->getSettingButton()->isVisible());
     EXPECT_FALSE(bar->getBackButton()->isVisible());
     // Past the entrance, which slides both bars in from beyond the edges.
     runFor(TopAndBottomLayer::kEntranceSeconds + 0.1f);
-    EXPECT_NEAR(bar->getTopBar()->convertToWorldSpace(engine::Vec2(0, top)).y, 1440.0f, 0.5f) << "on the top edge";
-    EXPECT_NEAR(bar->getBottomBar()->convertToWorldSpace(engine::Vec2::ZERO).y, 0.0f, 0.5f) << "on the bottom edge";
+    EXPECT_NEAR(bar->getTopBar()->convertToWorldSpace(engine::Vec2(0, top)).y, 1440.0f - 64.0f, 0.5f)
+        << "on the top edge of the visible rectangle";
+    EXPECT_NEAR(bar->getBottomBar()->convertToWorldSpace(engine::Vec2::ZERO).y, 30.0f, 0.5f)
+        << "on the bottom edge of the visible rectangle";
 
     TestScene* other = enter(GameNumber::Shop, true);
     other->initSceneJson("game/json/NailFixed.json", true, false, false);

@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "data/GameData.h"
 #include "game/common/VoiceController.h"
+#include "game/manager/ScheduleManager.h"
 
 #include "support/ShellFixture.h"
 
