@@ -13,6 +13,8 @@
 
 namespace {
 
+// The element the markup is read inside.
+constexpr const char* kRoot = "MYRICHTEXT";
 // The tag of the action that runs `done` after the last word.
 constexpr int kDoneActionTag = 0x5C17;
 
@@ -24,8 +26,10 @@ std::string upper(const char* text) {
 
 bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
-// "RRGGBB": the colour when the value begins with six hexadecimal digits.
+// "RRGGBB" (the pack's texts write "#RRGGBB"): the colour when the value begins with six
+// hexadecimal digits.
 bool parseColor(const char* value, engine::Color3B* color) {
+    if (value[0] == '#') ++value;
     for (int i = 0; i < 6; ++i) {
         if (!value[i] || !isHex(value[i])) return false;
     }
@@ -79,9 +83,14 @@ void MyRichText::resetContent() {
 
 bool MyRichText::parseAndRender(bool split) {
     resetContent();
+    // Table texts are runs of text and elements side by side ("<FONT ...>Red </FONT>name"),
+    // which is no XML document by itself: they are read as the content of one root.
+    const std::string wrapped = std::string("<") + kRoot + ">" + _markup + "</" + kRoot + ">";
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (document.Parse(_markup.c_str(), _markup.size()) != tinyxml2::XML_SUCCESS) return false;
-    renderNode(document.FirstChildElement(), split);
+    if (document.Parse(wrapped.c_str(), wrapped.size()) != tinyxml2::XML_SUCCESS || !document.RootElement()) {
+        return false;
+    }
+    renderNode(document.RootElement()->FirstChild(), split);
     return true;
 }
 

@@ -6,13 +6,13 @@
 //   text->setContentSize(engine::Size(500, 190));
 //   text->refreshContent();
 //
-// The markup is XML (entities processed, white space kept), read from its first top-level
-// element on through that element's following siblings:
+// The markup is XML content (entities processed, white space kept): runs of text and
+// elements side by side, read in order:
 //   - FONT (names of elements and attributes in any case): a run in a new font that starts
 //     from the defaults, face kDefaultFace, size kDefaultSize, black, whatever encloses it;
 //     FONTSIZE an integer (a value that does not begin with one gives 0, which shows
-//     nothing), FACE a font file, COLOR six hexadecimal digits RRGGBB without '#' (a value
-//     that does not begin with six keeps the default colour); other attributes are ignored;
+//     nothing), FACE a font file, COLOR six hexadecimal digits RRGGBB, with or without a
+//     leading '#' (a value that does not begin with six keeps the default colour); other attributes are ignored;
 //   - BR is recognised and adds nothing (its content is not shown);
 //   - any other element is skipped with its content; comments and declarations too;
 //   - text outside every FONT is shown in the FONT defaults.
