@@ -60,7 +60,6 @@ def sprite(name, size, pos, picture, children=(), scale=(1.0, 1.0)):
 def image(name, size, pos, picture, children=(), nine=None):
     node = _base(name, "ImageViewObjectData", size, pos)
     node["FileData"] = _file(picture)
-    node["CallBackName"] = ""
     if nine:
         node.update({"Scale9Enable": True, "Scale9OriginX": nine[0], "Scale9OriginY": nine[1],
                      "Scale9Width": nine[2], "Scale9Height": nine[3]})
