@@ -9,8 +9,10 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 
+#include <atomic>
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -54,18 +56,87 @@ private:
     int _depth = 0;
 };
 
-bool equalsIgnoringCase(const char* a, size_t length, std::string_view b) {
-    if (length != b.size()) return false;
+std::atomic<uint64_t> nextTreeSerial{0};
+
+inline unsigned char foldCase(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+
+// The member's name equals name without regard to ASCII case.
+inline bool sameName(const rapidjson::Value& key, std::string_view name) {
+    const size_t length = name.size();
+    if (key.GetStringLength() != length) return false;
+    const char* text = key.GetString();
     for (size_t i = 0; i < length; ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x == y) continue;
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y) return false;
+        const unsigned char x = static_cast<unsigned char>(text[i]);
+        const unsigned char y = static_cast<unsigned char>(name[i]);
+        if (x != y && foldCase(x) != foldCase(y)) return false;
     }
     return true;
 }
+
+// A hash of a name that ignores ASCII case and reads three letters at most: the length and
+// the first and last letters. Names that share it are told apart by sameName.
+inline uint32_t nameHash(const char* text, size_t length) {
+    if (length == 0) return 0;
+    return static_cast<uint32_t>(length) * 0x9E3779B1u ^ foldCase(static_cast<unsigned char>(text[0])) * 0x85EBCA77u ^
+           foldCase(static_cast<unsigned char>(text[length - 1])) * 0xC2B2AE3Du;
+}
+
+// The names of one large object in an open-addressed table of member indices, so that a
+// lookup (present or absent) tests a few members instead of all. Each thread keeps the
+// tables of the last few objects it looked into, by tree serial number and object address:
+// trees never change once parsed, and a serial number is never reused.
+class NameTable {
+public:
+    static constexpr size_t kFrom = 12;     // smaller objects are scanned
+    static constexpr size_t kUpTo = 16384;  // larger ones too (their table would be too big)
+
+    static const NameTable* of(uint64_t tree, const rapidjson::Value* object) {
+        if (object->MemberCount() > kUpTo) return nullptr;
+        thread_local NameTable tables[4];
+        thread_local unsigned next = 0;
+        for (NameTable& table : tables) {
+            if (table._tree == tree && table._object == object) return &table;
+        }
+        NameTable& table = tables[next++ % 4];
+        table.build(tree, object);
+        return &table;
+    }
+
+    // The index of the first member named name (ASCII case ignored), or -1.
+    int find(rapidjson::Value::ConstMemberIterator members, std::string_view name) const {
+        const uint32_t mask = static_cast<uint32_t>(_slots.size() - 1);
+        int found = -1;
+        for (uint32_t slot = nameHash(name.data(), name.size()) & mask;; slot = (slot + 1) & mask) {
+            const uint32_t entry = _slots[slot];
+            if (entry == 0) return found;
+            const int index = static_cast<int>(entry - 1);
+            // Several members can match (duplicate names): the earliest wins.
+            if ((found < 0 || index < found) && sameName(members[index].name, name)) found = index;
+        }
+    }
+
+private:
+    void build(uint64_t tree, const rapidjson::Value* object) {
+        _tree = tree;
+        _object = object;
+        const size_t count = object->MemberCount();
+        size_t size = 32;
+        while (size < count * 2) size *= 2;
+        _slots.assign(size, 0);
+        const uint32_t mask = static_cast<uint32_t>(size - 1);
+        const auto members = object->MemberBegin();
+        for (size_t i = 0; i < count; ++i) {
+            const rapidjson::Value& key = members[static_cast<ptrdiff_t>(i)].name;
+            uint32_t slot = nameHash(key.GetString(), key.GetStringLength()) & mask;
+            while (_slots[slot] != 0) slot = (slot + 1) & mask;
+            _slots[slot] = static_cast<uint32_t>(i + 1);
+        }
+    }
+
+    uint64_t _tree = 0;
+    const rapidjson::Value* _object = nullptr;
+    std::vector<uint32_t> _slots;  // member index + 1; 0 is empty
+};
 
 }  // namespace
 
@@ -97,20 +168,28 @@ JsonNode JsonNode::at(size_t index) const {
     if (_value->IsObject()) {
         if (index >= _value->MemberCount()) return JsonNode();
         const auto& member = *(_value->MemberBegin() + static_cast<ptrdiff_t>(index));
-        return JsonNode(&member.value, &member.name);
+        return JsonNode(&member.value, &member.name, _tree);
     }
     if (_value->IsArray()) {
         if (index >= _value->Size()) return JsonNode();
-        return JsonNode(&(*_value)[static_cast<rapidjson::SizeType>(index)], nullptr);
+        return JsonNode(&(*_value)[static_cast<rapidjson::SizeType>(index)], nullptr, _tree);
     }
     return JsonNode();
 }
 
 JsonNode JsonNode::item(std::string_view name) const {
     if (!_value || !_value->IsObject()) return JsonNode();
-    for (auto it = _value->MemberBegin(); it != _value->MemberEnd(); ++it) {
-        if (equalsIgnoringCase(it->name.GetString(), it->name.GetStringLength(), name))
-            return JsonNode(&it->value, &it->name);
+    const rapidjson::Value::ConstMemberIterator members = _value->MemberBegin();
+    const size_t count = _value->MemberCount();
+    const NameTable* table = count >= NameTable::kFrom ? NameTable::of(_tree, _value) : nullptr;
+    if (table) {
+        const int index = table->find(members, name);
+        return index < 0 ? JsonNode() : JsonNode(&members[index].value, &members[index].name, _tree);
+    }
+    // Members are tested in document order, so the first match wins.
+    for (size_t i = 0; i < count; ++i) {
+        if (sameName(members[static_cast<ptrdiff_t>(i)].name, name))
+            return JsonNode(&members[static_cast<ptrdiff_t>(i)].value, &members[static_cast<ptrdiff_t>(i)].name, _tree);
     }
     return JsonNode();
 }
@@ -140,10 +219,10 @@ const char* JsonNode::asCString(const char* defaultValue) const {
     return (_value && _value->IsString()) ? _value->GetString() : defaultValue;
 }
 
-JsonTree::JsonTree() : _document(new rapidjson::Document()) {}
+JsonTree::JsonTree() : _document(new rapidjson::Document()), _serial(nextTreeSerial.fetch_add(1) + 1) {}
 JsonTree::~JsonTree() = default;
 
-JsonNode JsonTree::root() const { return JsonNode(_document.get(), nullptr); }
+JsonNode JsonTree::root() const { return JsonNode(_document.get(), nullptr, _serial); }
 
 std::unique_ptr<JsonTree> JsonTree::parse(std::string_view text, const char* source) {
     std::unique_ptr<JsonTree> tree(new JsonTree());

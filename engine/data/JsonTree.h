@@ -10,13 +10,16 @@
 // A JsonNode is a small view into its tree, valid while the tree lives. An absent node (a
 // missing item, an index past the end) is falsy and answers every getter with its default,
 // so lookups chain without checks. Objects keep their members in document order, duplicate
-// names included; a lookup by name finds the first match. Getters never assert: a value of
+// names included; a lookup by name finds the first match. Lookups in a large object go
+// through a small table of its names that each thread keeps for the few objects it read
+// last (the tree itself is never changed). Getters never assert: a value of
 // another kind gives the default.
 //
 // Untrusted text is safe to parse: a syntax error, an empty text or nesting deeper than
 // kMaxDepth gives null and a logged error (never the text itself). There is no global state:
 // trees are parsed on any thread, and a finished tree may be read by several threads at once.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,10 +93,12 @@ public:
 
 private:
     friend class JsonTree;
-    JsonNode(const rapidjson::Value* value, const rapidjson::Value* name) : _value(value), _name(name) {}
+    JsonNode(const rapidjson::Value* value, const rapidjson::Value* name, uint64_t tree)
+        : _value(value), _name(name), _tree(tree) {}
 
     const rapidjson::Value* _value = nullptr;
     const rapidjson::Value* _name = nullptr;
+    uint64_t _tree = 0;  // the serial number of the tree (never reused within the process)
 };
 
 class JsonNode::Iterator {
@@ -135,6 +140,7 @@ public:
 private:
     JsonTree();
     std::unique_ptr<rapidjson::Document> _document;
+    uint64_t _serial;
 };
 
 }  // namespace engine

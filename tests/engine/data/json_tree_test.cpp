@@ -38,6 +38,34 @@ TEST(JsonTreeTest, ItemsMatchWithoutCaseAndTheFirstOfDuplicatesWins) {
     EXPECT_EQ(root.at(2).asString(), "third");
 }
 
+// Objects this large are looked up through a table of their names: the same rule holds, for
+// names that share length and first and last letters too, and a table never outlives its tree.
+TEST(JsonTreeTest, LargeObjectsKeepTheFirstMatchWithoutCase) {
+    auto largeObject = [](const std::string& tail) {
+        std::string text = "{";
+        for (int i = 0; i < 40; ++i) text += "\"k" + std::to_string(i) + "x\":" + std::to_string(i) + ",";
+        return text + tail + "}";
+    };
+    auto tree = mustParse(largeObject(R"("Size":1,"size":2,"sIZE":3,"SaaE":4,"SbbE":5,"":6,"last":7)"));
+    JsonNode root = tree->root();
+    ASSERT_GE(root.size(), 40u);
+    EXPECT_EQ(root.getInt("SIZE"), 1);
+    EXPECT_STREQ(root.item("size").name(), "Size");
+    EXPECT_EQ(root.getInt("sbbe"), 5);
+    EXPECT_EQ(root.getInt("saae"), 4);
+    EXPECT_EQ(root.getInt(""), 6);
+    EXPECT_EQ(root.getInt("K17X"), 17);
+    EXPECT_EQ(root.getInt("LAST"), 7);
+    for (const char* absent : {"scce", "siz", "sizes", "k40x", "k1", "lastt"}) EXPECT_FALSE(root.hasItem(absent)) << absent;
+
+    // Another tree, likely at the same addresses, with other values under the same names.
+    tree.reset();
+    auto other = mustParse(largeObject(R"("size":9,"Size":8,"last":0)"));
+    EXPECT_EQ(other->root().getInt("Size"), 9);
+    EXPECT_EQ(other->root().getInt("last"), 0);
+    EXPECT_FALSE(other->root().hasItem("sbbe"));
+}
+
 TEST(JsonTreeTest, ChildrenKeepDocumentOrderWithNamesAndIndexes) {
     auto tree = mustParse(R"({"z":{"b":1,"a":2},"list":[10,"x",null,true,false,{"k":[]}],"e":{}})");
     JsonNode root = tree->root();

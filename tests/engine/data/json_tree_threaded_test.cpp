@@ -13,7 +13,10 @@ using namespace engine;
 TEST(JsonTreeThreadedTest, WorkersParseAndReadConcurrently) {
     std::string text = R"({"items":[)";
     for (int i = 0; i < 200; ++i) text += (i ? "," : "") + std::string(R"({"Name":"n)") + std::to_string(i) + R"(","v":)" + std::to_string(i) + "}";
-    text += "]}";
+    text += "]";
+    // A large object too, whose lookups go through each thread's table of its names.
+    for (int i = 0; i < 30; ++i) text += ",\"key" + std::to_string(i) + "\":" + std::to_string(i);
+    text += "}";
     auto shared = JsonTree::parse(text);
     ASSERT_TRUE(shared);
     std::atomic<int> failures{0};
@@ -24,6 +27,10 @@ TEST(JsonTreeThreadedTest, WorkersParseAndReadConcurrently) {
                 auto own = JsonTree::parse(text);
                 JsonNode mine = own ? own->root().item("items") : JsonNode();
                 JsonNode theirs = shared->root().item("ITEMS");
+                for (int k = 0; k < 30; ++k) {
+                    if (shared->root().getInt("KEY" + std::to_string(k), -1) != k) ++failures;
+                    if (own && own->root().getInt("key" + std::to_string(k), -1) != k) ++failures;
+                }
                 for (size_t i = 0; i < theirs.size(); ++i) {
                     if (mine.at(i).getInt("v", -1) != static_cast<int>(i)) ++failures;
                     if (theirs.at(i).getString("name") != "n" + std::to_string(i)) ++failures;
