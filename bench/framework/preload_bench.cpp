@@ -2,7 +2,9 @@
 // skeleton (atlas page and skeleton file), preloaded through the two workers (layouts and
 // skeletons read on them, pictures decoded by the texture cache's loader, textures made on
 // the main thread), beside loading the same set on the main thread alone (the same scans,
-// then every picture and skeleton loaded in turn).
+// then every picture and skeleton loaded in turn). The preload is measured twice: frames
+// stepped as fast as they go (throughput), and frames paced at 60 a second of wall time (as a
+// player waits for it), from the requests to the last completion.
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/GLContext.h"
@@ -18,9 +20,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -172,19 +176,58 @@ void clearCaches(benchmark::State& state) {
     state.ResumeTiming();
 }
 
+// Preloads the whole set through the preloader, stepping the director until every request
+// completed; pace() runs after each frame. The frames it took, or -1 when it did not finish
+// within a minute.
+template <typename Pace>
+int preloadAll(benchmark::State& state, Pace pace) {
+    engine::Director* director = engine::Director::getInstance();
+    clearCaches(state);
+    int completed = 0;
+    for (const std::string& layout : PreloadSet::get().layouts()) {
+        ZQLayerJsonPreload::getInstance()->asyncPreload(layout, nullptr, [&](const std::string&, void*) { ++completed; });
+    }
+    int frames = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (completed < kLayouts && std::chrono::steady_clock::now() < giveUp) {
+        director->step(1.0 / 60);
+        ++frames;
+        pace();
+    }
+    return completed == kLayouts ? frames : -1;
+}
+
+// Every picture of the set is a texture and every skeleton is loaded.
+bool allLoaded() {
+    return engine::TextureCache::getInstance()->getTextureCount() >= static_cast<size_t>(kLayouts * (kPicturesPerLayout + 1));
+}
+
+// Frames as fast as the machine steps them: the preloader's throughput.
 void BM_PreloadTwoWorkers(benchmark::State& state) {
     setUp();
-    engine::Director* director = engine::Director::getInstance();
-    for (auto _ : state) {
-        clearCaches(state);
-        int completed = 0;
-        for (const std::string& layout : PreloadSet::get().layouts()) {
-            ZQLayerJsonPreload::getInstance()->asyncPreload(layout, nullptr,
-                                                            [&](const std::string&, void*) { ++completed; });
-        }
-        while (completed < kLayouts) director->step(1.0 / 60);
-    }
+    int frames = 0;
+    for (auto _ : state) frames = preloadAll(state, [] {});
+    salon_bench::check(state, frames > 0 && allLoaded(), "the preload did not load the set");
+    state.counters["frames"] = frames;
     state.counters["textures"] = static_cast<double>(engine::TextureCache::getInstance()->getTextureCount());
+}
+
+// Frames as a player sees them: each frame steps 1/60 s of the virtual clock, then waits for
+// the rest of its 16.7 ms of wall time (the workers go on meanwhile).
+void BM_PreloadPaced(benchmark::State& state) {
+    setUp();
+    using Clock = std::chrono::steady_clock;
+    const auto frame = std::chrono::microseconds(16667);
+    int frames = 0;
+    for (auto _ : state) {
+        Clock::time_point next = Clock::now() + frame;
+        frames = preloadAll(state, [&] {
+            std::this_thread::sleep_until(next);
+            next += frame;
+        });
+    }
+    salon_bench::check(state, frames > 0 && allLoaded(), "the preload did not load the set");
+    state.counters["frames"] = frames;
 }
 
 void BM_LoadOneThread(benchmark::State& state) {
@@ -202,11 +245,14 @@ void BM_LoadOneThread(benchmark::State& state) {
             }
         }
     }
+    salon_bench::check(state, allLoaded(), "the set did not load");
     state.counters["textures"] = static_cast<double>(textures->getTextureCount());
 }
 
 }  // namespace
 
 BENCHMARK(BM_PreloadTwoWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PreloadPaced)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 SALON_RATIO(preload_two_vs_one, "BM_PreloadTwoWorkers/real_time", "BM_LoadOneThread/real_time");
+SALON_RATIO(preload_paced, "BM_PreloadPaced/real_time", "BM_LoadOneThread/real_time");

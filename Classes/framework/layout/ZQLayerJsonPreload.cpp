@@ -13,6 +13,7 @@
 #include "framework/utils/ZQUtilsDetail.h"
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -90,10 +91,7 @@ void ZQLayerJsonPreload::reset() {
     }
     scheduler()->unscheduleAllForTarget(this);
     _taskCount = 0;
-    _imageBatch = false;
-    _imagesDone = 0;
-    _current.reset();
-    ++_batch;  // textures still loading for the dropped batch report to nobody
+    _imageBatches.clear();  // textures still loading for the dropped batches report to nobody
 }
 
 void ZQLayerJsonPreload::asyncPreload(const std::string& file, void* userData, PreloadCallback callback) {
@@ -186,24 +184,30 @@ void ZQLayerJsonPreload::parseAtlasFile(const std::string& atlasFile, PreloadJso
 }
 
 void ZQLayerJsonPreload::check(float) {
-    if (_imageBatch) return;
-    std::unique_ptr<PreloadJsonResourceInfo> record;
-    {
-        std::lock_guard<std::mutex> lock(_resultMutex);
-        if (_results.empty()) return;
-        record = std::move(_results.front());
-        _results.pop_front();
-    }
-    queueNestedLayouts(*record);
-    if (record->skeletonsLoaded) {
-        complete(std::move(record));
-    } else {
-        startImageBatch(std::move(record));
-    }
-    if (--_taskCount <= 0) {
-        _taskCount = 0;
-        scheduler()->unschedule(&ZQLayerJsonPreload::check, this);
-    }
+    // Every result that is ready, while this frame's time for making textures lasts (the
+    // first one always: a frame makes progress whatever one result costs).
+    const auto start = std::chrono::steady_clock::now();
+    const auto budget = std::chrono::duration<double>(kUploadBudgetSeconds);
+    do {
+        std::unique_ptr<PreloadJsonResourceInfo> record;
+        {
+            std::lock_guard<std::mutex> lock(_resultMutex);
+            if (_results.empty()) return;
+            record = std::move(_results.front());
+            _results.pop_front();
+        }
+        queueNestedLayouts(*record);
+        if (record->skeletonsLoaded) {
+            complete(std::move(record));
+        } else {
+            startImageBatch(std::move(record));
+        }
+        if (--_taskCount <= 0) {
+            _taskCount = 0;
+            scheduler()->unschedule(&ZQLayerJsonPreload::check, this);
+            return;
+        }
+    } while (std::chrono::steady_clock::now() - start < budget);
 }
 
 void ZQLayerJsonPreload::queueNestedLayouts(PreloadJsonResourceInfo& record) {
@@ -224,45 +228,33 @@ void ZQLayerJsonPreload::queueNestedLayouts(PreloadJsonResourceInfo& record) {
 }
 
 void ZQLayerJsonPreload::startImageBatch(std::unique_ptr<PreloadJsonResourceInfo> record) {
-    _imagesDone = 0;
-    _imageBatch = true;
     const unsigned batch = ++_batch;
-    _current = std::move(record);
-    if (_current->textures.empty()) {
-        imageDone();
-        return;
-    }
+    PreloadJsonResourceInfo* current = record.get();
+    // One more than the pictures: the last count is taken once every load is under way, so
+    // that loads answered at once do not end the batch while it is being started.
+    _imageBatches[batch] = ImageBatch{std::move(record), current->textures.size() + 1};
     engine::TextureCache* cache = engine::TextureCache::getInstance();
     std::map<std::string, engine::RefPtr<engine::Image>> images;  // freed once their textures are made
-    images.swap(_current->images);
-    for (const std::string& texture : _current->textures) {
+    images.swap(current->images);
+    for (const std::string& texture : current->textures) {
         auto decoded = images.find(texture);
         if (decoded == images.end()) {
             cache->addImageAsync(
-                texture,
-                [this, batch](engine::Texture2D*) {
-                    if (batch == _batch) imageDone();
-                },
-                [this, batch] {
-                    if (batch == _batch) imageDone();
-                });
+                texture, [this, batch](engine::Texture2D*) { imageDone(batch); }, [this, batch] { imageDone(batch); });
             continue;
         }
         cache->addDecodedImage(decoded->second.get(), texture);
-        imageDone();
+        decoded->second = nullptr;  // the picture goes as soon as its texture is made
+        imageDone(batch);
     }
+    imageDone(batch);
 }
 
-void ZQLayerJsonPreload::imageDone() {
-    ++_imagesDone;
-    if (_imagesDone == std::max<size_t>(_current->textures.size(), 1)) {
-        scheduler()->schedule(&ZQLayerJsonPreload::endImageBatch, this, 0.0f, 0, 0.0f, false);
-    }
-}
-
-void ZQLayerJsonPreload::endImageBatch(float) {
-    std::unique_ptr<PreloadJsonResourceInfo> record = std::move(_current);
-    _imageBatch = false;
+void ZQLayerJsonPreload::imageDone(unsigned batch) {
+    auto it = _imageBatches.find(batch);
+    if (it == _imageBatches.end() || --it->second.pending > 0) return;  // a batch dropped by a reset, or not done
+    std::unique_ptr<PreloadJsonResourceInfo> record = std::move(it->second.record);
+    _imageBatches.erase(it);
     if (record->skeletons.empty()) {
         complete(std::move(record));
         return;

@@ -8,12 +8,19 @@
 // Two worker threads, started by the first getInstance(), take requests from the request queue
 // (request mutex; idle workers wait on a condition variable), read and scan the file and push
 // what they found into the result queue (result mutex; no thread holds both). A per-frame timer
-// on the main thread, scheduled while requests are counted, takes one result at a time: it
-// queues the nested layouts as requests of their own, has the texture cache load the images
-// asynchronously (their textures are made on the main thread) and, once they are loaded, hands
-// the skeletons back to a worker, which loads them into the skeleton data cache. Then the
-// request completes on the main thread: its callback runs and
-// "AsyncPreloadCompleteNotification" is dispatched with the request's user data.
+// on the main thread, scheduled while requests are counted, takes the results that are ready:
+// for each it queues the nested layouts as requests of their own, makes the textures of the
+// pictures decoded on the worker (the others are loaded through the texture cache's
+// asynchronous load) and, once every picture of the result is in, hands the skeletons back to
+// a worker, which loads them into the skeleton data cache. Then the request completes on the
+// main thread: its callback runs and "AsyncPreloadCompleteNotification" is dispatched with the
+// request's user data.
+//
+// Frame time: making textures is the main thread's cost of a preload. A frame takes results
+// while kUploadBudgetSeconds (4 ms, a quarter of a frame at 60 a second) of its wall time
+// have not passed since it took the first, so that a burst of requests spreads over frames
+// instead of stalling one, and always takes at least one. A decoded picture is dropped as soon
+// as its texture is made.
 // "AsyncPreloadStartNotification" is dispatched when a request is accepted.
 //
 // A request always completes, on a later frame than its start: a missing or malformed file,
@@ -83,6 +90,9 @@ public:
     // reset registry stops them and drops every request (see reset()).
     static ZQLayerJsonPreload* getInstance();
 
+    // The main thread's time for taking results (and making their textures) in one frame.
+    static constexpr double kUploadBudgetSeconds = 0.004;
+
     // Dispatches the start event (its listeners run before the call returns) and queues the
     // layout.
     void asyncPreload(const std::string& file, void* userData, PreloadCallback callback);
@@ -125,8 +135,7 @@ private:
     void check(float dt);
     void queueNestedLayouts(PreloadJsonResourceInfo& record);
     void startImageBatch(std::unique_ptr<PreloadJsonResourceInfo> record);
-    void imageDone();
-    void endImageBatch(float dt);
+    void imageDone(unsigned batch);
     void complete(std::unique_ptr<PreloadJsonResourceInfo> record);
 
     std::mutex _requestMutex;
@@ -139,8 +148,11 @@ private:
     // Main thread only.
     std::vector<std::thread> _workers;
     int _taskCount = 0;
-    bool _imageBatch = false;
-    size_t _imagesDone = 0;
-    std::unique_ptr<PreloadJsonResourceInfo> _current;
-    unsigned _batch = 0;  // counts the image batches; a reset moves it on
+    // Results whose pictures are loading, by batch number, with the loads still to answer.
+    struct ImageBatch {
+        std::unique_ptr<PreloadJsonResourceInfo> record;
+        size_t pending = 0;
+    };
+    std::map<unsigned, ImageBatch> _imageBatches;
+    unsigned _batch = 0;
 };
