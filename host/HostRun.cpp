@@ -1,10 +1,12 @@
 #include "HostRun.h"
 
+#include "FrameTimes.h"
 #include "HostScript.h"
 
 #include "GameApplication.h"
 #include "PBase.h"
 #include "Splash.h"
+#include "framework/layout/ZQLayerJsonPreload.h"
 #include "framework/utils/ZQHeadlessShell.h"
 
 #include "engine/base/Clock.h"
@@ -15,15 +17,21 @@
 #include "engine/platform/JavaBridge.h"
 #include "engine/renderer/FrameCapture.h"
 #include "engine/renderer/GLContext.h"
+#include "engine/renderer/GLState.h"
 #include "engine/renderer/Image.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
 #include "engine/scene/View.h"
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
 
 using engine::Director;
 
@@ -105,7 +113,20 @@ public:
                 perform(script.commands[next]);
             }
             const bool render = director->isAnimating();
+            const auto frameStart = std::chrono::steady_clock::now();
             director->step(kFrameSeconds, render);
+            if (_options.frameTimes) {
+                // A frame counts once the driver has drawn it, as a real frame counts at its swap.
+                if (render) engine::gl::finish();
+                if (render && !_drewFrame) {
+                    timespec now{};
+                    clock_gettime(CLOCK_MONOTONIC, &now);
+                    std::printf("first frame drawn at %lld ns\n",
+                                static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+                }
+                _frameTimes.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart)
+                                    .count());
+            }
             if (_launchPictureDone && director->getNotificationNode()) {
                 director->setNotificationNode(nullptr);
                 say("bridge action 14: the launch picture is gone");
@@ -113,6 +134,15 @@ public:
             if (render) noteScene();
         }
         if (_shots > 0 || _drewFrame) shot("final");
+        if (!_options.frameTimes) return;
+        std::printf("%s\n", FrameTimes::describe(_frameTimes.summary()).c_str());
+        // A switch shows in the frame that first draws the new scene, and in those around it
+        // (the old scene's last frame, the new scene's first updates).
+        for (const auto& change : _sceneChanges) {
+            std::printf("scene switch to %s: longest frame %.1f ms (frames %zu to %zu)\n", change.first.c_str(),
+                        _frameTimes.longestIn(change.second - 1, change.second + 2), change.second - 1,
+                        change.second + 2);
+        }
     }
 
     int shots() const { return _shots; }
@@ -126,6 +156,7 @@ private:
         _drewFrame = true;
         engine::Scene* running = Director::getInstance()->getRunningScene();
         if (!running || dynamic_cast<engine::TransitionScene*>(running) || running == _lastScene.get()) return;
+        if (_lastScene && _options.frameTimes) _sceneChanges.emplace_back(sceneName(running), _frameTimes.count());
         _lastScene = running;
         const std::string name = sceneName(running);
         say("scene: " + name);
@@ -201,6 +232,8 @@ private:
     std::string _folder;
     double _start = engine::Clock::instance().monotonicSeconds();
     engine::RefPtr<engine::Scene> _lastScene;
+    FrameTimes _frameTimes;
+    std::vector<std::pair<std::string, size_t>> _sceneChanges;  // a later scene, the frame that drew it first
     bool _launchPictureDone = false;
     bool _drewFrame = false;
     bool _failed = false;
@@ -208,6 +241,20 @@ private:
 };
 
 }  // namespace
+
+// Preloads the layout through the layout preloader, stepping the director without moving game
+// time until it completes (at most a minute of wall time).
+bool preloadLayout(const std::string& layout) {
+    bool done = false;
+    ZQLayerJsonPreload::getInstance()->asyncPreload(layout, nullptr, [&done](const std::string&, void*) { done = true; });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done && std::chrono::steady_clock::now() < giveUp) {
+        Director::getInstance()->step(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!done) std::printf("The preload of %s did not complete\n", layout.c_str());
+    return done;
+}
 
 int runHost(const HostOptions& options) {
     HostScript script;
@@ -235,6 +282,7 @@ int runHost(const HostOptions& options) {
     const engine::Size visible = director->getVisibleSize();
     std::printf("Salon host: %d x %d frame, visible design area %.0f x %.0f, %.1f s of game time\n", options.frameWidth,
                 options.frameHeight, visible.width, visible.height, script.length(options.seconds));
+    if (!options.preload.empty() && !preloadLayout(options.preload)) return 1;
     shell.showLaunchPicture();
     shell.run(script);
 

@@ -19,6 +19,16 @@ struct HostOptions {
     int frameHeight = 1280;
     double seconds = 5.0;
     std::string script;  // empty: none
+    // Prints the wall time of the first drawn frame ("first frame drawn at <ns>", on
+    // CLOCK_MONOTONIC) and, at the end, the frame-time summary (FrameTimes::describe) of every
+    // frame the run stepped; each drawn frame then waits until the driver has finished it.
+    // With it, a line per later scene: "scene switch to <name>: longest frame X ms (frames
+    // A to B)", the frames around the one that first drew it.
+    bool frameTimes = false;
+    // A layout preloaded through the layout preloader (ZQLayerJsonPreload) once the game
+    // launched, before its first frame; empty: none. For measuring scene switches with their
+    // resources already loaded.
+    std::string preload;
 };
 
 // The process exit code: 0 when the run went through and its screenshots were written.

@@ -1,7 +1,7 @@
 // The headless host: plays the Android shell's role on Linux.
 //
 //   salon_host [--resources DIR] [--out DIR] [--writable DIR] [--frame WxH] [--seconds S]
-//              [--script FILE] [--demo]
+//              [--script FILE] [--frame-times] [--preload LAYOUT] [--demo]
 //
 // Runs the game for S seconds of game time (default 5) on a W x H frame (default 720 x 1280)
 // and writes its screenshots to DIR/screenshots (default out/). --demo runs the engine demo
@@ -49,7 +49,7 @@ bool parseSeconds(const char* text, HostOptions& options) {
 int usage(const char* problem) {
     std::fprintf(stderr,
                  "%s\nusage: salon_host [--resources DIR] [--out DIR] [--writable DIR] [--frame WxH] "
-                 "[--seconds S] [--script FILE] [--demo]\n",
+                 "[--seconds S] [--script FILE] [--frame-times] [--preload LAYOUT] [--demo]\n",
                  problem);
     return 2;
 }
@@ -65,6 +65,10 @@ int main(int argc, char** argv) {
             demo = true;
             continue;
         }
+        if (option == "--frame-times") {
+            options.frameTimes = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage(("missing value after " + option).c_str());
         const char* value = argv[++i];
         if (option == "--resources") {
@@ -73,6 +77,8 @@ int main(int argc, char** argv) {
             options.out = value;
         } else if (option == "--writable") {
             options.writable = value;
+        } else if (option == "--preload") {
+            options.preload = value;
         } else if (option == "--script") {
             options.script = value;
         } else if (option == "--frame") {

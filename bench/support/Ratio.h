@@ -25,6 +25,12 @@ struct RatioRegistrar {
     }
 };
 
+// Figures that are not times: a ratio measured directly (printed as "RATIO <name> <value>",
+// the smallest value reported under the name), and a figure shown beside the ratios
+// ("FIGURE <name> <value>", the smallest too).
+void reportRatio(const std::string& name, double value);
+void reportFigure(const std::string& name, double value);
+
 // False, and the run marked failed with `what`, unless `done`.
 inline bool check(benchmark::State& state, bool done, const char* what) {
     if (!done) state.SkipWithError(what);

@@ -29,6 +29,21 @@ std::vector<RatioSpec>& ratios() {
     return list;
 }
 
+// Direct ratios and figures by name, the smallest reported.
+std::map<std::string, double>& directRatios() {
+    static std::map<std::string, double> values;
+    return values;
+}
+std::map<std::string, double>& figures() {
+    static std::map<std::string, double> values;
+    return values;
+}
+
+void keepSmallest(std::map<std::string, double>& values, const std::string& name, double value) {
+    auto it = values.find(name);
+    if (it == values.end() || value < it->second) values[name] = value;
+}
+
 // Console output of the fastest repetition (and the median), the fastest real time per
 // iteration kept by name, and the names of the runs that failed.
 class RecordingReporter : public benchmark::ConsoleReporter {
@@ -72,6 +87,9 @@ void registerRatio(const std::string& name, const std::string& ours, const std::
     ratios().push_back({name, ours, reference});
 }
 
+void reportRatio(const std::string& name, double value) { keepSmallest(directRatios(), name, value); }
+void reportFigure(const std::string& name, double value) { keepSmallest(figures(), name, value); }
+
 }  // namespace salon_bench
 
 int main(int argc, char** argv) {
@@ -92,6 +110,8 @@ int main(int argc, char** argv) {
         if (ours == times.end() || ref == times.end() || ref->second <= 0) continue;
         std::printf("RATIO %s %.3f\n", spec.name.c_str(), ours->second / ref->second);
     }
+    for (const auto& ratio : salon_bench::directRatios()) std::printf("RATIO %s %.3f\n", ratio.first.c_str(), ratio.second);
+    for (const auto& figure : salon_bench::figures()) std::printf("FIGURE %s %.1f\n", figure.first.c_str(), figure.second);
     for (const auto& failure : failed) std::printf("FAILED %s: %s\n", failure.first.c_str(), failure.second.c_str());
     std::fflush(stdout);
     return failed.empty() ? 0 : 1;

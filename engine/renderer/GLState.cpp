@@ -152,6 +152,10 @@ void deleteBuffer(GLuint buffer) {
 
 void invalidateStateCache() { cache() = Cache(); }
 
+void finish() {
+    if (checkThread("gl::finish")) glFinish();
+}
+
 bool isScissorEnabled() { return glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE; }
 
 void setScissorEnabled(bool enabled) {

@@ -55,6 +55,9 @@ void deleteBuffer(GLuint buffer);
 
 // Forgets the cached state, so the next calls reach GL.
 void invalidateStateCache();
+// Waits until the driver has carried out every command given so far (glFinish): for callers
+// outside the engine that time what was drawn.
+void finish();
 
 // Direct helpers (never cached).
 bool isScissorEnabled();

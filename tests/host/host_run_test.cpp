@@ -117,6 +117,15 @@ TEST_F(HostRunTest, FollowsAScriptAndWritesItsShots) {
     EXPECT_EQ(image->getHeight(), 960);
 }
 
+TEST_F(HostRunTest, FrameTimesPrintTheFirstDrawnFrameAndTheSummary) {
+    ASSERT_EQ(runHost(0.5, "--frame 180x320 --frame-times"), 0) << log();
+    const std::string output = log();
+    EXPECT_NE(output.find("first frame drawn at "), std::string::npos) << output;
+    EXPECT_NE(output.find("frame times: 30 frames, median "), std::string::npos) << output;
+    EXPECT_EQ(runHost(0.5, "--frame 180x320"), 0);
+    EXPECT_EQ(log().find("frame times:"), std::string::npos) << "only when asked";
+}
+
 TEST_F(HostRunTest, RefusesBadOptions) {
     EXPECT_EQ(runHost(1.0, "--frame 10x10"), 2);
     EXPECT_EQ(runHost(1.0, "--unknown"), 2);
