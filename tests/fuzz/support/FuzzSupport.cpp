@@ -2,7 +2,9 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/GLContext.h"
-#include "support/EngineFixture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +55,8 @@ void setUp(Needs needs) {
         const std::string root = std::string(SALON_SOURCE_DIR) + "/Resources";
         auto* fileUtils = engine::FileUtils::getInstance();
         fileUtils->setResourceRoot(root);
-        fileUtils->setSearchPaths({scratch(), root, std::string(SALON_SOURCE_DIR) + "/tests/data/nodes"});
+        const std::string tests = std::string(SALON_SOURCE_DIR) + "/tests/data/";
+        fileUtils->setSearchPaths({scratch(), root, tests + "nodes", tests + "framework/layouts"});
         fileUtils->setWritablePath(scratch() + "writable/");
         if (!printLog()) engine::log::setMinimumPriority(engine::LogPriority::Error);
     }
@@ -71,9 +74,26 @@ void setUp(Needs needs) {
     }
 }
 
-void resetEngine() { salon_test::EngineTest::resetEngine(); }
+void resetEngine() {
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    engine::View* view = engine::View::create("fuzz");
+    view->setFrameSize(kFrameWidth, kFrameHeight);
+    view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FIXED_WIDTH);
+    director->setOpenGLView(view);
+}
+
+void runFrames(engine::Node* node, int frames) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(node);
+    director->runWithScene(scene);
+    for (int i = 0; i < frames; ++i) director->step(1.0 / 60.0, true);
+}
 
 std::string writeInput(const std::string& name, const uint8_t* data, size_t size) {
+    const size_t slash = name.rfind('/');
+    if (slash != std::string::npos) engine::FileUtils::getInstance()->createDirectory(scratch() + name.substr(0, slash));
     if (!engine::FileUtils::getInstance()->writeDataToFile(data, size, scratch() + name)) {
         std::fprintf(stderr, "salon fuzz: cannot write %s%s\n", scratch().c_str(), name.c_str());
         std::abort();

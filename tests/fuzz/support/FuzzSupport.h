@@ -13,7 +13,8 @@
 // setUp() (idempotent) makes a scratch folder of this process (removed at exit; in /dev/shm
 // when it is writable, else $TMPDIR or /tmp), puts it in
 // front of the search paths, followed by the sample pack (Resources/) and the test fixtures
-// of tests/data/nodes, so that an input may name pack files (textures, fonts). With
+// of tests/data/nodes and tests/data/framework/layouts, so that an input may name pack and
+// fixture files (textures, fonts, sheets). With
 // Needs::GL it also makes the GL context current (the one the GL tests use), for readers that
 // draw or make textures; the harness then resets the engine per input with resetEngine().
 //
@@ -26,15 +27,23 @@
 #include <cstdint>
 #include <string>
 
+namespace engine {
+class Node;
+}
+
 namespace salon_fuzz {
 
 enum class Needs { Files, Engine, GL };
 
 void setUp(Needs needs);
-// The director reset (scenes, actions, schedules) with a fresh 720 x 1280 view, as the
-// engine tests have it before every test.
+// The director reset (scenes, actions, schedules) with a fresh view: the game's 720 x 1280
+// design resolution (fixed width) on a small frame, so that drawing costs little.
+constexpr int kFrameWidth = 90;
+constexpr int kFrameHeight = 160;
 void resetEngine();
-// Writes the bytes to <scratch>/<name> and returns name: give it to the reader as the game
+// Runs a new scene holding the node and steps that many frames of 1/60 s, drawing each.
+void runFrames(engine::Node* node, int frames);
+// Writes the bytes to <scratch>/<name> (its folders made) and returns name: give it to the reader as the game
 // gives its own file names (the lookup finds the scratch folder first).
 std::string writeInput(const std::string& name, const uint8_t* data, size_t size);
 // The scratch folder, ending in '/'.
