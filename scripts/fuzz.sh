@@ -14,8 +14,8 @@ fuzz_options() {
     export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:intercept_tls_get_addr=0"
     export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp"
-    # llvmpipe's threads and the shader disk cache only slow the GL harnesses down.
-    export LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
+    # llvmpipe's rendering threads only slow the small frames of the GL harnesses down.
+    export LP_NUM_THREADS=0
 }
 
 # fuzz_one <harness> <seconds>: prints one summary line; non-zero status on a failure.
@@ -39,14 +39,15 @@ fuzz_one() {
         fi
         runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)"
     fi
-    # Every seed (and every kept crash) once, each on its own, so a failure names its file.
-    local file
-    while IFS= read -r -d '' file; do
-        if ! "$bin" "${limits[@]}" "$file" >"$log.corpus" 2>&1; then
-            echo "FUZZ FAIL $name: corpus input $file; log $log.corpus"
-            return 1
-        fi
-    done < <(find "$seeds" -type f -print0 | sort -z)
+    # Every seed (and every kept crash) once, in one process; a failure names the file it ran.
+    local files=()
+    mapfile -d '' files < <(find "$seeds" -type f -print0 | sort -z)
+    if [ ${#files[@]} -gt 0 ] && ! "$bin" "${limits[@]}" "${files[@]}" >"$log.corpus" 2>&1; then
+        local file
+        file="$(grep -o '^Running: .*' "$log.corpus" | tail -1 | sed 's/^Running: //')"
+        echo "FUZZ FAIL $name: corpus input ${file:-(see log)}; log $log.corpus"
+        return 1
+    fi
     printf 'fuzz %-22s %10s executions in %ss, %s corpus files clean\n' "$name" "${runs:-?}" "$seconds" \
         "$(find "$seeds" -type f | wc -l)"
 }

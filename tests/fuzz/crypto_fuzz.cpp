@@ -4,6 +4,8 @@
 #include "kit/KXCryptUtils.h"
 #include "support/FuzzSupport.h"
 
+SALON_FUZZ_SET_UP(salon_fuzz::Needs::Files)
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     salon_fuzz::setUp(salon_fuzz::Needs::Files);
     salon_fuzz::QuietLog quiet;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <strings.h>
 
+SALON_FUZZ_SET_UP(salon_fuzz::Needs::Files)
+
 namespace {
 
 void visit(const engine::JsonNode& node, int depth) {

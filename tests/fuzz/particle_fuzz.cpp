@@ -4,6 +4,8 @@
 #include "engine/scene/Director.h"
 #include "support/FuzzSupport.h"
 
+SALON_FUZZ_SET_UP(salon_fuzz::Needs::GL)
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     salon_fuzz::setUp(salon_fuzz::Needs::GL);
     salon_fuzz::resetEngine();

@@ -6,6 +6,8 @@
 #include "engine/skeleton/SkeletonNode.h"
 #include "support/FuzzSupport.h"
 
+SALON_FUZZ_SET_UP(salon_fuzz::Needs::GL)
+
 namespace {
 const char* const kAtlases[] = {
     "game/skeleton/UI_Reward_Star/UI_Reward_Star.atlas",

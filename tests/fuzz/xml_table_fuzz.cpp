@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+SALON_FUZZ_SET_UP(salon_fuzz::Needs::Files)
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     salon_fuzz::setUp(salon_fuzz::Needs::Files);
     salon_fuzz::QuietLog quiet;

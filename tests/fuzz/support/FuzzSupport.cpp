@@ -1,5 +1,9 @@
 #include "support/FuzzSupport.h"
 
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/GLContext.h"
 #include "engine/scene/Director.h"
@@ -32,6 +36,29 @@ std::string scratchParent() {
     if (::access("/dev/shm", W_OK) == 0) return "/dev/shm";
     const char* tmp = std::getenv("TMPDIR");
     return tmp && *tmp ? tmp : "/tmp";
+}
+
+// One frame of what the readers make most, with the common blend modes, so that the software
+// driver has compiled those shaders before the first input.
+void warmUp() {
+    QuietLog quiet;
+    engine::Node* holder = engine::Node::create();
+    for (const engine::BlendFunc& blend : {engine::BlendFunc::ALPHA_PREMULTIPLIED, engine::BlendFunc::ADDITIVE,
+                                           engine::BlendFunc::ALPHA_NON_PREMULTIPLIED, engine::BlendFunc::DISABLE}) {
+        if (engine::Sprite* sprite = engine::Sprite::create("particles/spark.png")) {
+            sprite->setBlendFunc(blend);
+            holder->addChild(sprite);
+        }
+    }
+    if (engine::Label* label = engine::Label::createWithSystemFont("Ab", "", 20)) {
+        label->enableOutline(engine::Color4B::WHITE, 2);
+        holder->addChild(label);
+    }
+    holder->addChild(engine::Label::createWithTTF("Cd", "fonts/DejaVuSans.ttf", 16));
+    holder->addChild(engine::LayerColor::create(engine::Color4B(10, 20, 30, 128), 40, 40));
+    if (engine::ParticleSystem* particles = engine::ParticleSystem::create("particles/get.plist")) holder->addChild(particles);
+    runFrames(holder, 3);
+    resetEngine();
 }
 
 bool printLog() {
@@ -71,6 +98,7 @@ void setUp(Needs needs) {
     if ((needs == Needs::Engine || needs == Needs::GL) && !engineReady) {
         engineReady = true;
         resetEngine();
+        if (gl) warmUp();
     }
 }
 

@@ -2,21 +2,24 @@
 // What every libFuzzer harness shares: the engine set up once per process, each input handed
 // to the reader as a file found through FileUtils (the way the game reads), and a quiet log.
 //
+//   SALON_FUZZ_SET_UP(salon_fuzz::Needs::Files)
+//
 //   extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-//       salon_fuzz::setUp(salon_fuzz::Needs::Engine);
 //       salon_fuzz::QuietLog quiet;
 //       std::string file = salon_fuzz::writeInput("fuzz.json", data, size);
 //       engine::JsonTree::parseFile(file);
 //       return 0;
 //   }
 //
-// setUp() (idempotent) makes a scratch folder of this process (removed at exit; in /dev/shm
+// SALON_FUZZ_SET_UP(needs) defines libFuzzer's initialisation hook to call setUp(needs) before
+// the first input, outside the per-input time limit. setUp() (idempotent) makes a scratch folder of this process (removed at exit; in /dev/shm
 // when it is writable, else $TMPDIR or /tmp), puts it in
 // front of the search paths, followed by the sample pack (Resources/) and the test fixtures
 // of tests/data/nodes and tests/data/framework/layouts, so that an input may name pack and
 // fixture files (textures, fonts, sheets). With
 // Needs::GL it also makes the GL context current (the one the GL tests use), for readers that
-// draw or make textures; the harness then resets the engine per input with resetEngine().
+// draw or make textures, and draws a warm-up frame of sprites, labels and particles (the
+// software driver compiles its shaders on first use, which took seconds under load); the harness then resets the engine per input with resetEngine().
 //
 // The log: readers log every refused value, which would drown the fuzzer's own output. A
 // QuietLog collects the lines of one input and drops them; with SALON_FUZZ_LOG=1 in the
@@ -48,6 +51,12 @@ void runFrames(engine::Node* node, int frames);
 std::string writeInput(const std::string& name, const uint8_t* data, size_t size);
 // The scratch folder, ending in '/'.
 const std::string& scratchFolder();
+
+#define SALON_FUZZ_SET_UP(needs)                                   \
+    extern "C" int LLVMFuzzerInitialize(int*, char***) {           \
+        salon_fuzz::setUp(needs);                                  \
+        return 0;                                                  \
+    }
 
 class QuietLog {
 public:
