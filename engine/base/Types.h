@@ -55,6 +55,19 @@ constexpr unsigned int DST_ALPHA = 0x0304;            // 772
 constexpr unsigned int ONE_MINUS_DST_ALPHA = 0x0305;
 constexpr unsigned int DST_COLOR = 0x0306;
 constexpr unsigned int ONE_MINUS_DST_COLOR = 0x0307;
+constexpr unsigned int SRC_ALPHA_SATURATE = 0x0308;
+// The constant colour and alpha factors and their complements: 0x8001..0x8004.
+constexpr unsigned int CONSTANT_COLOR = 0x8001;
+constexpr unsigned int ONE_MINUS_CONSTANT_ALPHA = 0x8004;
+
+// Whether a number read from a file is one of the factors above (files hold them as numbers;
+// anything else would reach GL as an invalid enumeration).
+constexpr bool isFactor(double value) {
+    if (!(value >= 0 && value <= ONE_MINUS_CONSTANT_ALPHA)) return false;  // NaN included
+    const auto factor = static_cast<unsigned int>(value);
+    if (factor != value) return false;
+    return factor <= ONE || (factor >= SRC_COLOR && factor <= SRC_ALPHA_SATURATE) || factor >= CONSTANT_COLOR;
+}
 }  // namespace gl_blend
 
 struct BlendFunc {

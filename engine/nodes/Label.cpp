@@ -1,5 +1,6 @@
 #include "engine/nodes/Label.h"
 
+#include "engine/base/Numeric.h"
 #include "engine/nodes/QuadColor.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/GLProgramCache.h"
@@ -9,6 +10,7 @@
 #include "engine/text/TextRaster.h"
 #include "engine/text/Utf8.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -26,7 +28,8 @@ V3F_C4B_T2F_Quad quadFor(const Rect& rect, const Color4B& color, float s0, float
     return quad;
 }
 
-int toFontSize(float size) { return static_cast<int>(std::lround(size)); }
+// Rounded; saturated to the int range (NaN gives 0, which no font is made at).
+int toFontSize(float size) { return saturatingToInt(std::round(static_cast<double>(size))); }
 
 }  // namespace
 
@@ -114,7 +117,7 @@ bool Label::setTTFConfig(const TTFConfig& config) {
     }
     _type = Type::TTF;
     _ttfConfig = config;
-    _outlineSize = config.outlineSize > 0 ? config.outlineSize : 0;
+    _outlineSize = std::clamp(config.outlineSize, 0, FontCache::kMaxOutlineSize);
     updateLayout();
     return true;
 }
@@ -159,6 +162,7 @@ void Label::setTextColor(const Color4B& color) { _textColor = color; }
 
 void Label::enableOutline(const Color4B& color, int outlineSize) {
     _outlineColor = color;
+    outlineSize = std::min(outlineSize, FontCache::kMaxOutlineSize);
     if (outlineSize > 0 && outlineSize != _outlineSize) {
         _outlineSize = outlineSize;
         updateLayout();

@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -67,6 +68,12 @@ FontFreeType* FontCache::getTTF(const std::string& fontFile, int size, int outli
     if (size <= 0) {
         log::error("font %s: size %d is not above 0", fontFile.c_str(), size);
         return nullptr;
+    }
+    if (size > kMaxFontSize || outlineSize > kMaxOutlineSize) {
+        log::warn("font %s: size %d / outline %d clamped to %d / %d", fontFile.c_str(), size, outlineSize,
+                  kMaxFontSize, kMaxOutlineSize);
+        size = std::min(size, kMaxFontSize);
+        outlineSize = std::min(outlineSize, kMaxOutlineSize);
     }
     outlineSize = outlineSize > 0 ? outlineSize : 0;
     const auto key = std::make_tuple(fullPath, size, outlineSize);

@@ -16,7 +16,14 @@ namespace engine {
 
 class FontCache {
 public:
-    // Null (logged) when the file is missing or not a font, or size is not above 0.
+    // The largest pixel size and outline a face is made at; larger ones are clamped to them
+    // (logged): FreeType counts in 1/64 pixel in 32 bits, and glyph pictures grow with the
+    // square of the size.
+    static constexpr int kMaxFontSize = 512;
+    static constexpr int kMaxOutlineSize = 64;
+
+    // Null (logged) when the file is missing or not a font, or size is not above 0. Sizes and
+    // outlines above the limits are clamped to them; an outline below 0 is none.
     static FontFreeType* getTTF(const std::string& fontFile, int size, int outlineSize = 0);
     static FontFreeType* getSystemFont(int size, int outlineSize = 0);
     // Null (logged) when the file is missing or malformed.

@@ -26,11 +26,17 @@ class Node;
 class TimelineAction;
 class Track;
 
+// Frame numbers (keyframe indices, timeline durations, range ends) are held to
+// 0..kMaxFrameIndex, about 4.6 hours at 60 frames a second: every setter clamps into it, so
+// that sums and differences of frame numbers never overflow.
+constexpr int kMaxFrameIndex = 1000000;
+inline int clampFrameIndex(int frame) { return std::clamp(frame, 0, kMaxFrameIndex); }
+
 class Keyframe : public Ref {
 public:
     int getFrameIndex() const { return _frameIndex; }
-    // Set before the keyframe is added to a track (the track keeps frame order).
-    void setFrameIndex(int index) { _frameIndex = index; }
+    // Set before the keyframe is added to a track (the track keeps frame order). Clamped.
+    void setFrameIndex(int index) { _frameIndex = clampFrameIndex(index); }
     bool isTween() const { return _tween; }
     void setTween(bool tween) { _tween = tween; }
     // Easing number (TimelineEasing.h) and its parameters.
@@ -214,11 +220,11 @@ public:
     InnerActionType getInnerActionType() const { return _type; }
     void setInnerActionType(InnerActionType type) { _type = type; }
     int getStartFrameIndex() const { return _startFrameIndex; }
-    void setStartFrameIndex(int index) { _startFrameIndex = index; }
+    void setStartFrameIndex(int index) { _startFrameIndex = clampFrameIndex(index); }
     int getEndFrameIndex() const { return _endFrameIndex; }
-    void setEndFrameIndex(int index) { _endFrameIndex = index; }
+    void setEndFrameIndex(int index) { _endFrameIndex = clampFrameIndex(index); }
     int getSingleFrameIndex() const { return _singleFrameIndex; }
-    void setSingleFrameIndex(int index) { _singleFrameIndex = index; }
+    void setSingleFrameIndex(int index) { _singleFrameIndex = clampFrameIndex(index); }
     const std::string& getAnimationName() const { return _animationName; }
     // Names the range to play; the keyframe then enters by name.
     void setAnimationName(const std::string& name) {

@@ -52,14 +52,15 @@ const Vector<Track*>& TimelineAction::getTracks(int actionTag) const {
 bool TimelineAction::hasTracks(int actionTag) const { return _tracksByTag.count(actionTag) != 0; }
 
 void TimelineAction::setDuration(int frames) {
-    _duration = std::max(0, frames);
+    _duration = clampFrameIndex(frames);
     if (!_playing) _endFrame = _duration;
 }
 
 void TimelineAction::setTimeSpeed(float speed) { _speed = std::isfinite(speed) && speed > 0 ? speed : 0.0f; }
 
 void TimelineAction::addAnimationRange(const AnimationRange& range) {
-    if (!isAnimationRangeExists(range.name)) _ranges.push_back(range);
+    if (isAnimationRangeExists(range.name)) return;
+    _ranges.push_back(AnimationRange{range.name, clampFrameIndex(range.startIndex), clampFrameIndex(range.endIndex)});
 }
 
 void TimelineAction::removeAnimationRange(const std::string& name) {
@@ -75,6 +76,7 @@ const AnimationRange* TimelineAction::getAnimationRange(const std::string& name)
 }
 
 void TimelineAction::gotoFrameAndPause(int frame) {
+    frame = clampFrameIndex(frame);
     ++_serial;
     _playing = false;
     _startFrame = frame;
@@ -85,6 +87,8 @@ void TimelineAction::gotoFrameAndPause(int frame) {
 }
 
 void TimelineAction::gotoFrameAndPlay(int startFrame, int endFrame, int currentFrame, bool loop) {
+    startFrame = clampFrameIndex(startFrame);
+    endFrame = clampFrameIndex(endFrame);
     ++_serial;
     _playing = false;
     if (endFrame <= startFrame) return;  // nothing to play

@@ -15,6 +15,9 @@
 // (not playing and at or past the end frame), so the action manager drops it. A paused or
 // looping timeline never ends by itself. A range with end <= start plays nothing.
 //
+// Frame numbers given to the timeline (duration, ranges, the frames to go to) are clamped to
+// 0..kMaxFrameIndex (Keyframe.h), so that frame arithmetic never overflows.
+//
 // Callbacks may stop, restart or replace the timeline, or remove its nodes: the timeline
 // stays alive until its step returns, a restarted play is not disturbed by the rest of the
 // old step, and bound nodes and the target are weak references, never touched once freed.

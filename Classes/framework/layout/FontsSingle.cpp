@@ -2,6 +2,7 @@
 
 #include "config/TextTables.h"
 #include "framework/layout/RapidJsonUtils.h"
+#include "framework/layout/ZQLayoutValues.h"
 #include "framework/utils/ZQUtilsDetail.h"
 
 #include "engine/base/Boxed.h"
@@ -40,21 +41,32 @@ bool FontsSingle::getFontsConfig(const char* styleName, _fontsConfig& out) const
     rapidjson::Document document;
     const rapidjson::Value* style = RJ::parseSheetEntry(_text, styleName, document);
     if (!style) return false;
+    using zq_layout::checkRange;
+    using zq_layout::kMaxCoordinate;
+    const zq_layout::ReadingFile reading(kSheetFile);
     out.isCustomSize = RJ::rapidJson_getBool(*style, "IsCustomSize", false);
-    out.size = RJ::parseJsonSize(*style, "Size");
+    const engine::Size size = RJ::parseJsonSize(*style, "Size");
+    out.size = engine::Size(checkRange(size.width, 0.0f, kMaxCoordinate, "Size.X"),
+                            checkRange(size.height, 0.0f, kMaxCoordinate, "Size.Y"));
     out.hAlignment = RJ::parseJsonTextHAlignment(*style);
     out.vAlignment = RJ::parseJsonTextVAlignment(*style);
-    out.anchorPoint = RJ::parseJsonAchor(*style, "AnchorPoint");
-    out.fontSize = RJ::rapidJson_getInt(*style, "FontSize", 14);
+    const engine::Vec2 anchor = RJ::parseJsonAchor(*style, "AnchorPoint");
+    out.anchorPoint = engine::Vec2(checkRange(anchor.x, -zq_layout::kMaxScale, zq_layout::kMaxScale, "AnchorPoint.ScaleX"),
+                                   checkRange(anchor.y, -zq_layout::kMaxScale, zq_layout::kMaxScale, "AnchorPoint.ScaleY"));
+    out.fontSize = checkRange(RJ::rapidJson_getInt(*style, "FontSize", 14), 1, zq_layout::kMaxFontSize, "FontSize");
     const rapidjson::Value* font = RJ::findMember(*style, "FontResource");
     out.fontPath = font ? RJ::rapidJson_getString(*font, "Path", "") : "";
     out.outlineEnabled = RJ::rapidJson_getBool(*style, "OutlineEnabled", false);
     out.outlineColor = opaqueColor(*style, "OutlineColor");
-    out.outlineSize = RJ::rapidJson_getInt(*style, "OutlineSize", 1);
+    out.outlineSize =
+        checkRange(RJ::rapidJson_getInt(*style, "OutlineSize", 1), 0, zq_layout::kMaxOutlineSize, "OutlineSize");
     out.shadowEnabled = RJ::rapidJson_getBool(*style, "ShadowEnabled", false);
     out.shadowColor = opaqueColor(*style, "ShadowColor");
-    out.shadowOffset = engine::Size(static_cast<float>(RJ::rapidJson_getDouble(*style, "ShadowOffsetX", 2)),
-                                    static_cast<float>(RJ::rapidJson_getDouble(*style, "ShadowOffsetY", -2)));
+    out.shadowOffset =
+        engine::Size(checkRange(RJ::rapidJson_getDouble(*style, "ShadowOffsetX", 2), -kMaxCoordinate, kMaxCoordinate,
+                                "ShadowOffsetX"),
+                     checkRange(RJ::rapidJson_getDouble(*style, "ShadowOffsetY", -2), -kMaxCoordinate, kMaxCoordinate,
+                                "ShadowOffsetY"));
     out.textColor = opaqueColor(*style, "CColor");
     return true;
 }

@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/timeline/Track.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,19 +16,24 @@
 using engine::JsonNode;
 using engine::Keyframe;
 using engine::Track;
-using zq_layout::readCutFloat;
 
 namespace {
 
-engine::Vec2 cutXY(const JsonNode& object) {
-    return engine::Vec2(readCutFloat(object, "X", 0), readCutFloat(object, "Y", 0));
+// "X" and "Y" within -limit..limit.
+engine::Vec2 cutXY(const JsonNode& object, float limit) {
+    return engine::Vec2(zq_layout::readCutFloatWithin(object, "X", 0, -limit, limit),
+                        zq_layout::readCutFloatWithin(object, "Y", 0, -limit, limit));
 }
 
 template <class Frame>
-Keyframe* pairFrame(const JsonNode& object) {
+Keyframe* pairFrame(const JsonNode& object, float limit) {
     Frame* frame = Frame::create();
-    frame->setValue(cutXY(object));
+    frame->setValue(cutXY(object, limit));
     return frame;
+}
+
+int readFrameNumber(const JsonNode& object, const char* key) {
+    return zq_layout::readIntWithin(object, key, 0, 0, engine::kMaxFrameIndex);
 }
 
 using FrameReader = Keyframe* (*)(const JsonNode&);
@@ -63,11 +69,11 @@ ZQActionTimeline* ZQActionTimeline::createActionTimeline(const JsonNode& content
     const int duration = animation.getInt("Duration", 0);
     if (duration < 1) return nullptr;
     ZQActionTimeline* timeline = create();
-    timeline->setDuration(duration);
-    timeline->setTimeSpeed(animation.getFloat("Speed", 1.0f));
+    timeline->setDuration(readFrameNumber(animation, "Duration"));
+    timeline->setTimeSpeed(zq_layout::readFloatWithin(animation, "Speed", 1.0f, 0, zq_layout::kMaxTimeSpeed));
     for (const JsonNode range : content.item("AnimationList")) {
-        timeline->addAnimationRange(engine::AnimationRange{range.getString("Name"), range.getInt("StartIndex", 0),
-                                                           range.getInt("EndIndex", 0)});
+        timeline->addAnimationRange(engine::AnimationRange{range.getString("Name"), readFrameNumber(range, "StartIndex"),
+                                                           readFrameNumber(range, "EndIndex")});
     }
     for (const JsonNode object : animation.item("Timelines")) {
         if (Track* track = readTimeline(object)) timeline->addTrack(track);
@@ -91,7 +97,7 @@ Track* ZQActionTimeline::readTimeline(const JsonNode& object) {
 }
 
 void ZQActionTimeline::readFrameEasingData(Keyframe* keyframe, const JsonNode& object) {
-    keyframe->setFrameIndex(object.getInt("FrameIndex", 0));
+    keyframe->setFrameIndex(readFrameNumber(object, "FrameIndex"));
     keyframe->setTween(ZQLayerJson::Json_getBool(object, "Tween", true));
     const JsonNode easing = object.item("EasingData");
     if (!easing) return;
@@ -114,17 +120,19 @@ Keyframe* ZQActionTimeline::readVisibleFrame(const JsonNode& object) {
 }
 
 Keyframe* ZQActionTimeline::readPositionFrame(const JsonNode& object) {
-    return pairFrame<engine::PositionFrame>(object);
+    return pairFrame<engine::PositionFrame>(object, zq_layout::kMaxCoordinate);
 }
 
-Keyframe* ZQActionTimeline::readScaleFrame(const JsonNode& object) { return pairFrame<engine::ScaleFrame>(object); }
+Keyframe* ZQActionTimeline::readScaleFrame(const JsonNode& object) {
+    return pairFrame<engine::ScaleFrame>(object, zq_layout::kMaxScale);
+}
 
 Keyframe* ZQActionTimeline::readRotationSkewFrame(const JsonNode& object) {
-    return pairFrame<engine::RotationSkewFrame>(object);
+    return pairFrame<engine::RotationSkewFrame>(object, zq_layout::kMaxCoordinate);
 }
 
 Keyframe* ZQActionTimeline::readAnchorPointFrame(const JsonNode& object) {
-    return pairFrame<engine::AnchorPointFrame>(object);
+    return pairFrame<engine::AnchorPointFrame>(object, zq_layout::kMaxScale);
 }
 
 Keyframe* ZQActionTimeline::readColorFrame(const JsonNode& object) {
@@ -169,7 +177,7 @@ Keyframe* ZQActionTimeline::readInnerActionFrame(const JsonNode& object) {
     frame->setInnerActionType(type == "LoopAction"     ? Type::Loop
                               : type == "NoLoopAction" ? Type::NoLoop
                                                        : Type::SingleFrame);
-    frame->setSingleFrameIndex(object.getInt("SingleFrameIndex", 0));
+    frame->setSingleFrameIndex(readFrameNumber(object, "SingleFrameIndex"));
     // The editor's own spelling of the key.
     frame->setAnimationName(object.getString("CurrentAniamtionName", engine::InnerActionFrame::kAllAnimations));
     return frame;
@@ -307,7 +315,8 @@ float ZQActionTimeline::getAnimationDuration(const char* name) const {
     if (framesPerSecond <= 0) return 0;
     if (!name || !*name) return static_cast<float>(getDuration()) / framesPerSecond;
     const engine::AnimationRange* range = getAnimationRange(name);
-    return range ? static_cast<float>(range->endIndex - range->startIndex) / framesPerSecond : 0.0f;
+    // A range that ends before it starts plays nothing.
+    return range ? static_cast<float>(std::max(0, range->endIndex - range->startIndex)) / framesPerSecond : 0.0f;
 }
 
 ZQActionTimeline* ZQActionTimeline::clone() const {

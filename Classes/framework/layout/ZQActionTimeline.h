@@ -77,7 +77,7 @@ public:
     ZQActionTimeline* setKeyframePosition(int index, const engine::Vec2& position);
 
     // Seconds: the whole timeline for a null or empty name, a range's length for a known
-    // range, 0 for an unknown one (and for a frozen timeline).
+    // range (0 when it ends before it starts), 0 for an unknown one (and for a frozen timeline).
     float getAnimationDuration(const char* name) const;
 
     // Duration, speed, tracks with their keyframes and ranges; not the target, the tag or the

@@ -1,5 +1,6 @@
 #include "framework/layout/ZQLayerJson1x.h"
 
+#include "framework/layout/ZQLayoutValues.h"
 #include "framework/widgets/ZQButton.h"
 #include "framework/widgets/ZQScrollLayer.h"
 #include "framework/skeleton/ZQSkeletonAnimation.h"
@@ -11,12 +12,16 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/SpriteFrameCache.h"
+#include "engine/timeline/Keyframe.h"
 
 #include <algorithm>
 #include <vector>
 
 using engine::JsonNode;
 using engine::Node;
+using zq_layout::kMaxCoordinate;
+using zq_layout::kMaxScale;
+using zq_layout::readFloatWithin;
 
 namespace {
 
@@ -51,7 +56,20 @@ uint8_t readOpacity(const JsonNode& options) {
 }
 
 engine::Size readWidthHeight(const JsonNode& options) {
-    return engine::Size(options.getFloat("width", 0), options.getFloat("height", 0));
+    return engine::Size(readFloatWithin(options, "width", 0, 0, kMaxCoordinate),
+                        readFloatWithin(options, "height", 0, 0, kMaxCoordinate));
+}
+
+float readCoordinate(const JsonNode& options, const char* key) {
+    return readFloatWithin(options, key, 0, -kMaxCoordinate, kMaxCoordinate);
+}
+
+float readScale(const JsonNode& options, const char* key, float defaultValue) {
+    return readFloatWithin(options, key, defaultValue, -kMaxScale, kMaxScale);
+}
+
+float readFontSize(const JsonNode& options) {
+    return readFloatWithin(options, "fontSize", 20, 1, static_cast<float>(zq_layout::kMaxFontSize));
 }
 
 bool ignoresSize(const JsonNode& options) { return ZQLayerJson::Json_getBool(options, "ignoreSize", true); }
@@ -70,8 +88,8 @@ engine::TextVAlignment vAlignment(int value) {
 
 void readLabel(const JsonNode& options, engine::Label* label) {
     engine::TTFConfig config = label->getTTFConfig();
-    const float areaWidth = options.getFloat("areaWidth", 0);
-    const float areaHeight = options.getFloat("areaHeight", 0);
+    const float areaWidth = readFloatWithin(options, "areaWidth", 0, 0, kMaxCoordinate);
+    const float areaHeight = readFloatWithin(options, "areaHeight", 0, 0, kMaxCoordinate);
     if (areaWidth != 0 && areaHeight != 0) label->setDimensions(areaWidth, areaHeight);
     const engine::Color3B color = readRGB(options, "colorR", "colorG", "colorB");
     label->setTextColor(engine::Color4B(color.r, color.g, color.b, 255));
@@ -79,7 +97,7 @@ void readLabel(const JsonNode& options, engine::Label* label) {
     label->setHorizontalAlignment(hAlignment(options.getInt("hAlignment", 1)));
     label->setVerticalAlignment(vAlignment(options.getInt("vAlignment", 1)));
     if (options.hasItem("text")) label->setString(options.getString("text"));
-    const float size = options.getFloat("fontSize", 20);
+    const float size = readFontSize(options);
     config.fontSize = static_cast<int>(size);
     if (options.hasItem("fontName")) config.fontFilePath = options.getString("fontName");
     if (config.fontFilePath.empty() || !label->setTTFConfig(config)) label->setSystemFontSize(size);
@@ -118,6 +136,7 @@ int ZQLayerJson1x::getJsonNodeType(const JsonNode& object) { return kindByName(o
 bool ZQLayerJson1x::initFromJson(const JsonNode& root, const char* file) {
     if (!ZQLayer::init()) return false;
     ZQLayerJson::initFromJson(root, file);
+    const zq_layout::ReadingFile reading(getJsonFileName());
     _animations.clear();
     const std::string name = zq_detail::text(file);
     const size_t slash = name.rfind('/');
@@ -198,7 +217,7 @@ Node* ZQLayerJson1x::readKindOptions(const JsonNode& options, Node* node, int ki
                 if (disabled) button->setDisabledFileName(disabled.asCString(""));
                 if (options.hasItem("text") && options.hasItem("fontName")) {
                     button->setTitle(options.getCString("text", ""), options.getCString("fontName", ""),
-                                     options.getFloat("fontSize", 20),
+                                     readFontSize(options),
                                      readRGB(options, "textColorR", "textColorG", "textColorB"));
                 }
             }
@@ -251,10 +270,10 @@ Node* ZQLayerJson1x::readSkeleton(const JsonNode& options, const char* name) {
 
 void ZQLayerJson1x::readCommonOptions(const JsonNode& options, Node* node) {
     node->setLocalZOrder(options.getInt("ZOrder", 0));
-    node->setPosition(options.getFloat("x", 0), options.getFloat("y", 0));
-    node->setScaleX(options.getFloat("scaleX", 1));
-    node->setScaleY(options.getFloat("scaleY", 1));
-    node->setAnchorPoint(engine::Vec2(options.getFloat("anchorPointX", 0.5f), options.getFloat("anchorPointY", 0.5f)));
+    node->setPosition(readCoordinate(options, "x"), readCoordinate(options, "y"));
+    node->setScaleX(readScale(options, "scaleX", 1));
+    node->setScaleY(readScale(options, "scaleY", 1));
+    node->setAnchorPoint(engine::Vec2(readScale(options, "anchorPointX", 0.5f), readScale(options, "anchorPointY", 0.5f)));
     node->setRotation(options.getFloat("rotation", 0));
     node->setTag(options.getInt("tag", 0));
     node->setVisible(Json_getBool(options, "visible", true));
@@ -313,14 +332,14 @@ engine::Action* ZQLayerJson1x::buildNodeAction(const JsonNode& frames, Node* nod
     std::vector<engine::FiniteTimeAction*> steps;
     int previous = 0;
     for (const JsonNode frame : frames) {
-        const int frameId = frame.getInt("frameid", 0);
+        const int frameId = zq_layout::readIntWithin(frame, "frameid", 0, 0, engine::kMaxFrameIndex);
         const float seconds = static_cast<float>(frameId - previous) * unitTime;
         previous = frameId;
         const engine::Vec2 position =
-            origin + engine::Vec2(frame.getFloat("positionx", 0), frame.getFloat("positiony", 0));
+            origin + engine::Vec2(readCoordinate(frame, "positionx"), readCoordinate(frame, "positiony"));
         engine::ActionInterval* step = engine::Spawn::create(
             engine::MoveTo::create(seconds, position), engine::RotateTo::create(seconds, frame.getFloat("rotation", 0)),
-            engine::ScaleTo::create(seconds, frame.getFloat("scalex", 1), frame.getFloat("scaley", 1)),
+            engine::ScaleTo::create(seconds, readScale(frame, "scalex", 1), readScale(frame, "scaley", 1)),
             engine::FadeTo::create(seconds,
                                    static_cast<uint8_t>(static_cast<unsigned>(frame.getInt("opacity", 255)) & 0xFFu)));
         steps.push_back(easeStep(step, frame.getInt("tweenType", 0)));
@@ -340,7 +359,7 @@ void ZQLayerJson1x::readAnimations(const JsonNode& root) {
         if (!name.isString() || nodes.size() == 0) continue;
         auto animation = std::make_unique<ZQJsonAnimation>();
         const bool loop = Json_getBool(element, "loop", false);
-        const float unitTime = element.getFloat("unittime", 0.1f);
+        const float unitTime = readFloatWithin(element, "unittime", 0.1f, 0, zq_layout::kMaxUnitTime);
         animation->setLoop(loop);
         float duration = 0;
         for (const JsonNode entry : nodes) {

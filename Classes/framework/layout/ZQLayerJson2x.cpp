@@ -23,7 +23,7 @@
 using engine::JsonNode;
 using engine::Node;
 using zq_layout::readCutFloat;
-using zq_layout::readPair;
+using zq_layout::readPairWithin;
 
 namespace {
 
@@ -107,6 +107,7 @@ bool ZQLayerJson2x::initFromJson(const JsonNode& root, const char* file) {
         _timeline = nullptr;
     }
     const LayoutReadScope scope(file);
+    const zq_layout::ReadingFile reading(getJsonFileName());
     const JsonNode content = root.item("Content").item("Content");
     const JsonNode objectData = content.item("ObjectData");
     if (objectData) readJsonNode(objectData, this);
@@ -265,11 +266,13 @@ Node* ZQLayerJson2x::readJsonNodeOptionsLayerJson(const JsonNode& object, Node* 
 Node* ZQLayerJson2x::readJsonNodeOptionsGeneral(const JsonNode& object, Node* node, int kind) {
     if (!node) return nullptr;
     node->setTag(object.getInt("Tag", -1));
-    const engine::Vec2 anchor = readPair(object, "AnchorPoint", "ScaleX", "ScaleY", 0, true);
+    using zq_layout::kMaxCoordinate;
+    using zq_layout::kMaxScale;
+    const engine::Vec2 anchor = readPairWithin(object, "AnchorPoint", "ScaleX", "ScaleY", 0, true, -kMaxScale, kMaxScale);
     node->setAnchorPoint(anchor);
     if (kind == JsonNodeTypeLayer && anchor != engine::Vec2::ZERO) node->setIgnoreAnchorPointForPosition(false);
-    node->setPosition(readPair(object, "Position", "X", "Y", 0, true));
-    const engine::Vec2 scale = readPair(object, "Scale", "ScaleX", "ScaleY", 1, true);
+    node->setPosition(readPairWithin(object, "Position", "X", "Y", 0, true, -kMaxCoordinate, kMaxCoordinate));
+    const engine::Vec2 scale = readPairWithin(object, "Scale", "ScaleX", "ScaleY", 1, true, -kMaxScale, kMaxScale);
     node->setScaleX(scale.x);
     node->setScaleY(scale.y);
     node->setRotation(readCutFloat(object, "Rotation", 0));

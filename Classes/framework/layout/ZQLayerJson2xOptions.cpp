@@ -21,27 +21,42 @@
 using engine::JsonNode;
 using engine::Node;
 using zq_layout::readColor;
-using zq_layout::readPair;
 using zq_layout::readPath;
 
 namespace {
 
+using zq_layout::kMaxCoordinate;
+
 engine::Size readSize(const JsonNode& object) {
-    const engine::Vec2 size = readPair(object, "Size", "X", "Y", 0, true);
+    const engine::Vec2 size = zq_layout::readPairWithin(object, "Size", "X", "Y", 0, true, 0, kMaxCoordinate);
     return engine::Size(size.x, size.y);
 }
 
-engine::Rect readCapInsets(const JsonNode& object) {
-    return engine::Rect(object.getFloat("Scale9OriginX", 0), object.getFloat("Scale9OriginY", 0),
-                        object.getFloat("Scale9Width", 0), object.getFloat("Scale9Height", 0));
+float readCapInset(const JsonNode& object, const char* key) {
+    return zq_layout::readFloatWithin(object, key, 0, -kMaxCoordinate, kMaxCoordinate);
 }
 
-// "BlendFunc" {"Src", "Dst"}: one and one minus source alpha by default.
+engine::Rect readCapInsets(const JsonNode& object) {
+    return engine::Rect(readCapInset(object, "Scale9OriginX"), readCapInset(object, "Scale9OriginY"),
+                        readCapInset(object, "Scale9Width"), readCapInset(object, "Scale9Height"));
+}
+
+float readShadowOffset(const JsonNode& object, const char* key, int defaultValue) {
+    const auto limit = static_cast<int>(kMaxCoordinate);
+    return static_cast<float>(zq_layout::readIntWithin(object, key, defaultValue, -limit, limit));
+}
+
+int readFontSize(const JsonNode& object) {
+    return zq_layout::readIntWithin(object, "FontSize", 14, 1, zq_layout::kMaxFontSize);
+}
+
+// "BlendFunc" {"Src", "Dst"}: one and one minus source alpha by default (also for a number that
+// is not a blend factor, logged).
 engine::BlendFunc readBlendFunc(const JsonNode& object) {
     const JsonNode blend = object.item("BlendFunc");
     engine::BlendFunc func;
-    func.src = static_cast<unsigned>(blend.getInt("Src", 1));
-    func.dst = static_cast<unsigned>(blend.getInt("Dst", 771));
+    func.src = zq_layout::readBlendFactor(blend, "Src", engine::gl_blend::ONE);
+    func.dst = zq_layout::readBlendFactor(blend, "Dst", engine::gl_blend::ONE_MINUS_SRC_ALPHA);
     return func;
 }
 
@@ -63,7 +78,8 @@ Node* colorBackground(const JsonNode& object, const engine::Size& size) {
         case 2: {
             engine::LayerGradient* gradient = engine::LayerGradient::create(
                 withAlpha(readColor(object, "FirstColor")), withAlpha(readColor(object, "EndColor")),
-                readPair(object, "ColorVector", "ScaleX", "ScaleY", 1, true));
+                zq_layout::readPairWithin(object, "ColorVector", "ScaleX", "ScaleY", 1, true, -zq_layout::kMaxScale,
+                                          zq_layout::kMaxScale));
             if (gradient) gradient->setContentSize(size);
             return gradient;
         }
@@ -150,7 +166,7 @@ Node* ZQLayerJson2x::readJsonNodeOptionsButton(const JsonNode& object, Node* nod
     const char* text = object.getCString("ButtonText", "");
     const char* font = readPath(object, "FontResource");
     const engine::Color3B color = readColor(object, "TextColor");
-    const int size = object.getInt("FontSize", 14);
+    const int size = readFontSize(object);
     if (*font) {
         button->setTitle(text, font, static_cast<float>(size), color);
     } else {
@@ -171,22 +187,23 @@ Node* ZQLayerJson2x::readJsonNodeOptionsLabel(const JsonNode& object, Node* node
     }
     label->setHorizontalAlignment(zq_layout::readHAlignment(object));
     label->setVerticalAlignment(zq_layout::readVAlignment(object));
-    const int size = object.getInt("FontSize", 14);
+    const int size = readFontSize(object);
     const char* font = readPath(object, "FontResource");
     engine::TTFConfig config = label->getTTFConfig();
     config.fontFilePath = font;
     config.fontSize = size;
     if (*font && label->setTTFConfig(config)) {
         if (Json_getBool(object, "OutlineEnabled", false)) {
-            label->enableOutline(opaque(readColor(object, "OutlineColor")), object.getInt("OutlineSize", 1));
+            label->enableOutline(opaque(readColor(object, "OutlineColor")),
+                                 zq_layout::readIntWithin(object, "OutlineSize", 1, 0, zq_layout::kMaxOutlineSize));
         }
     } else {
         label->setSystemFontSize(static_cast<float>(size));
     }
     if (Json_getBool(object, "ShadowEnabled", false)) {
         label->enableShadow(opaque(readColor(object, "ShadowColor")),
-                            engine::Size(static_cast<float>(object.getInt("ShadowOffsetX", 2)),
-                                         static_cast<float>(object.getInt("ShadowOffsetY", -2))),
+                            engine::Size(readShadowOffset(object, "ShadowOffsetX", 2),
+                                         readShadowOffset(object, "ShadowOffsetY", -2)),
                             0);
     }
     label->setTextColor(opaque(readColor(object, "CColor")));

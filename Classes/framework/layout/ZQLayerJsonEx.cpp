@@ -81,11 +81,14 @@ Node* ZQLayerJsonEx::readJsonNodeOptionsLabel(const JsonNode& object, Node* node
     }
     label->setUserObject(engine::String::create(userData));
     if (Json_getBool(object, "IsCustomSize", false) && object.hasItem("Size")) {
-        label->setDimensions(zq_layout::readPair(object, "Size", "X", "Y", 0, true).x, 0);
+        label->setDimensions(
+            zq_layout::readPairWithin(object, "Size", "X", "Y", 0, true, 0, zq_layout::kMaxCoordinate).x, 0);
     }
     label->setHorizontalAlignment(style.hAlignment);
     label->setVerticalAlignment(style.vAlignment);
-    applyFont(label, style, row.found && row.type == 1 ? object.getInt("FontSize", 14) : style.fontSize);
+    applyFont(label, style,
+              row.found && row.type == 1 ? zq_layout::readIntWithin(object, "FontSize", 14, 1, zq_layout::kMaxFontSize)
+                                         : style.fontSize);
     if (style.shadowEnabled) label->enableShadow(style.shadowColor, style.shadowOffset, 0);
     label->setTextColor(style.textColor);
     if (!text.empty()) label->setString(text);

@@ -2,6 +2,7 @@
 
 #include "framework/utils/ZQUtils.h"
 
+#include "engine/base/Numeric.h"
 #include "engine/renderer/GLState.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
@@ -14,9 +15,12 @@ namespace {
 
 constexpr float kNoEdge = 99999.0f;
 
+// In whole frame pixels as GL takes them: saturated to the int range (NaN gives 0), so that a
+// clip rectangle of a huge or non-finite size still gives a box; sizes not below 0.
 void setScissorBox(const Rect& box) {
-    engine::gl::setScissorBox(static_cast<int>(box.origin.x), static_cast<int>(box.origin.y),
-                              static_cast<int>(box.size.width), static_cast<int>(box.size.height));
+    using engine::saturatingToInt;
+    engine::gl::setScissorBox(saturatingToInt(box.origin.x), saturatingToInt(box.origin.y),
+                              std::max(0, saturatingToInt(box.size.width)), std::max(0, saturatingToInt(box.size.height)));
 }
 
 }  // namespace

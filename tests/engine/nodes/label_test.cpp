@@ -1,6 +1,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
+#include "engine/text/FontCache.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/TextureCache.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 using namespace engine;
 using salon_test::inkInside;
@@ -83,6 +85,24 @@ TEST_F(LabelTest, TrueTypeAndSystemFontDrawInsideTheirContentSize) {
     }
     // The system font is the bundled TrueType file: both draw the same pixels.
     EXPECT_TRUE(salon_test::imagesNear(*renderToImage(ttf, 96, 40), *renderToImage(system, 96, 40)));
+}
+
+// Font sizes and outlines far beyond the font cache's limits (a size of 1e10, NaN, an outline
+// of INT_MAX) draw at the limits instead of overflowing FreeType's 1/64-pixel sums.
+TEST_F(LabelTest, HugeAndNonFiniteSizesDrawAtTheLimits) {
+    LogCapture log;
+    Label* huge = Label::createWithSystemFont("x", "", 1e10f);
+    ASSERT_NE(huge, nullptr);
+    huge->enableOutline(Color4B::WHITE, INT_MAX);
+    EXPECT_EQ(huge->getTTFConfig().outlineSize, FontCache::kMaxOutlineSize);
+    Label* ttf = Label::createWithTTF("y", "fonts/DejaVuSans.ttf", 12);
+    ASSERT_NE(ttf, nullptr);
+    EXPECT_TRUE(ttf->setTTFConfig(TTFConfig("fonts/DejaVuSans.ttf", INT_MAX, INT_MAX)));
+    EXPECT_EQ(ttf->getTTFConfig().outlineSize, FontCache::kMaxOutlineSize);
+    for (Label* label : {huge, ttf}) renderToImage(label, 16, 16);
+    EXPECT_TRUE(log.contains("clamped"));
+    // No size at all: refused (logged), no label.
+    EXPECT_EQ(Label::createWithSystemFont("z", "", NAN), nullptr);
 }
 
 TEST_F(LabelTest, TextColourIsApartFromTheNodeColour) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -38,6 +39,17 @@ TEST_F(FontTest, TrueTypeFacesLoadOnlyFromReadableFontsAtPositiveSizes) {
     EXPECT_FALSE(FontCache::isFontFile(""));
     EXPECT_TRUE(log.contains("not a font"));
     EXPECT_TRUE(log.contains("missing"));
+}
+
+// Sizes and outlines beyond the limits (FreeType counts them in 1/64 pixel in 32 bits) are
+// clamped.
+TEST_F(FontTest, HugeSizesAndOutlinesAreClamped) {
+    engine::LogCapture log;
+    FontFreeType* face = FontCache::getTTF("fonts/DejaVuSans.ttf", INT_MAX, INT_MAX);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->getSize(), FontCache::kMaxFontSize);
+    EXPECT_EQ(face->getOutlineSize(), FontCache::kMaxOutlineSize);
+    EXPECT_TRUE(log.contains("clamped"));
 }
 
 TEST_F(FontTest, GlyphsRasteriseAndOutlinesSurroundThem) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -151,6 +152,29 @@ std::vector<KindCase> kindCases() {
          },
          [](Node* n) { return std::to_string(n->getLocalZOrder()); }, "0", "3", "3", "-2", "3"},
     };
+}
+
+// Frame numbers at the ends of the int range are clamped to 0..kMaxFrameIndex, so that the
+// track's tween spans and the play's length never overflow.
+TEST_F(TimelineTest, FrameNumbersAtTheIntLimitsAreClamped) {
+    PositionFrame* first = keyframe<PositionFrame>(INT_MIN);
+    PositionFrame* last = keyframe<PositionFrame>(INT_MAX);
+    last->setValue(Vec2(100, 0));
+    timeline->addTrack(trackOf({first, last}));
+    timeline->setDuration(INT_MAX);
+    timeline->addAnimationRange(AnimationRange{"all", INT_MIN, INT_MAX});
+    EXPECT_EQ(first->getFrameIndex(), 0);
+    EXPECT_EQ(last->getFrameIndex(), kMaxFrameIndex);
+    EXPECT_EQ(timeline->getDuration(), kMaxFrameIndex);
+    EXPECT_EQ(timeline->getAnimationRange("all")->startIndex, 0);
+    EXPECT_EQ(timeline->getAnimationRange("all")->endIndex, kMaxFrameIndex);
+    root->runAction(timeline);
+    timeline->gotoFrameAndPlay(INT_MIN, INT_MAX, false);
+    step(kMaxFrameIndex / 120.0);  // half way
+    EXPECT_NEAR(child->getPositionX(), 50, 0.5);
+    timeline->gotoFrameAndPause(INT_MAX);
+    EXPECT_EQ(timeline->getCurrentFrame(), kMaxFrameIndex);
+    EXPECT_FLOAT_EQ(child->getPositionX(), 100);
 }
 
 TEST_F(TimelineTest, KeyframeKindsBeforeOnBetweenAndAfterKeys) {
