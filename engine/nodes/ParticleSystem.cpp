@@ -23,11 +23,44 @@ namespace {
 constexpr size_t kMaxEmbeddedImage = 16u << 20;  // bytes after inflating
 constexpr float kMaxExtent = 100000.0f;          // sizes, radii and speeds
 
+// The file being read on this thread, for the errors below ("dictionary" when none).
+thread_local const char* tSource = nullptr;
+
+const char* source() { return tSource ? tSource : "dictionary"; }
+
+// A number within -kMaxExtent..kMaxExtent: one beyond is clamped, one that is not finite gives
+// the fallback (both logged).
 float number(const ValueMap& map, const char* key, float fallback = 0) {
     auto found = map.find(key);
     if (found == map.end()) return fallback;
-    const float value = found->second.asFloat();
-    return std::isfinite(value) ? std::clamp(value, -kMaxExtent, kMaxExtent) : fallback;
+    const double value = found->second.asDouble();
+    if (value >= -kMaxExtent && value <= kMaxExtent) return static_cast<float>(value);
+    const float kept = std::isfinite(value) ? (value < 0 ? -kMaxExtent : kMaxExtent) : fallback;
+    log::error("ParticleSystem: %s: %s %g outside %g..%g, %g used", source(), key, value, -kMaxExtent, kMaxExtent,
+               kept);
+    return kept;
+}
+
+// One of the known values of an enumeration of the file; anything else gives the fallback.
+bool knownOr(const ValueMap& map, const char* key, bool (*known)(double), unsigned fallback, unsigned* out) {
+    auto found = map.find(key);
+    *out = fallback;
+    if (found == map.end()) return true;
+    const double value = found->second.asDouble();
+    if (known(value)) {
+        *out = static_cast<unsigned>(value);
+        return true;
+    }
+    log::error("ParticleSystem: %s: %s %g is not one of its values, %u used", source(), key, value, fallback);
+    return false;
+}
+
+bool isEmitterType(double value) { return value == 0 || value == 1; }
+
+unsigned blendFactor(const ValueMap& map, const char* key, unsigned fallback) {
+    unsigned factor;
+    knownOr(map, key, &gl_blend::isFactor, fallback, &factor);
+    return factor;
 }
 
 std::string text(const ValueMap& map, const char* key) {
@@ -109,6 +142,11 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         log::error("ParticleSystem: %s is missing or not a dictionary", plistFile.c_str());
         return false;
     }
+    struct Source {
+        explicit Source(const char* file) : outer(tSource) { tSource = file; }
+        ~Source() { tSource = outer; }
+        const char* outer;
+    } reading(plistFile.c_str());
     if (!initWithDictionary(dictionary, folderOf(plistFile))) {
         log::error("ParticleSystem: %s cannot be used", plistFile.c_str());
         return false;
@@ -120,7 +158,9 @@ bool ParticleSystem::initWithDictionary(const ValueMap& map, const std::string& 
     if (!Node::init()) return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     Emitter e;
-    e.mode = number(map, "emitterType") == 1 ? Mode::RADIUS : Mode::GRAVITY;
+    unsigned type;
+    knownOr(map, "emitterType", &isEmitterType, 0, &type);
+    e.mode = type == 1 ? Mode::RADIUS : Mode::GRAVITY;
     e.totalParticles = static_cast<int>(number(map, "maxParticles"));
     for (const FloatKey& field : kFloatKeys) e.*field.member = number(map, field.key, field.fallback);
     e.life = std::max(0.0f, e.life);
@@ -131,8 +171,8 @@ bool ParticleSystem::initWithDictionary(const ValueMap& map, const std::string& 
     e.endColor = color(map, "finishColor");
     e.endColorVar = color(map, "finishColorVariance");
     e.rotationIsDir = number(map, "rotationIsDir") != 0;
-    e.blendFunc.src = static_cast<unsigned int>(number(map, "blendFuncSource", gl_blend::ONE));
-    e.blendFunc.dst = static_cast<unsigned int>(number(map, "blendFuncDestination", gl_blend::ONE_MINUS_SRC_ALPHA));
+    e.blendFunc.src = blendFactor(map, "blendFuncSource", gl_blend::ONE);
+    e.blendFunc.dst = blendFactor(map, "blendFuncDestination", gl_blend::ONE_MINUS_SRC_ALPHA);
     const float rate = number(map, "emissionRate");
     e.emissionRate = rate > 0 ? rate : (e.life > 0 ? e.totalParticles / e.life : 0);
     setEmitter(e);

@@ -18,8 +18,14 @@
 //
 // Texture: "textureImageData" (base64 of a PNG, optionally gzip-compressed) when present and
 // decodable, else the file "textureFileName" next to the property list (or as named). A
-// system without a texture fails to load. Sizes and counts from the file are bounded, so a
-// hostile file cannot exhaust memory.
+// system without a texture fails to load.
+//
+// Numbers from the file are held to ranges (each fault logged with the file and the key):
+// numbers within -100000..100000 (beyond: clamped; not finite: the key's default), the
+// particle count within 0..kMaxParticles (clamped), so a hostile file cannot exhaust memory.
+// Enumerations take only their known values, anything else their default: "emitterType" 0
+// (gravity) or 1 (radius), default gravity; "blendFuncSource" and "blendFuncDestination" GL
+// blend factors (gl_blend::isFactor), default one and one minus source alpha.
 #include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "engine/base/Value.h"

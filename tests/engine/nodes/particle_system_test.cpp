@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -145,6 +146,27 @@ TEST_F(ParticleTest, TexturesFromFilesAndEmbeddedData) {
     ParticleSystem* huge = ParticleSystem::create("particles/huge.plist");
     ASSERT_NE(huge, nullptr);
     EXPECT_EQ(huge->getTotalParticles(), ParticleSystem::kMaxParticles);
+}
+
+// A negative blend number (converted to unsigned before), a fraction, an unknown emitter type
+// and a speed beyond the limit: each logged with the file and the key, and the defaults or the
+// limit taken; the system still emits and draws.
+TEST_F(ParticleTest, EnumerationsAndNumbersOutsideTheirValuesTakeTheDefaults) {
+    Scene* scene = runScene();
+    engine::LogCapture log;
+    ParticleSystem* system = ParticleSystem::create("particles/bad_numbers.plist");
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->getBlendFunc(), BlendFunc::ALPHA_PREMULTIPLIED);
+    EXPECT_EQ(system->getEmitterMode(), ParticleSystem::Mode::GRAVITY);
+    EXPECT_EQ(system->getEmitter().speed, 100000.0f);
+    for (const char* key : {"blendFuncSource -1", "blendFuncDestination 771.5", "emitterType 7", "speed 1e+30"}) {
+        EXPECT_TRUE(log.contains(std::string("particles/bad_numbers.plist: ") + key)) << key;
+    }
+    system->setPosition(8, 8);
+    scene->addChild(system);
+    runFor(0.2);
+    EXPECT_GT(system->getParticleCount(), 0u);
+    salon_test::renderToImage(system, 16, 16);
 }
 
 TEST_F(ParticleTest, ParticlesDrawTheirTexturedQuads) {
