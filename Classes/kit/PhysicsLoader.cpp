@@ -45,20 +45,59 @@ double convexHullArea(std::vector<b2Vec2> points) {
     return twice / 2;
 }
 
+bool withinExtent(float value) { return std::fabs(value) <= PhysicsLoader::kMaxExtent; }  // NaN: false
+
+bool withinExtent(const b2Vec2& point) { return withinExtent(point.x) && withinExtent(point.y); }
+
 // Box2D merges corners closer than half its linear slop and stops the program on a polygon
-// that is then left with fewer than three corners or without area (points on one line, say).
+// that is then left with fewer than three corners or without area (points on one line, say),
+// and its single-precision area of a polygon much thinner than it is long can come out as none.
 bool isSolidPolygon(const b2Vec2* vertices, int count) {
     constexpr float weld = 0.5f * b2_linearSlop;
     std::vector<b2Vec2> corners;
+    double diameterSquared = 0;
     for (int i = 0; i < count; ++i) {
         const b2Vec2& v = vertices[i];
-        if (!std::isfinite(v.x) || !std::isfinite(v.y)) return false;
         const bool merged = std::any_of(corners.begin(), corners.end(),
                                         [&v](const b2Vec2& c) { return b2DistanceSquared(v, c) < weld * weld; });
-        if (!merged) corners.push_back(v);
+        if (merged) continue;
+        for (const b2Vec2& c : corners) {
+            const double dx = static_cast<double>(v.x) - c.x, dy = static_cast<double>(v.y) - c.y;
+            diameterSquared = std::max(diameterSquared, dx * dx + dy * dy);
+        }
+        corners.push_back(v);
     }
-    return corners.size() >= 3 && convexHullArea(corners) > 2 * b2_epsilon;
+    if (corners.size() < 3) return false;
+    const double area = convexHullArea(corners);
+    return area > 2 * b2_epsilon && area > PhysicsLoader::kMinThinness * diameterSquared;
 }
+
+// Box2D recomputes a dynamic body's mass after each fixture it gets, in single precision, and
+// stops the program when the rotational inertia about the centre of mass then comes out as not
+// above zero (a small circle far from the body's origin, say). The same sums, in the same order
+// (Box2D's newest fixture first), for a dynamic body that has only these fixtures.
+bool hasPositiveInertia(const FixtureDef* fixtures) {
+    std::vector<const b2FixtureDef*> added;
+    for (const FixtureDef* f = fixtures; f; f = f->next) {
+        added.insert(added.begin(), &f->fixture);
+        if (f->fixture.density == 0.0f) continue;  // Box2D does not recompute then
+        float mass = 0, inertia = 0;
+        b2Vec2 centre(0, 0);
+        for (const b2FixtureDef* def : added) {
+            if (def->density == 0.0f) continue;
+            b2MassData data;
+            def->shape->ComputeMass(&data, def->density);
+            mass += data.mass;
+            centre += data.mass * data.center;
+            inertia += data.I;
+        }
+        if (mass > 0.0f) centre *= 1.0f / mass;
+        if (inertia > 0.0f && inertia - mass * b2Dot(centre, centre) <= 0.0f) return false;
+    }
+    return true;
+}
+
+bool isMaterial(float value) { return std::isfinite(value) && value >= 0; }
 
 // Builds the fixture list of one body; the first fault ends it.
 class BodyReader {
@@ -74,6 +113,10 @@ public:
         _tail = &def->fixtures;
         for (const Value& fixture : fixtures->asValueVector()) {
             if (!readFixture(fixture.asValueMap())) return nullptr;
+        }
+        if (!hasPositiveInertia(def->fixtures)) {
+            refuse("has fixtures whose mass Box2D cannot spread (no rotational inertia about their centre)");
+            return nullptr;
         }
         return def;
     }
@@ -102,6 +145,10 @@ private:
         f.density = map.at("density").asFloat();
         f.restitution = map.at("restitution").asFloat();
         f.isSensor = map.at("isSensor").asBool();
+        if (!isMaterial(f.friction) || !isMaterial(f.density) || !isMaterial(f.restitution)) {
+            refuse("has a friction, density or restitution that is not a finite number of 0 or more");
+            return false;
+        }
         common.callbackData = map.at("userdataCbValue").asInt();
 
         const std::string type = map.at("fixture_type").asString();
@@ -118,10 +165,18 @@ private:
             const Value* radius = require(c, "radius");
             const Value* position = require(c, "position");
             if (!radius || !position) return false;
-            auto* shape = new b2CircleShape();
-            shape->m_radius = radius->asFloat() / _ratio;
+            const float r = radius->asFloat() / _ratio;
             const engine::Vec2 centre = engine::PointFromString(position->asString());
-            shape->m_p.Set(centre.x / _ratio, centre.y / _ratio);
+            const b2Vec2 p(centre.x / _ratio, centre.y / _ratio);
+            if (!(r > 0) || !withinExtent(r) || !withinExtent(p)) {
+                refuse("has a circle of radius " + std::to_string(r) + " at (" + std::to_string(p.x) + ", " +
+                       std::to_string(p.y) + "): the radius must lie in (0, " + std::to_string(PhysicsLoader::kMaxExtent) +
+                       "] and the centre within " + std::to_string(PhysicsLoader::kMaxExtent) + " of the origin (metres)");
+                return false;
+            }
+            auto* shape = new b2CircleShape();
+            shape->m_radius = r;
+            shape->m_p = p;
             append(common, shape);
         }
         return true;
@@ -139,16 +194,25 @@ private:
         for (int i = 0; i < count; ++i) {
             const engine::Vec2 p = engine::PointFromString(points[static_cast<size_t>(i)].asString());
             vertices[i].Set(p.x / _ratio, p.y / _ratio);
+            if (!withinExtent(vertices[i])) {
+                refuse("has a polygon corner at (" + std::to_string(vertices[i].x) + ", " +
+                       std::to_string(vertices[i].y) + "), beyond " + std::to_string(PhysicsLoader::kMaxExtent) +
+                       " metres from the origin");
+                return false;
+            }
         }
         if (!isSolidPolygon(vertices, count)) {
-            game_log::error("PhysicsLoader::addShapesWithFile",
-                            "body " + _name + " has a polygon without area (corners on one line or on one spot)");
+            refuse("has a polygon without area (corners on one line or on one spot, or far thinner than long)");
             return false;
         }
         auto* shape = new b2PolygonShape();
         shape->Set(vertices, count);
         append(common, shape);
         return true;
+    }
+
+    void refuse(const std::string& what) const {
+        game_log::error("PhysicsLoader::addShapesWithFile", "body " + _name + " " + what);
     }
 
     // A new definition with the common values and the shape, at the end of the list.

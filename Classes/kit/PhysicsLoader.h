@@ -11,9 +11,16 @@
 // "position"). Points and radii are divided by the ratio. Other fixture types add nothing.
 //
 // Faults refused with a logged error (the call then answers false): a file without its
-// metadata or bodies or with a ratio that is not positive; a body with a missing key or a
-// polygon of fewer than 3 or more than b2_maxPolygonVertices (8) points, which is not
-// stored (a body of that name loaded before stays); a body name never loaded.
+// metadata or bodies or with a ratio that is not positive; a body name never loaded; a body
+// with a missing key or with a shape Box2D would stop the program on, which is not stored (a
+// body of that name loaded before stays; the file's other bodies load): a polygon of fewer
+// than 3 or more than b2_maxPolygonVertices (8) points, a corner beyond kMaxExtent metres
+// (after the ratio) from the origin, a polygon without area (corners on one line or one spot,
+// within Box2D's welding distance) or whose area is below kMinThinness times its diameter
+// squared; a circle whose radius is not in (0, kMaxExtent] metres or whose centre lies beyond
+// kMaxExtent; a friction, density or restitution that is not finite and 0 or more; fixtures
+// whose rotational inertia about their centre of mass Box2D's single-precision sums would give
+// as not above zero on a dynamic body (a tiny circle far from the origin, say).
 // Main thread only.
 #include "engine/math/Vec.h"
 
@@ -49,6 +56,12 @@ public:
 
 class PhysicsLoader {
 public:
+    // Metres (Box2D's units): the farthest a corner or a circle's centre may lie from the
+    // body's origin, and the largest radius.
+    static constexpr float kMaxExtent = 10000.0f;
+    // The thinnest polygon: its area over its diameter squared.
+    static constexpr double kMinThinness = 1e-5;
+
     // The one loader, made on first use and never destroyed.
     static PhysicsLoader* getInstance();
 

@@ -129,6 +129,38 @@ TEST_F(PhysicsLoaderTest, BadBodiesAreRefusedAndTheRestLoads) {
     EXPECT_FLOAT_EQ(loader->getPtmRatio(), 16);
 }
 
+// Shapes Box2D stops the program on (its assertions), refused with an error naming the body;
+// the file's other bodies load and go into a dynamic body and a world step unharmed.
+TEST_F(PhysicsLoaderTest, ShapesBox2DWouldStopOnAreRefused) {
+    engine::LogCapture log;
+    EXPECT_FALSE(loader->addShapesWithFile(salon_test::testDataPath("kit/physics/hostile_bodies.plist")));
+    const struct {
+        const char* body;
+        const char* error;
+    } refused[] = {
+        {"huge_circle", "has a circle of radius"},      // 1e38 points
+        {"endless_circle", "has a circle of radius"},   // inf
+        {"nan_circle", "has a circle of radius"},
+        {"negative_circle", "has a circle of radius"},
+        {"far_circle", "has a circle of radius"},       // centre at 1e38 points
+        {"huge_corner", "has a polygon corner at"},     // 1e38 points
+        {"plank", "has a polygon without area"},        // 300000 x 0.02 points
+        {"wet", "has a friction, density or restitution"},
+        // 0.01 points across, 100000 points from the origin: Box2D's single-precision inertia
+        // about the centre of mass comes out as zero.
+        {"speck_far_away", "has fixtures whose mass Box2D cannot spread"},
+    };
+    for (const auto& bad : refused) {
+        EXPECT_EQ(loader->getBody(bad.body), nullptr) << bad.body;
+        EXPECT_TRUE(log.contains(std::string("body ") + bad.body + " " + bad.error)) << bad.body;
+    }
+    ASSERT_TRUE(loader->getBody("ball"));
+    b2Body* body = newBody();
+    ASSERT_TRUE(loader->addFixturesToBodyWithFilter(body, "ball"));
+    world.Step(1.0f / 60.0f, 8, 3);
+    EXPECT_GT(body->GetInertia(), 0.0f);
+}
+
 TEST_F(PhysicsLoaderTest, UnknownNamesAndFiles) {
     engine::LogCapture log;
     EXPECT_FALSE(loader->addFixturesToBody(newBody(), "ghost", 1, 1, 0));
