@@ -18,6 +18,11 @@
 // keep its nodes alive (the scene graph owns them), and it never hands out a node that has
 // been destroyed: such a pair leaves the registry by itself.
 //
+// Numbers of the files (sizes, positions, scales, font and outline sizes, frame numbers,
+// ranges, speeds) are held to the ranges of framework/layout/ZQLayoutValues.h: a value outside
+// is clamped into its range with one logged error naming the file and the field, and the node
+// keeps loading; a blend number that is no GL blend factor takes the default, logged.
+//
 // Main thread only, except the static file helpers, which keep no state and are also used
 // by the layout preloader's workers.
 #include "framework/widgets/ZQLayer.h"
