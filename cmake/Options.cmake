@@ -19,8 +19,9 @@ if(SALON_FUZZ)
     message(FATAL_ERROR "SALON_FUZZ needs clang and SALON_SANITIZE=address")
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link)
-  # RapidJSON's stack does pointer arithmetic on its empty (null) buffer on every parse, which
-  # clang's pointer-overflow check reports. Exactly that check, in RapidJSON's headers only.
+  # RapidJSON's stack adds to its still-null buffer pointer on every parse, which clang's
+  # pointer-overflow check reports: that check is off in RapidJSON's stack header only (see the
+  # list).
   add_compile_options(-fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/tests/fuzz/rapidjson.ignorelist)
 endif()
 
