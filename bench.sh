@@ -18,4 +18,11 @@ for exe in build-bench/bench/bench_*; do
     echo "== $(basename "$exe")"
     (cd "$ROOT" && "$exe" --benchmark_repetitions="${BENCH_REPETITIONS:-5}" --benchmark_min_time=0.1) || status=1
 done
+# The main job once, as ./run.sh runs it, with the host's frame times.
+if [ -z "$filter" ]; then
+    echo "== main job frame times"
+    build-bench/host/salon_host --resources "$ROOT/Resources" --out "$ROOT/build-bench/frame-times" \
+        --script "$ROOT/host/main_job.txt" --frame-times 2>/dev/null |
+        grep -E "^(first frame drawn|frame times|scene switch)" || status=1
+fi
 exit $status

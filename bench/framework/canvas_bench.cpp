@@ -1,7 +1,9 @@
 // One stroke of 10 000 stamps of a 32 x 32 brush on a 512 x 512 canvas, through the canvas's
 // touch steps (99 moves of 101 px at a step of 1 px, each flushed), beside the same stamps as
 // quads in one buffer drawn by one call into one framebuffer: the driver's limit. Both wait
-// for the driver to finish.
+// for the driver to finish. The same stroke with a 2 px brush ("canvas_stroke_small") leaves
+// the driver little to fill, so that the canvas's own work per stamp shows. Both sides must
+// draw every stamp.
 #include "framework/paint/ZQCanvas.h"
 #include "framework/paint/ZQPen.h"
 
@@ -26,7 +28,6 @@ using namespace engine;
 namespace {
 
 constexpr int kCanvas = 512;
-constexpr int kBrush = 32;
 constexpr int kMoves = 99;
 constexpr float kSegment = 101;
 
@@ -49,6 +50,7 @@ std::vector<Vec2> stampPositions(const std::vector<Vec2>& points) {
 }
 
 void BM_CanvasStroke(benchmark::State& state) {
+    const int kBrush = static_cast<int>(state.range(0));
     salon_bench::freshEngineScene();
     RefPtr<Texture2D> brush = salon_bench::softRoundBrush(kBrush);
     RefPtr<ZQCanvas> canvas = ZQCanvas::create(kCanvas, kCanvas);
@@ -70,11 +72,13 @@ void BM_CanvasStroke(benchmark::State& state) {
         glFinish();
         stamps = Renderer::current()->getDrawnVertices() / 4;
     }
+    salon_bench::check(state, stamps == stampPositions(points).size(), "the stroke did not draw every stamp");
     state.counters["stamps"] = static_cast<double>(stamps);
 }
-BENCHMARK(BM_CanvasStroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasStroke)->Arg(32)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_RawStampsOneCall(benchmark::State& state) {
+    const int kBrush = static_cast<int>(state.range(0));
     salon_bench::freshEngineScene();
     RefPtr<Texture2D> brush = salon_bench::softRoundBrush(kBrush);
     RefPtr<FrameBuffer> target = FrameBuffer::create(kCanvas, kCanvas, FrameBuffer::DepthStencil::NONE);
@@ -125,10 +129,12 @@ void BM_RawStampsOneCall(benchmark::State& state) {
     glDeleteBuffers(2, buffers);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::invalidateStateCache();
+    salon_bench::check(state, !stamps.empty(), "no stamps");
     state.counters["stamps"] = static_cast<double>(stamps.size());
 }
-BENCHMARK(BM_RawStampsOneCall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawStampsOneCall)->Arg(32)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-SALON_RATIO(canvas_stroke, "BM_CanvasStroke", "BM_RawStampsOneCall");
+SALON_RATIO(canvas_stroke, "BM_CanvasStroke/32", "BM_RawStampsOneCall/32");
+SALON_RATIO(canvas_stroke_small, "BM_CanvasStroke/2", "BM_RawStampsOneCall/2");

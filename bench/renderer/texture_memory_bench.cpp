@@ -2,7 +2,9 @@
 // (each decoded from its PNG file and uploaded), the process's resident set growth taken over
 // the 32 x 4 MiB their pixels need. A decoded picture kept after its upload would show as a
 // second 4 MiB each. Measured once per process, on a cold cache, and reported by every
-// repetition: "RATIO texture_memory".
+// repetition: "RATIO texture_memory". One picture of the same size is loaded and dropped
+// first: the process's first texture upload also brings up the driver's own buffers (about
+// 58 MiB on llvmpipe, once per process), which are no texture's.
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/GLContext.h"
@@ -39,7 +41,7 @@ std::vector<std::string> writePictures() {
     engine::FileUtils::getInstance()->createDirectory(folder);
     std::vector<unsigned char> pixels(static_cast<size_t>(kSide) * kSide * 4);
     std::vector<std::string> files;
-    for (int t = 0; t < kTextures; ++t) {
+    for (int t = 0; t <= kTextures; ++t) {  // one more for the warm-up
         for (int y = 0; y < kSide; ++y) {
             for (int x = 0; x < kSide; ++x) {
                 unsigned char* p = &pixels[(static_cast<size_t>(y) * kSide + x) * 4];
@@ -61,7 +63,10 @@ std::vector<std::string> writePictures() {
 double measure() {
     salon_bench::freshEngineScene();
     engine::TextureCache* cache = engine::TextureCache::getInstance();
-    const std::vector<std::string> files = writePictures();
+    std::vector<std::string> files = writePictures();
+    const std::string warmUp = files.back();
+    files.pop_back();
+    if (!cache->addImage(warmUp)) return 0;
     cache->removeAllTextures();
     engine::gl::finish();
     const size_t before = residentBytes();
@@ -71,6 +76,7 @@ double measure() {
     engine::gl::finish();
     const size_t after = residentBytes();
     for (const std::string& file : files) std::remove(file.c_str());
+    std::remove(warmUp.c_str());
     if (cache->getTextureCount() < static_cast<size_t>(kTextures) || after <= before) return 0;
     return static_cast<double>(after - before) / (static_cast<double>(kTextures) * kSide * kSide * 4);
 }
