@@ -176,11 +176,11 @@ def rate_us():
 
 def award():
     return layout("Nailaward", [
-        sprite("bg_night", (256, 256), (360, 700), "game/ui/award/light.png"),
-        sprite("bg_icon", (160, 160), (360, 700), "game/ui/award/icon_bg.png", [
-            sprite("icon", (48, 48), (80, 84), "game/ui/icon/1001.png", scale=(2.0, 2.0)),
-            text("num", (160, 40), (80, -30), "0", "title_white_36", 36),
-        ]),
+        sprite("bg_night", (128, 128), (360, 700), "game/ui/award/light.png", scale=(2.0, 2.0)),
+        sprite("bg_icon", (80, 80), (360, 700), "game/ui/award/icon_bg.png", [
+            sprite("icon", (48, 48), (40, 42), "game/ui/icon/1001.png"),
+            text("num", (160, 40), (40, -16), "0", "title_white_36", 36),
+        ], scale=(2.0, 2.0)),
         text("tip", (600, 40), (360, 420), "Tap anywhere to go on", "update_white_28", 28),
     ])
 
