@@ -4,6 +4,7 @@
 #include "HostScript.h"
 
 #include "GameApplication.h"
+#include "game/common/GMLayer.h"
 #include "PBase.h"
 #include "Splash.h"
 #include "framework/layout/ZQLayerJsonPreload.h"
@@ -216,6 +217,9 @@ private:
             case Kind::Native:
                 engine::JavaBridge::answerLater(command.value, command.text, command.id);
                 break;
+            case Kind::Developer:
+                GMLayer::showView();
+                break;
         }
         say(describe(command));
     }
@@ -223,7 +227,8 @@ private:
     static std::string describe(const HostCommand& command) {
         static const char* const kNames[] = {"tap",      "touch down", "touch move", "touch up",
                                              "back key", "menu key",   "background", "foreground",
-                                             "shot",     "answer",     "callback",   "native"};
+                                             "shot",     "answer",     "callback",   "native",
+                                             "developer"};
         return std::string("script: ") + kNames[static_cast<int>(command.kind)];
     }
 

@@ -56,7 +56,8 @@ bool isSafeShotName(const std::string& name) {
 // Reads the words after "at <seconds>"; an empty text when they are fine, else what is wrong.
 std::string readCommand(std::istringstream& in, HostCommand& command) {
     static const std::map<std::string, Kind> kSimple = {
-        {"back", Kind::Back}, {"menu", Kind::Menu}, {"background", Kind::Background}, {"foreground", Kind::Foreground}};
+        {"back", Kind::Back}, {"menu", Kind::Menu}, {"background", Kind::Background}, {"foreground", Kind::Foreground},
+        {"developer", Kind::Developer}};
     static const std::map<std::string, Kind> kTouches = {
         {"down", Kind::TouchDown}, {"move", Kind::TouchMove}, {"up", Kind::TouchUp}};
     std::string verb;

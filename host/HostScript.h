@@ -15,6 +15,9 @@
 //                                           on the next frame with (value, data)
 //   at <seconds> native <action> <value> [<data>]
 //                                           the shell calls the game's answer entry once
+//   at <seconds> developer                  opens the developer panel over the current scene
+//                                           (players reach it only through a hidden entry of
+//                                           the settings)
 //   end <seconds>                           the run stops at that game time
 // Seconds are decimal numbers, 0 or more; commands run at the first frame that reaches their
 // time, in the order of the file for equal times. A line that cannot be read is reported
@@ -37,7 +40,8 @@ struct HostCommand {
         Shot,
         Answer,
         Callback,
-        Native
+        Native,
+        Developer
     };
 
     double at = 0.0;

@@ -25,12 +25,14 @@ at 4 menu
 at 5 shot after_back
 at 6 callback 90 1 ended early
 at 6 native 55 0
+at 6.5 developer
 end 7.25
 )");
     EXPECT_TRUE(script.errors.empty()) << script.errors.front();
     const std::vector<Kind> kinds = {Kind::Answer,    Kind::Background, Kind::Foreground, Kind::Tap,
                                      Kind::TouchDown, Kind::TouchMove,  Kind::TouchUp,    Kind::Back,
-                                     Kind::Menu,      Kind::Shot,       Kind::Callback,   Kind::Native};
+                                     Kind::Menu,      Kind::Shot,       Kind::Callback,   Kind::Native,
+                                     Kind::Developer};
     ASSERT_EQ(script.commands.size(), kinds.size());
     for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(script.commands[i].kind, kinds[i]) << i;
     EXPECT_EQ(script.commands[0].id, 78);
@@ -58,12 +60,14 @@ TEST(HostScriptTest, UnreadableLinesAreReportedBySkippingThem) {
         "at nan tap 1 2\n"             // 8
         "at 1 callback 90\n"           // 9: no value
         "at 2 tap 5 6\n"               // 10: fine
-        "end 3 4\n");                  // 11
+        "end 3 4\n"                    // 11
+        "at 3 developer now\n");       // 12: extra word
     ASSERT_EQ(script.commands.size(), 1u);
     EXPECT_EQ(script.commands[0].kind, Kind::Tap);
-    ASSERT_EQ(script.errors.size(), 10u);
+    ASSERT_EQ(script.errors.size(), 11u);
     for (size_t i = 0; i < 9; ++i) EXPECT_EQ(script.errors[i].rfind("line " + std::to_string(i + 1) + ":", 0), 0u);
     EXPECT_EQ(script.errors[9].rfind("line 11:", 0), 0u);
+    EXPECT_EQ(script.errors[10].rfind("line 12:", 0), 0u);
     EXPECT_FALSE(script.hasEnd);
 }
 
