@@ -42,6 +42,7 @@ TEST_F(TileMapReaderTest, EveryDataEncodingGivesTheSameTiles) {
         std::string attributes, text;
     } encodings[] = {
         {"csv", R"(encoding="csv")", csv(kTiles)},
+        {"csv_trailing_comma", R"(encoding="csv")", csv(kTiles) + ","},
         {"base64", R"(encoding="base64")", "\n   " + base64Encode(bytes) + "\n  "},
         {"zlib", R"(encoding="base64" compression="zlib")", base64Encode(zlibOf(bytes))},
         {"gzip", R"(encoding="base64" compression="gzip")", base64Encode(gzipOf(bytes))},
