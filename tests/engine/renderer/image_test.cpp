@@ -200,6 +200,39 @@ TEST(ImageTest, RefusesPicturesAboveTheSizeLimit) {
     EXPECT_TRUE(capture.contains("outside 1..8192"));
 }
 
+// A picture that claims a size within the limit but holds far less (a few hundred bytes of
+// JPEG claiming 8192 x 8192) is decoded whole, within the limit: the rows the file lacks are
+// filled, and one more pixel a side is refused.
+TEST(ImageTest, APictureClaimingMoreThanItHoldsDecodesWithinTheLimit) {
+    Image small;
+    std::vector<unsigned char> pixels(12 * 8 * 4, 200);
+    ASSERT_TRUE(small.initWithRawData(pixels.data(), pixels.size(), 12, 8));
+    const salon_test::TempDir dir;
+    const std::string path = dir.file("small.jpg");
+    ASSERT_TRUE(small.saveToFile(path));
+    std::string bytes = FileUtils::getInstance()->getStringFromFile(path);
+    const size_t frame = bytes.find("\xFF\xC0");  // baseline frame: length, precision, height, width
+    ASSERT_NE(frame, std::string::npos);
+    const auto claim = [&bytes, frame](int side) {
+        std::string claimed = bytes;
+        for (size_t at : {frame + 5, frame + 7}) {
+            claimed[at] = static_cast<char>(side >> 8);
+            claimed[at + 1] = static_cast<char>(side & 0xFF);
+        }
+        return claimed;
+    };
+    LogCapture capture;
+    const std::string atLimit = claim(Image::kMaxDimension);
+    Image image;
+    ASSERT_TRUE(image.initWithImageData(reinterpret_cast<const unsigned char*>(atLimit.data()), atLimit.size(), false));
+    EXPECT_EQ(image.getWidth(), Image::kMaxDimension);
+    EXPECT_EQ(image.getHeight(), Image::kMaxDimension);
+    EXPECT_EQ(image.getDataLen(), size_t{Image::kMaxDimension} * Image::kMaxDimension * 4);
+    const std::string beyond = claim(Image::kMaxDimension + 1);
+    EXPECT_FALSE(image.initWithImageData(reinterpret_cast<const unsigned char*>(beyond.data()), beyond.size(), false));
+    EXPECT_TRUE(capture.contains("outside 1..8192"));
+}
+
 TEST(ImageTest, MissingFileFails) {
     LogCapture capture;
     EXPECT_FALSE(load("no/such/picture.png", false));
