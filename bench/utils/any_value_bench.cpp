@@ -88,35 +88,28 @@ size_t expectedLength() {
     return total;
 }
 
-void BM_AnyValueToString(benchmark::State& state) {
+// Makes the text of every value with `text`, adding up the lengths, and checks them.
+template <typename MakeText>
+void textsOfAll(benchmark::State& state, std::string (*sample)(const Mixed&, size_t), MakeText text) {
     const Mixed& m = mixed();
-    if (!salon_bench::check(state, sampleMatches(m, oursText), "texts differ from a string stream")) return;
+    if (!salon_bench::check(state, sampleMatches(m, sample), "texts differ from a string stream")) return;
     size_t total = 0;
     for (auto _ : state) {
         total = 0;
         for (size_t i = 0; i < kValues; ++i) {
-            std::string text = m.values[i].asString();
-            total += text.size();
-            benchmark::DoNotOptimize(text.data());
+            std::string made = text(m, i);
+            total += made.size();
+            benchmark::DoNotOptimize(made.data());
         }
     }
     salon_bench::check(state, total == expectedLength(), "lengths differ");
 }
 
-void BM_SnprintfToString(benchmark::State& state) {
-    const Mixed& m = mixed();
-    if (!salon_bench::check(state, sampleMatches(m, snprintfText), "texts differ from a string stream")) return;
-    size_t total = 0;
-    for (auto _ : state) {
-        total = 0;
-        for (size_t i = 0; i < kValues; ++i) {
-            std::string text = snprintfText(m, i);
-            total += text.size();
-            benchmark::DoNotOptimize(text.data());
-        }
-    }
-    salon_bench::check(state, total == expectedLength(), "lengths differ");
+void BM_AnyValueToString(benchmark::State& state) {
+    textsOfAll(state, oursText, [](const Mixed& m, size_t i) { return m.values[i].asString(); });
 }
+
+void BM_SnprintfToString(benchmark::State& state) { textsOfAll(state, snprintfText, snprintfText); }
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 // the player state (owned goods, used items, app flags, the summary) and its goods changed
 // with the same object as a server "rewards" and "costs" would be.
 #include "data/GameData.h"
+#include "sdks/appsflyer/AppsflyerHelper.h"
+#include "sdks/quillmere/QuillmereHelper.h"
 #include "support/FuzzSupport.h"
 
 #include "engine/data/JsonTree.h"
@@ -25,5 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)state.getNewLevelAndExp(save.getInt("gain"), -1);
     (void)state.getOldLevelAndExp(save.getInt("gain"), save.getInt("from", -1));
     state.setUrl(save.getString("addr"));
+    const std::string& url = state.getSystemData().getUrl();
+    if (url.compare(0, 7, "http://") != 0 && url.compare(0, 8, "https://") != 0) std::abort();
+    // The tracking records would grow with every input.
+    QuillmereHelper::clearRecordedCalls();
+    AppsflyerHelper::clearRecordedEvents();
     return 0;
 }
