@@ -5,6 +5,7 @@
 #include "config/GoodsTables.h"
 #include "data/DataEvents.h"
 #include "framework/utils/GameLog.h"
+#include "framework/utils/ResetRegistry.h"
 #include "game/chapter/ChapterModel.h"
 #include "game/login/LoginScreen.h"
 #include "game/nail/CommonInNail.h"
@@ -66,6 +67,11 @@ void GameData::changeOwnGoods(const engine::JsonNode* object, bool negate) {
 
 void GameData::markFirstGain(const std::string& id) {
     if (_player.newOrOldGoods.count(id)) return;
+    // The marks outside the player state go back to their start with the other singletons.
+    ResetRegistry::join(&LoginScreen::FightingMenuOneRedPointShow, "LoginScreen::FightingMenuOneRedPointShow",
+                        [] { LoginScreen::FightingMenuOneRedPointShow.clear(); });
+    ResetRegistry::join(&CommonInNail::HadNewContent, "CommonInNail::HadNewContent",
+                        [] { CommonInNail::HadNewContent = false; });
     _player.newOrOldGoods.emplace(id, true);
     if (const Item* item = ConfigDataTemplateXml<Item>::find(id)) {
         int tab = redPointTab(item->type);

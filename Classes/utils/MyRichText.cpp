@@ -3,9 +3,6 @@
 #include "utils/AnyValue.h"
 #include "utils/StringUtils4Me.h"
 
-#include "engine/actions/ActionComposite.h"
-#include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionInterval.h"
 
 #include <tinyxml2.h>
 
@@ -15,8 +12,8 @@ namespace {
 
 // The element the markup is read inside.
 constexpr const char* kRoot = "MYRICHTEXT";
-// The tag of the action that runs `done` after the last word.
-constexpr int kDoneActionTag = 0x5C17;
+// The timer that runs `done` after the last word.
+constexpr const char* kRevealDoneKey = "SPLITCONTENT_DONE";
 
 std::string upper(const char* text) {
     std::string out = text ? text : "";
@@ -74,7 +71,7 @@ MyRichText::~MyRichText() = default;
 
 void MyRichText::resetContent() {
     unschedule(kRevealKey);
-    stopActionByTag(kDoneActionTag);
+    unschedule(kRevealDoneKey);
     _revealRunning = false;
     _revealElements.clear();
     _fonts.clear();
@@ -146,12 +143,9 @@ void MyRichText::showContent(float) {
     const int count = static_cast<int>(_revealElements.size());
     if (_revealIndex >= count) return;
     pushBackElement(_revealElements.at(static_cast<size_t>(_revealIndex)));
-    if (_revealIndex == count - 1) {
-        engine::Action* after = engine::Sequence::create(engine::DelayTime::create(kRevealStep),
-                                                         engine::CallFunc::create([this]() { finishReveal(); }));
-        after->setTag(kDoneActionTag);
-        runAction(after);
-    }
+    // After the last word, `done` follows one step later (a keyed timer counts from now,
+    // where an action would count the frame it starts in).
+    if (_revealIndex == count - 1) scheduleOnce([this](float) { finishReveal(); }, kRevealStep, kRevealDoneKey);
     ++_revealIndex;
 }
 
@@ -167,7 +161,7 @@ void MyRichText::finishReveal() {
 void MyRichText::skip() {
     if (!_revealRunning) return;
     unschedule(kRevealKey);
-    stopActionByTag(kDoneActionTag);
+    unschedule(kRevealDoneKey);
     const int count = static_cast<int>(_revealElements.size());
     while (_revealIndex < count) {
         pushBackElement(_revealElements.at(static_cast<size_t>(_revealIndex)));

@@ -70,6 +70,8 @@ public:
     void removeElement(int index);
     void removeElement(RichElement* element);
     size_t getElementCount() const { return _elements.size(); }
+    // The element at the index, in push order; null past the end.
+    RichElement* getElement(size_t index) const { return index < _elements.size() ? _elements.at(index) : nullptr; }
 
     void ignoreContentAdaptWithSize(bool ignore);
     bool isIgnoreContentAdaptWithSize() const { return _ignoreSize; }

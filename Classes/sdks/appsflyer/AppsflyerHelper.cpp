@@ -1,9 +1,16 @@
 #include "sdks/appsflyer/AppsflyerHelper.h"
 
+#include "framework/utils/ResetRegistry.h"
+
 namespace {
 
 std::vector<std::vector<std::string>>& events() {
     static std::vector<std::vector<std::string>> recorded;
+    static const bool joined = [] {
+        ResetRegistry::join(&recorded, "AppsflyerHelper events", [] { recorded.clear(); });
+        return true;
+    }();
+    (void)joined;
     return recorded;
 }
 

@@ -2,10 +2,17 @@
 
 #include <algorithm>
 
+#include "framework/utils/ResetRegistry.h"
+
 namespace {
 
 std::vector<QuillmereHelper::Call>& calls() {
     static std::vector<QuillmereHelper::Call> recorded;
+    static const bool joined = [] {
+        ResetRegistry::join(&recorded, "QuillmereHelper calls", [] { recorded.clear(); });
+        return true;
+    }();
+    (void)joined;
     return recorded;
 }
 
