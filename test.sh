@@ -17,6 +17,9 @@ if [ "${1:-}" = "--fuzz" ]; then mode=fuzz; shift; fi
 
 install_dependencies
 
+# The folders' layer order and no GL in Classes/, before anything is built.
+bash "$ROOT/scripts/check_layers.sh"
+
 export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"   # llvmpipe threads per GL context
 export TZ=UTC
 

@@ -2,7 +2,6 @@
 
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
-#include "engine/renderer/GLState.h"
 #include "engine/renderer/MatrixStack.h"
 #include "engine/renderer/RenderCommand.h"
 #include "engine/renderer/Renderer.h"
@@ -47,28 +46,26 @@ void GLESDebugDraw::onDebugDraw(b2World* world, const engine::Mat4& transform) {
     engine::matrix_stack::pop(MatrixStackType::MODELVIEW);
 }
 
-void GLESDebugDraw::drawVertices(const b2Vec2* vertices, int32 count, GLenum mode, const b2Color& color, float alpha,
-                                 float pointSize, const engine::BlendFunc& blend) {
+void GLESDebugDraw::drawVertices(const b2Vec2* vertices, int32 count, engine::Primitive mode, const b2Color& color,
+                                 float alpha, float pointSize, const engine::BlendFunc& blend) {
     if (!_program || count <= 0) return;
-    std::vector<GLfloat> points;
+    std::vector<float> points;
     points.reserve(static_cast<size_t>(count) * 2);
     for (int32 i = 0; i < count; ++i) {
         points.push_back(vertices[i].x * _ratio);
         points.push_back(vertices[i].y * _ratio);
     }
-    engine::gl::blendFunc(blend);
     _program->use();
     _program->setUniformsForBuiltins();
     _program->setUniformLocationWith4f(_colorLocation, color.r, color.g, color.b, alpha);
     _program->setUniformLocationWith1f(_pointSizeLocation, pointSize);
-    engine::gl::bindArrayBuffer(0);
-    engine::gl::enableVertexAttribs(engine::gl::VERTEX_ATTRIB_FLAG_POSITION);
-    glVertexAttribPointer(engine::gl::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, 0, points.data());
-    glDrawArrays(mode, 0, count);
-    if (_renderer) {
-        _renderer->addDrawnBatches(1);
-        _renderer->addDrawnVertices(static_cast<size_t>(count));
-    }
+    engine::ImmediateDraw draw;
+    draw.primitive = mode;
+    draw.format = engine::VertexFormat::P2F;
+    draw.vertices = points.data();
+    draw.count = static_cast<size_t>(count);
+    draw.blend = blend;
+    engine::drawImmediately(draw, _renderer);
 }
 
 void GLESDebugDraw::circleVertices(const b2Vec2& center, float radius, b2Vec2* out) const {
@@ -80,17 +77,17 @@ void GLESDebugDraw::circleVertices(const b2Vec2& center, float radius, b2Vec2* o
 }
 
 void GLESDebugDraw::DrawPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) {
-    drawVertices(vertices, vertexCount, GL_LINE_LOOP, color, 1.0f);
+    drawVertices(vertices, vertexCount, engine::Primitive::LINE_LOOP, color, 1.0f);
 }
 
 void GLESDebugDraw::DrawFlatPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) {
-    drawVertices(vertices, vertexCount, GL_TRIANGLE_FAN, color, 1.0f);
+    drawVertices(vertices, vertexCount, engine::Primitive::TRIANGLE_FAN, color, 1.0f);
 }
 
 void GLESDebugDraw::DrawSolidPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) {
     const b2Color half(color.r * 0.5f, color.g * 0.5f, color.b * 0.5f);
-    drawVertices(vertices, vertexCount, GL_TRIANGLE_FAN, half, 0.5f);
-    drawVertices(vertices, vertexCount, GL_LINE_LOOP, color, 1.0f);
+    drawVertices(vertices, vertexCount, engine::Primitive::TRIANGLE_FAN, half, 0.5f);
+    drawVertices(vertices, vertexCount, engine::Primitive::LINE_LOOP, color, 1.0f);
 }
 
 void GLESDebugDraw::DrawCircle(const b2Vec2& center, float radius, const b2Color& color) {
@@ -108,7 +105,7 @@ void GLESDebugDraw::DrawSolidCircle(const b2Vec2& center, float radius, const b2
 
 void GLESDebugDraw::DrawSegment(const b2Vec2& p1, const b2Vec2& p2, const b2Color& color) {
     const b2Vec2 vertices[2] = {p1, p2};
-    drawVertices(vertices, 2, GL_LINES, color, 1.0f);
+    drawVertices(vertices, 2, engine::Primitive::LINES, color, 1.0f);
 }
 
 void GLESDebugDraw::DrawTransform(const b2Transform& xf) {
@@ -118,7 +115,7 @@ void GLESDebugDraw::DrawTransform(const b2Transform& xf) {
 }
 
 void GLESDebugDraw::DrawPoint(const b2Vec2& p, float size, const b2Color& color) {
-    drawVertices(&p, 1, GL_POINTS, color, 1.0f, size);
+    drawVertices(&p, 1, engine::Primitive::POINTS, color, 1.0f, size);
 }
 
 void GLESDebugDraw::DrawAABB(const b2AABB* box, const b2Color& color) {
@@ -131,5 +128,5 @@ void GLESDebugDraw::DrawAABB(const b2AABB* box, const b2Color& color) {
 void GLESDebugDraw::DrawParticles(const b2Vec2* centers, float radius, const ParticleColor* colors, int32 count) {
     const b2Color colour =
         colors ? b2Color(colors[0].r / 255.0f, colors[0].g / 255.0f, colors[0].b / 255.0f) : b2Color(0.1f, 0.2f, 0.3f);
-    drawVertices(centers, count, GL_POINTS, colour, 0.35f, _ratio * radius * 8, engine::BlendFunc::ADDITIVE);
+    drawVertices(centers, count, engine::Primitive::POINTS, colour, 0.35f, _ratio * radius * 8, engine::BlendFunc::ADDITIVE);
 }

@@ -4,13 +4,13 @@
 // engine's position program and a colour uniform.
 //
 // draw() queues one custom command; when it runs, the model-view stack holds the given
-// transform and every primitive goes straight to GL, one draw call each, counted in the
-// renderer's statistics. Box2D's metres become points by the ratio. The world and this
+// transform and every primitive is drawn at once (engine::drawImmediately), one draw call
+// each, counted in the renderer's statistics. Box2D's metres become points by the ratio. The world and this
 // object must outlive the frame's rendering. Main thread only.
 #include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "engine/math/Mat4.h"
-#include "engine/renderer/GL.h"
+#include "engine/renderer/ImmediateDraw.h"
 
 #include <box2d/box2d.h>
 
@@ -55,20 +55,20 @@ public:
     static float smoothstep(float x) { return x * x * (3 - 2 * x); }
 
     float getRatio() const { return _ratio; }
-    GLint getColorLocation() const { return _colorLocation; }
-    GLint getPointSizeLocation() const { return _pointSizeLocation; }
+    int getColorLocation() const { return _colorLocation; }
+    int getPointSizeLocation() const { return _pointSizeLocation; }
 
 private:
     void onDebugDraw(b2World* world, const engine::Mat4& transform);
     // The vertices (scaled by the ratio) as one primitive in the colour at that alpha.
-    void drawVertices(const b2Vec2* vertices, int32 count, GLenum mode, const b2Color& color, float alpha,
+    void drawVertices(const b2Vec2* vertices, int32 count, engine::Primitive mode, const b2Color& color, float alpha,
                       float pointSize = 1.0f,
                       const engine::BlendFunc& blend = engine::BlendFunc::ALPHA_NON_PREMULTIPLIED);
     void circleVertices(const b2Vec2& center, float radius, b2Vec2* out) const;
 
     float _ratio;
     engine::RefPtr<engine::GLProgram> _program;
-    GLint _colorLocation = -1;
-    GLint _pointSizeLocation = -1;
+    int _colorLocation = -1;
+    int _pointSizeLocation = -1;
     engine::Renderer* _renderer = nullptr;  // of the command running
 };

@@ -9,7 +9,6 @@
 #include "framework/sprite/ZQSprite.h"
 #include "framework/utils/ZQUtils.h"
 #include "kit/KXToolbar.h"
-#include "utils/Utils4Me.h"
 
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionEase.h"
@@ -30,6 +29,13 @@ bool Loading::s_videoAdsPlaying = false;
 int Loading::s_dotsStep = 1;
 
 namespace {
+
+// The node's centre at the point.
+void placeCentred(engine::Node* node, const engine::Vec2& point) {
+    node->setIgnoreAnchorPointForPosition(false);
+    node->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    node->setPosition(point);
+}
 
 enum LoadingType : int { kDirect = 1, kScene = 2, kOverlay = 3 };
 
@@ -178,7 +184,7 @@ void Loading::initLayout() {
         background->loadSpriteTexture(file, false, true);
     }
     const engine::Size win = director()->getWinSize();
-    Utils4Me::placeCentred(_layout, engine::Vec2(win.width / 2, _phase == PhaseSlideIn ? win.height : win.height / 2));
+    placeCentred(_layout, engine::Vec2(win.width / 2, _phase == PhaseSlideIn ? win.height : win.height / 2));
     startDots();
     addChild(_layout);
 }

@@ -69,6 +69,13 @@ void setViewport(int x, int y, int width, int height);
 void setViewport(const Rect& viewport);
 // GL_FUNC_ADD 0x8006, GL_FUNC_SUBTRACT 0x800A, GL_FUNC_REVERSE_SUBTRACT 0x800B.
 void blendEquation(GLenum mode);
+// The same by name, for code above the engine, which names no GL constant.
+enum class BlendEquation : GLenum {
+    ADD = GL_FUNC_ADD,
+    SUBTRACT = GL_FUNC_SUBTRACT,
+    REVERSE_SUBTRACT = GL_FUNC_REVERSE_SUBTRACT,
+};
+inline void blendEquation(BlendEquation mode) { blendEquation(static_cast<GLenum>(mode)); }
 GLenum getBlendEquation();
 GLuint getFramebufferBinding();
 // Depth testing (less-or-equal, depth writes on). 3D drawing turns it on around its own

@@ -32,7 +32,9 @@ public:
     // RGBA 8888, no depth or stencil.
     static RenderTexture* create(int width, int height);
     static RenderTexture* create(int width, int height, Texture2D::PixelFormat format);
-    // depthStencilFormat: 0 for none, GL_DEPTH24_STENCIL8_OES (0x88F0) for depth and stencil.
+    // depthStencilFormat: 0 for none, kDepth24Stencil8 (GL_DEPTH24_STENCIL8_OES, 0x88F0) for
+    // depth and stencil.
+    static constexpr unsigned int kDepth24Stencil8 = 0x88F0;
     static RenderTexture* create(int width, int height, Texture2D::PixelFormat format, GLuint depthStencilFormat);
 
     RenderTexture();

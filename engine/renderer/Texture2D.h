@@ -24,6 +24,9 @@ public:
         GLuint magFilter = GL_LINEAR;
         GLuint wrapS = GL_CLAMP_TO_EDGE;
         GLuint wrapT = GL_CLAMP_TO_EDGE;
+
+        // Linear filters, repeated in both directions (tiled fills).
+        static TexParams linearRepeat() { return TexParams{GL_LINEAR, GL_LINEAR, GL_REPEAT, GL_REPEAT}; }
     };
 
     Texture2D() = default;

@@ -10,7 +10,6 @@
 #include "framework/utils/ResetRegistry.h"
 #include "framework/utils/GameLog.h"
 #include "framework/skeleton/ZQSkeletonDataCache.h"
-#include "framework/utils/ZQUtilsDetail.h"
 
 #include <algorithm>
 #include <chrono>

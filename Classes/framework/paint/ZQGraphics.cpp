@@ -1,7 +1,6 @@
 #include "framework/paint/ZQGraphics.h"
 
 #include "framework/utils/GameLog.h"
-#include "framework/utils/ZQUtilsDetail.h"
 
 #include "engine/renderer/Image.h"
 

@@ -9,13 +9,12 @@
 #include "engine/platform/Log.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
-#include "engine/renderer/GLState.h"
+#include "engine/renderer/ImmediateDraw.h"
 #include "engine/renderer/RenderTexture.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 
 #include <algorithm>
-#include <cstddef>
 
 using engine::Color3B;
 using engine::Vec2;
@@ -83,21 +82,16 @@ void ZQPenSprite::drawNow(const engine::Mat4& transform) {
     engine::GLProgramState* state = getGLProgramState();
     if (!state || !_texture) return;
     updateColor();
-    state->apply(transform);
-    namespace gl = engine::gl;
-    gl::enableVertexAttribs(gl::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
-    gl::bindTexture2D(_texture->getName());
-    gl::blendFunc(_blendFunc);
-    gl::bindArrayBuffer(0);
-    const auto* base = reinterpret_cast<const char*>(&_quad.tl);
-    const GLsizei stride = sizeof(engine::V3F_C4B_T2F);
-    glVertexAttribPointer(gl::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
-                          base + offsetof(engine::V3F_C4B_T2F, vertices));
-    glVertexAttribPointer(gl::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          base + offsetof(engine::V3F_C4B_T2F, colors));
-    glVertexAttribPointer(gl::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
-                          base + offsetof(engine::V3F_C4B_T2F, texCoords));
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    engine::ImmediateDraw strip;
+    strip.primitive = engine::Primitive::TRIANGLE_STRIP;
+    strip.format = engine::VertexFormat::P3F_C4B_T2F;
+    strip.vertices = &_quad.tl;
+    strip.count = 4;
+    strip.programState = state;
+    strip.modelView = transform;
+    strip.texture = _texture;
+    strip.blend = _blendFunc;
+    engine::drawImmediately(strip);
 }
 
 // ---------------------------------------------------------------- creation
@@ -191,8 +185,7 @@ void ZQPen::setPenBlendMode(const engine::BlendFunc& blend) {
 engine::BlendFunc ZQPen::getPenBlendMode() const { return _mainSprite->getBlendFunc(); }
 
 void ZQPen::setPenEraserMode(bool eraser) {
-    setPenBlendMode(eraser ? engine::BlendFunc{GL_ZERO, GL_ONE_MINUS_SRC_ALPHA}
-                           : engine::BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA});
+    setPenBlendMode(eraser ? engine::BlendFunc::ERASER : engine::BlendFunc::ALPHA_PREMULTIPLIED);
 }
 
 void ZQPen::setAntiAliasTexParameters() {

@@ -4,14 +4,11 @@
 #include "engine/events/EventListener.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
-#include "engine/renderer/GLState.h"
 #include "engine/renderer/RenderCommand.h"
 #include "engine/renderer/Renderer.h"
-#include "engine/renderer/VertexArray.h"
 #include "engine/scene/Application.h"
 
 #include <algorithm>
-#include <cstddef>
 
 using engine::Color4B;
 using engine::Color4F;
@@ -21,7 +18,7 @@ static_assert(sizeof(DrawNode3D::Vertex) == 16, "a line vertex is 16 bytes");
 
 DrawNode3D* DrawNode3D::create() { return engine::createWith<DrawNode3D>(); }
 
-DrawNode3D::~DrawNode3D() { releaseGLObjects(); }
+DrawNode3D::~DrawNode3D() = default;
 
 bool DrawNode3D::init() {
     _blendFunc = engine::BlendFunc::ALPHA_PREMULTIPLIED;
@@ -66,34 +63,9 @@ void DrawNode3D::clear() {
     _dirty = true;
 }
 
-void DrawNode3D::releaseGLObjects() {
-    engine::gl::deleteVertexArray(_vertexArray);
-    if (_vertexBuffer) engine::gl::deleteBuffer(_vertexBuffer);
-    _vertexArray = _vertexBuffer = 0;
-}
-
 void DrawNode3D::buildGLObjects() {
-    if (!engine::gl::checkThread("DrawNode3D::buildGLObjects")) return;
-    releaseGLObjects();
-    glGenBuffers(1, &_vertexBuffer);
-    _vertexArray = engine::gl::genVertexArray();
-    if (_vertexArray) {
-        engine::gl::bindVertexArray(_vertexArray);
-        setUpAttributes();
-        engine::gl::bindVertexArray(0);
-        // The cache recorded the VAO's attribute state, not the default one's.
-        engine::gl::invalidateStateCache();
-    }
+    _buffer.create();
     _dirty = true;
-}
-
-void DrawNode3D::setUpAttributes() const {
-    engine::gl::bindArrayBuffer(_vertexBuffer);
-    engine::gl::enableVertexAttribs(engine::gl::VERTEX_ATTRIB_FLAG_POSITION | engine::gl::VERTEX_ATTRIB_FLAG_COLOR);
-    glVertexAttribPointer(engine::gl::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
-    glVertexAttribPointer(engine::gl::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
 }
 
 void DrawNode3D::draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t) {
@@ -107,28 +79,19 @@ void DrawNode3D::draw(engine::Renderer* renderer, const engine::Mat4& transform,
 
 void DrawNode3D::onDraw(engine::Renderer* renderer, const engine::Mat4& transform) {
     engine::GLProgram* program = getGLProgram();
-    if (!program || !_vertexBuffer) return;
+    if (!program || !_buffer.isCreated()) return;
     program->use();
     program->setUniformsForBuiltins(transform);
-    engine::gl::setDepthTestEnabled(true);
-    engine::gl::blendFunc(_blendFunc);
-    engine::gl::bindArrayBuffer(_vertexBuffer);
     if (_dirty) {
         // The whole array at its capacity, so the buffer's size changes only when it grows.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Vertex) * _capacity), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof(Vertex) * _vertices.size()),
-                        _vertices.data());
+        _buffer.upload(_vertices.data(), _vertices.size(), _capacity);
         _dirty = false;
     }
-    if (_vertexArray) {
-        engine::gl::bindVertexArray(_vertexArray);
-    } else {
-        setUpAttributes();
-    }
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(_vertices.size()));
-    if (_vertexArray) engine::gl::bindVertexArray(0);
-    engine::gl::bindArrayBuffer(0);
-    renderer->addDrawnBatches(1);
-    renderer->addDrawnVertices(_vertices.size());
-    engine::gl::setDepthTestEnabled(false);
+    engine::ImmediateDraw lines;
+    lines.primitive = engine::Primitive::LINES;
+    lines.buffer = &_buffer;
+    lines.count = _vertices.size();
+    lines.blend = _blendFunc;
+    lines.depthTest = true;
+    engine::drawImmediately(lines, renderer);
 }

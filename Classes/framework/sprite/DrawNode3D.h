@@ -16,7 +16,7 @@
 // its lines: they are sent again at the next draw. Main thread only.
 #include "engine/base/Types.h"
 #include "engine/math/Vec.h"
-#include "engine/renderer/GL.h"
+#include "engine/renderer/ImmediateDraw.h"
 #include "engine/scene/Node.h"
 
 #include <cstdint>
@@ -46,8 +46,9 @@ public:
     size_t getVertexCount() const { return _vertices.size(); }
     size_t getCapacity() const { return _capacity; }
     const std::vector<Vertex>& getVertices() const { return _vertices; }
-    GLuint getVertexBuffer() const { return _vertexBuffer; }
-    GLuint getVertexArray() const { return _vertexArray; }
+    // The GL names of the vertex buffer and vertex-array object (0 when there is none).
+    unsigned int getVertexBuffer() const { return _buffer.getBufferName(); }
+    unsigned int getVertexArray() const { return _buffer.getVertexArrayName(); }
 
     void draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags) override;
 
@@ -55,14 +56,11 @@ private:
     void ensureCapacity(size_t added);
     // The vertex buffer and, where supported, the vertex-array object, made anew.
     void buildGLObjects();
-    void releaseGLObjects();
-    void setUpAttributes() const;
     void onDraw(engine::Renderer* renderer, const engine::Mat4& transform);
 
     std::vector<Vertex> _vertices;
     size_t _capacity = 0;
-    GLuint _vertexBuffer = 0;
-    GLuint _vertexArray = 0;
+    engine::VertexBuffer _buffer{engine::VertexFormat::P3F_C4B};
     bool _dirty = true;
     bool _listening = false;
     engine::BlendFunc _blendFunc = engine::BlendFunc::ALPHA_PREMULTIPLIED;

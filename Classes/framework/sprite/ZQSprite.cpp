@@ -2,7 +2,6 @@
 
 #include "framework/utils/GameLog.h"
 #include "framework/utils/ZQUtils.h"
-#include "framework/utils/ZQUtilsDetail.h"
 
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/nodes/SpriteFrameCache.h"

@@ -16,12 +16,13 @@ void ZQSpriteBlendEquation::visit(engine::Renderer* renderer, const engine::Mat4
 }
 
 void ZQSpriteBlendEquation::onBeforeVisitScissor() {
+    using engine::gl::BlendEquation;
     if (_mode == kSubtract)
-        engine::gl::blendEquation(GL_FUNC_SUBTRACT);
+        engine::gl::blendEquation(BlendEquation::SUBTRACT);
     else if (_mode == kReverseSubtract)
-        engine::gl::blendEquation(GL_FUNC_REVERSE_SUBTRACT);
+        engine::gl::blendEquation(BlendEquation::REVERSE_SUBTRACT);
 }
 
 void ZQSpriteBlendEquation::onAfterVisitScissor() {
-    if (_mode != kAdd) engine::gl::blendEquation(GL_FUNC_ADD);
+    if (_mode != kAdd) engine::gl::blendEquation(engine::gl::BlendEquation::ADD);
 }

@@ -1,7 +1,6 @@
 #include "framework/sprite/ZQSpriteImageView.h"
 
 #include "framework/utils/GameLog.h"
-#include "framework/utils/ZQUtilsDetail.h"
 
 #include "engine/nodes/Scale9Sprite.h"
 

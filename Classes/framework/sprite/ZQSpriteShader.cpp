@@ -1,7 +1,6 @@
 #include "framework/sprite/ZQSpriteShader.h"
 
 #include "framework/utils/GameLog.h"
-#include "framework/utils/ZQUtilsDetail.h"
 
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"

@@ -4,7 +4,6 @@
 
 #include "framework/utils/GameLog.h"
 #include "framework/utils/ZQUtils.h"
-#include "framework/utils/ZQUtilsDetail.h"
 
 #include "engine/base/Clock.h"
 #include "engine/base/RefPtr.h"

@@ -6,7 +6,6 @@
 #include "framework/touch/ZQAction.h"
 #include "framework/sprite/ZQSpriteShaderGray.h"
 #include "framework/utils/ZQUtils.h"
-#include "framework/utils/ZQUtilsDetail.h"
 
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"

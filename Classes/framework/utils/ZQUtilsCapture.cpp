@@ -91,7 +91,7 @@ Texture2D* keepImage(const char* function, Image* image) {
 // by the caller), or null.
 Image* renderNode(Node* node, int width, int height) {
     RefPtr<engine::RenderTexture> target = engine::RenderTexture::create(
-        width, height, Texture2D::PixelFormat::RGBA8888, GL_DEPTH24_STENCIL8_OES);
+        width, height, Texture2D::PixelFormat::RGBA8888, engine::RenderTexture::kDepth24Stencil8);
     if (!target) return nullptr;
     target->beginWithClear(0, 0, 0, 0);
     // The node draws in its own space, whatever its parent does.

@@ -1,5 +1,10 @@
 #pragma once
-// Helpers shared by the sources of ZQUtils; not for use outside the framework's utilities.
+// The framework's internal helpers, for its source files only (never a header, never code
+// outside framework/; the layer check holds it so, the utilities' tests excepted):
+//   - small text helpers any framework source may use: text(), flag(), join(), format(),
+//     leadingInt();
+//   - the utilities' own state, for the ZQUtils*.cpp and ZQUtilsTimer sources: the bridge's
+//     answer delivery, the permissions asked, the launch record.
 #include <initializer_list>
 #include <string>
 
