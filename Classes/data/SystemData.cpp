@@ -2,6 +2,7 @@
 
 #include "framework/utils/GameLog.h"
 #include "game/manager/ScheduleManager.h"
+#include "network/NetworkSettings.h"
 #include "utils/AnyValue.h"
 
 #include "engine/data/JsonTree.h"
@@ -11,8 +12,6 @@
 #include <memory>
 
 namespace {
-
-constexpr const char* kNetworkSettings = "config/network.json";
 
 bool isBlankOrControl(unsigned char c) { return c <= 0x20 || c == 0x7F; }
 
@@ -29,16 +28,8 @@ SystemData::SystemData() : _scheduleManager(ScheduleManager::create()), _url(bui
 SystemData::~SystemData() = default;
 
 std::string SystemData::builtInUrl() {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (files->isFileExist(kNetworkSettings)) {
-        std::unique_ptr<engine::JsonTree> tree =
-            engine::JsonTree::parse(files->getStringFromFile(kNetworkSettings), kNetworkSettings);
-        std::string url = tree ? tree->root().getString("liveBaseUrl") : std::string();
-        if (!url.empty() && url.back() == '/') url.pop_back();
-        if (isAcceptableUrl(url)) return url;
-        if (!url.empty()) game_log::error("SystemData::builtInUrl", "liveBaseUrl is not an http address; default used");
-    }
-    return kDefaultServerUrl;
+    // Read, held to its form and overridden (--server-url) by the network settings.
+    return NetworkSettings::current().liveBaseUrl;
 }
 
 bool SystemData::isAcceptableUrl(const std::string& url) {
