@@ -13,7 +13,6 @@
 
 namespace {
 
-bool isBlankOrControl(unsigned char c) { return c <= 0x20 || c == 0x7F; }
 
 }  // namespace
 
@@ -32,22 +31,7 @@ std::string SystemData::builtInUrl() {
     return NetworkSettings::current().liveBaseUrl;
 }
 
-bool SystemData::isAcceptableUrl(const std::string& url) {
-    size_t hostStart = 0;
-    if (url.compare(0, 7, "http://") == 0) {
-        hostStart = 7;
-    } else if (url.compare(0, 8, "https://") == 0) {
-        hostStart = 8;
-    } else {
-        return false;
-    }
-    for (unsigned char c : url) {
-        if (isBlankOrControl(c)) return false;
-    }
-    // A host: at least one character before the path, the port or the query.
-    return hostStart < url.size() && url[hostStart] != '/' && url[hostStart] != ':' && url[hostStart] != '?' &&
-           url[hostStart] != '#' && url[hostStart] != '@';
-}
+bool SystemData::isAcceptableUrl(const std::string& url) { return NetworkSettings::isHttpAddress(url); }
 
 bool SystemData::setUrl(const std::string& url) {
     std::string candidate = url;

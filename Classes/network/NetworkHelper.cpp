@@ -147,23 +147,26 @@ void NetworkHelper::appendValueAsJson(const engine::Value& value, std::string& o
             out += ']';
             return;
         }
-        case Type::MAP: {
+        case Type::MAP:
             out += '{';
-            bool first = true;
-            for (const auto& member : value.asValueMap()) {
-                if (!first) out += ',';
-                first = false;
-                appendJsonString(member.first, out);
-                out += ':';
-                appendValueAsJson(member.second, out);
-            }
+            appendMembers(value.asValueMap(), out);
             out += '}';
             return;
-        }
         default: break;
     }
     logAssertion(__func__, __LINE__);
     out += "null";
+}
+
+void NetworkHelper::appendMembers(const engine::ValueMap& members, std::string& out) {
+    bool first = true;
+    for (const auto& member : members) {
+        if (!first) out += ',';
+        first = false;
+        appendJsonString(member.first, out);
+        out += ':';
+        appendValueAsJson(member.second, out);
+    }
 }
 
 std::string NetworkHelper::printValueAsJson(const engine::Value& value) {
@@ -267,14 +270,7 @@ bool NetworkHelper::isJsonNumberLiteral(const std::string& text) {
 
 std::string NetworkHelper::generateRequestData(const engine::ValueMap& params, int type, bool withToken, bool zeroTime) {
     std::string out = "{\"data\":{";
-    bool first = true;
-    for (const auto& member : params) {
-        if (!first) out += ',';
-        first = false;
-        appendJsonString(member.first, out);
-        out += ':';
-        appendValueAsJson(member.second, out);
-    }
+    appendMembers(params, out);
     out += '}';
     switch (type) {
         case 0: out += ",\"response-auth\":\"N\""; break;

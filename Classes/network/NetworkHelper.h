@@ -91,6 +91,8 @@ public:
     static std::string printValueAsJson(const engine::Value& value);
     static void appendValueAsJson(const engine::Value& value, std::string& out);
     static void appendJsonString(const std::string& text, std::string& out);
+    // The members "key":value joined by "," in key order, without the braces.
+    static void appendMembers(const engine::ValueMap& members, std::string& out);
     // Bytes at even positions ^ evenMask, at odd positions ^ oddMask; its own inverse.
     static std::string xorData(const std::string& text, unsigned char evenMask, unsigned char oddMask);
     // Type 1/2: mask, encipher, Base64; other types: the text unchanged.

@@ -8,6 +8,8 @@
 
 #include "engine/network/HttpResponse.h"
 
+#include "support/ByteMutator.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -15,22 +17,6 @@
 namespace {
 
 class ReplyMutationTest : public salon_test::DialogTest {};
-
-std::string mutate(std::string text, std::mt19937& random) {
-    std::uniform_int_distribution<int> kind(0, 4);
-    int edits = 1 + static_cast<int>(random() % 4);
-    for (int e = 0; e < edits; ++e) {
-        size_t at = text.empty() ? 0 : random() % text.size();
-        switch (kind(random)) {
-            case 0: if (!text.empty()) text[at] = static_cast<char>(random()); break;
-            case 1: text = text.substr(0, at); break;
-            case 2: text.insert(at, text.substr(at, random() % 16)); break;
-            case 3: text.insert(at, 1, "{}[]\":,\\0-"[random() % 10]); break;
-            default: if (!text.empty()) text.erase(at, 1 + random() % 4); break;
-        }
-    }
-    return text;
-}
 
 TEST_F(ReplyMutationTest, MutatedRepliesNeverCrashAndCallBackAtMostOnce) {
     enterScene(GameNumber::Login);
@@ -49,15 +35,15 @@ TEST_F(ReplyMutationTest, MutatedRepliesNeverCrashAndCallBackAtMostOnce) {
         switch (round % 3) {
             case 0:
                 result.headers = "HTTP/1.1 200 OK\r\nAuth:T\r\n\r\n";
-                result.body = salon_test::cipherBody(mutate(seed, random));
+                result.body = salon_test::cipherBody(salon_test::mutateBytes(seed, random));
                 break;
             case 1:
-                result.headers = mutate("HTTP/1.1 200 OK\r\nX-Auth: 1\r\nAuth:T\r\n\r\n", random);
-                result.body = mutate(salon_test::cipherBody(seed), random);
+                result.headers = salon_test::mutateBytes("HTTP/1.1 200 OK\r\nX-Auth: 1\r\nAuth:T\r\n\r\n", random);
+                result.body = salon_test::mutateBytes(salon_test::cipherBody(seed), random);
                 break;
             default:
                 result.headers = "HTTP/1.1 200 OK\r\nAuth:N\r\n\r\n";
-                result.body = mutate(seed, random);
+                result.body = salon_test::mutateBytes(seed, random);
                 break;
         }
         engine::RefPtr<engine::HttpRequest> request(engine::HttpRequest::create());

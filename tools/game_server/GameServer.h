@@ -58,6 +58,15 @@ struct CommandReply {
     int status = 200;
     engine::ValueMap data;     // "rt" and the command's fields
 };
+// The two answers of a handler: success with its fields, or a refusal with an rt and an
+// "err_code" (a row of the Errcode table).
+inline CommandReply replyOk(engine::ValueMap data = {}) {
+    data.emplace("rt", engine::Value(0));
+    return {200, std::move(data)};
+}
+inline CommandReply replyRefused(int rt, int errCode) {
+    return {200, engine::ValueMap{{"rt", engine::Value(rt)}, {"err_code", engine::Value(errCode)}}};
+}
 using CommandHandler = std::function<CommandReply(CommandContext& context)>;
 struct Command {
     bool needsToken;

@@ -4,27 +4,14 @@
 // sanitizer; every answer is a status the protocol names.
 #include "GameServer.h"
 
+#include "support/ByteMutator.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <set>
 
 namespace {
-
-std::string mutate(std::string text, std::mt19937& random) {
-    int edits = 1 + static_cast<int>(random() % 4);
-    for (int e = 0; e < edits; ++e) {
-        size_t at = text.empty() ? 0 : random() % text.size();
-        switch (random() % 5) {
-            case 0: if (!text.empty()) text[at] = static_cast<char>(random()); break;
-            case 1: text = text.substr(0, at); break;
-            case 2: text.insert(at, text.substr(at, random() % 16)); break;
-            case 3: text.insert(at, 1, "{}[]\":,\\0-"[random() % 10]); break;
-            default: if (!text.empty()) text.erase(at, 1 + random() % 4); break;
-        }
-    }
-    return text;
-}
 
 TEST(RequestMutationTest, MutatedRequestsGetProtocolStatuses) {
     game_server::Options options;
@@ -45,8 +32,8 @@ TEST(RequestMutationTest, MutatedRequestsGetProtocolStatuses) {
     std::mt19937 random(20261228);
     for (int round = 0; round < 3000; ++round) {
         std::string plain = seeds[round % 3];
-        std::string body = round % 2 ? server.codec().encipher(mutate(plain, random), 'T')
-                                     : mutate(server.codec().encipher(plain, 'T'), random);
+        std::string body = round % 2 ? server.codec().encipher(salon_test::mutateBytes(plain, random), 'T')
+                                     : salon_test::mutateBytes(server.codec().encipher(plain, 'T'), random);
         auto out = server.handle(std::string("/") + commands[round % 10], headers, body, "127.0.0.1:1");
         ASSERT_TRUE(allowed.count(out.status)) << round << " " << out.status;
     }

@@ -8,14 +8,8 @@ namespace {
 using engine::Value;
 using engine::ValueMap;
 
-CommandReply ok(ValueMap data = {}) {
-    data.emplace("rt", Value(0));
-    return {200, std::move(data)};
-}
-
-CommandReply refused(int rt, int errCode) {
-    return {200, ValueMap{{"rt", Value(rt)}, {"err_code", Value(errCode)}}};
-}
+CommandReply ok(ValueMap data = {}) { return replyOk(std::move(data)); }
+CommandReply refused(int rt, int errCode) { return replyRefused(rt, errCode); }
 
 }  // namespace
 

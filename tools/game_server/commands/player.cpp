@@ -15,14 +15,8 @@ using engine::ValueMap;
 constexpr int kMaxPieces = 999;
 constexpr int kQuestionnaireDiamonds = 10;
 
-CommandReply ok(ValueMap data = {}) {
-    data.emplace("rt", Value(0));
-    return {200, std::move(data)};
-}
-
-CommandReply refused(int rt, int errCode) {
-    return {200, ValueMap{{"rt", Value(rt)}, {"err_code", Value(errCode)}}};
-}
+CommandReply ok(ValueMap data = {}) { return replyOk(std::move(data)); }
+CommandReply refused(int rt, int errCode) { return replyRefused(rt, errCode); }
 
 // The error row of a goods the save lacks.
 int lackCode(const std::string& id) {
