@@ -2,6 +2,7 @@
 
 #include "framework/utils/GameLog.h"
 #include "game/manager/ScheduleManager.h"
+#include "network/NetworkSettings.h"
 #include "utils/AnyValue.h"
 
 #include "engine/data/JsonTree.h"
@@ -12,9 +13,6 @@
 
 namespace {
 
-constexpr const char* kNetworkSettings = "config/network.json";
-
-bool isBlankOrControl(unsigned char c) { return c <= 0x20 || c == 0x7F; }
 
 }  // namespace
 
@@ -29,34 +27,11 @@ SystemData::SystemData() : _scheduleManager(ScheduleManager::create()), _url(bui
 SystemData::~SystemData() = default;
 
 std::string SystemData::builtInUrl() {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (files->isFileExist(kNetworkSettings)) {
-        std::unique_ptr<engine::JsonTree> tree =
-            engine::JsonTree::parse(files->getStringFromFile(kNetworkSettings), kNetworkSettings);
-        std::string url = tree ? tree->root().getString("liveBaseUrl") : std::string();
-        if (!url.empty() && url.back() == '/') url.pop_back();
-        if (isAcceptableUrl(url)) return url;
-        if (!url.empty()) game_log::error("SystemData::builtInUrl", "liveBaseUrl is not an http address; default used");
-    }
-    return kDefaultServerUrl;
+    // Read, held to its form and overridden (--server-url) by the network settings.
+    return NetworkSettings::current().liveBaseUrl;
 }
 
-bool SystemData::isAcceptableUrl(const std::string& url) {
-    size_t hostStart = 0;
-    if (url.compare(0, 7, "http://") == 0) {
-        hostStart = 7;
-    } else if (url.compare(0, 8, "https://") == 0) {
-        hostStart = 8;
-    } else {
-        return false;
-    }
-    for (unsigned char c : url) {
-        if (isBlankOrControl(c)) return false;
-    }
-    // A host: at least one character before the path, the port or the query.
-    return hostStart < url.size() && url[hostStart] != '/' && url[hostStart] != ':' && url[hostStart] != '?' &&
-           url[hostStart] != '#' && url[hostStart] != '@';
-}
+bool SystemData::isAcceptableUrl(const std::string& url) { return NetworkSettings::isHttpAddress(url); }
 
 bool SystemData::setUrl(const std::string& url) {
     std::string candidate = url;

@@ -14,4 +14,7 @@ struct NetworkData {
     bool zeroTime = false;
     // Offered by the reconnect dialog when no answer came; sendMessage fills it.
     std::function<void()> retry;
+    // Set by the client, not by callers: this request showed the busy layer, so its reply
+    // counts the layer down (the layer goes with the last such reply).
+    bool countsBusy = false;
 };

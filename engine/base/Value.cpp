@@ -29,6 +29,7 @@ Value::Value() : _type(Type::NONE) { _field.intVal = 0; }
 Value::Value(unsigned char v) : _type(Type::BYTE) { _field.byteVal = v; }
 Value::Value(int v) : _type(Type::INTEGER) { _field.intVal = v; }
 Value::Value(unsigned int v) : _type(Type::UNSIGNED) { _field.unsignedVal = v; }
+Value::Value(int64_t v) : _type(Type::INT64) { _field.int64Val = v; }
 Value::Value(float v) : _type(Type::FLOAT) { _field.floatVal = v; }
 Value::Value(double v) : _type(Type::DOUBLE) { _field.doubleVal = v; }
 Value::Value(bool v) : _type(Type::BOOLEAN) { _field.boolVal = v; }
@@ -115,6 +116,7 @@ bool Value::operator==(const Value& other) const {
         case Type::VECTOR: return *_field.vectorVal == *other._field.vectorVal;
         case Type::MAP: return *_field.mapVal == *other._field.mapVal;
         case Type::INT_KEY_MAP: return *_field.intKeyMapVal == *other._field.intKeyMapVal;
+        case Type::INT64: return _field.int64Val == other._field.int64Val;
     }
     return false;
 }
@@ -124,6 +126,7 @@ double Value::asDouble() const {
         case Type::BYTE: return _field.byteVal;
         case Type::INTEGER: return _field.intVal;
         case Type::UNSIGNED: return _field.unsignedVal;
+        case Type::INT64: return static_cast<double>(_field.int64Val);
         case Type::FLOAT: return _field.floatVal;
         case Type::DOUBLE: return _field.doubleVal;
         case Type::BOOLEAN: return _field.boolVal ? 1.0 : 0.0;
@@ -152,6 +155,24 @@ unsigned int Value::asUnsignedInt() const {
     return static_cast<unsigned int>(asInt());
 }
 
+int64_t Value::asInt64() const {
+    switch (_type) {
+        case Type::INT64: return _field.int64Val;
+        case Type::BYTE: return _field.byteVal;
+        case Type::INTEGER: return _field.intVal;
+        case Type::UNSIGNED: return _field.unsignedVal;
+        case Type::BOOLEAN: return _field.boolVal ? 1 : 0;
+        case Type::STRING: return std::strtoll(_field.strVal->c_str(), nullptr, 10);
+        default: {
+            double d = asDouble();
+            if (!(d == d)) return 0;
+            if (d >= 9.2233720368547758e18) return std::numeric_limits<int64_t>::max();
+            if (d <= -9.2233720368547758e18) return std::numeric_limits<int64_t>::min();
+            return static_cast<int64_t>(d);
+        }
+    }
+}
+
 unsigned char Value::asByte() const { return static_cast<unsigned char>(asInt()); }
 float Value::asFloat() const { return static_cast<float>(asDouble()); }
 
@@ -172,6 +193,7 @@ std::string Value::asString() const {
         case Type::BYTE: return std::to_string(_field.byteVal);
         case Type::INTEGER: return std::to_string(_field.intVal);
         case Type::UNSIGNED: return std::to_string(_field.unsignedVal);
+        case Type::INT64: return std::to_string(_field.int64Val);
         case Type::FLOAT: return formatFloat(_field.floatVal);
         case Type::DOUBLE: return formatFloat(_field.doubleVal);
         case Type::BOOLEAN: return _field.boolVal ? "true" : "false";

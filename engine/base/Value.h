@@ -1,6 +1,6 @@
 #pragma once
 // A tagged value: none, byte, int, unsigned, float, double, bool, string, vector, string-key
-// map or int-key map, with conversions between the scalar kinds. ValueMap is ordered by key,
+// map, int-key map or 64-bit int (ids that must stay exact above 2^53), with conversions between the scalar kinds. ValueMap is ordered by key,
 // so anything built from it (server envelopes, property lists) is deterministic.
 #include <cstdint>
 #include <map>
@@ -16,7 +16,7 @@ using ValueMapIntKey = std::map<int, Value>;
 
 class Value {
 public:
-    enum class Type { NONE, BYTE, INTEGER, UNSIGNED, FLOAT, DOUBLE, BOOLEAN, STRING, VECTOR, MAP, INT_KEY_MAP };
+    enum class Type { NONE, BYTE, INTEGER, UNSIGNED, FLOAT, DOUBLE, BOOLEAN, STRING, VECTOR, MAP, INT_KEY_MAP, INT64 };
 
     static const Value Null;
 
@@ -24,6 +24,7 @@ public:
     explicit Value(unsigned char v);
     explicit Value(int v);
     explicit Value(unsigned int v);
+    explicit Value(int64_t v);
     explicit Value(float v);
     explicit Value(double v);
     explicit Value(bool v);
@@ -65,6 +66,8 @@ public:
     unsigned char asByte() const;
     int asInt() const;
     unsigned int asUnsignedInt() const;
+    // Exact for INT64, INTEGER, UNSIGNED, BYTE and BOOLEAN; texts by strtoll; others through asDouble.
+    int64_t asInt64() const;
     float asFloat() const;
     double asDouble() const;
     bool asBool() const;
@@ -89,6 +92,7 @@ private:
         unsigned char byteVal;
         int intVal;
         unsigned int unsignedVal;
+        int64_t int64Val;
         float floatVal;
         double doubleVal;
         bool boolVal;

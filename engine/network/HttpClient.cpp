@@ -32,6 +32,8 @@ HttpClient* HttpClient::getInstance() {
     return s_instance;
 }
 
+HttpClient* HttpClient::peekInstance() { return s_instance; }
+
 void HttpClient::destroyInstance() {
     ENGINE_ASSERT_MAIN_THREAD();
     if (!s_instance) return;

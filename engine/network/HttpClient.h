@@ -26,6 +26,9 @@ namespace engine {
 class HttpClient {
 public:
     static HttpClient* getInstance();
+    // The shared instance when one exists, else null (never makes one: for destructors that
+    // may run after the director ended).
+    static HttpClient* peekInstance();
     static void destroyInstance();
 
     HttpClient();

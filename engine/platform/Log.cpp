@@ -93,6 +93,12 @@ ENGINE_LOG_SHORTCUT(error, Error)
 
 void setMinimumPriority(LogPriority priority) { minimumPriority().store(static_cast<int>(priority)); }
 
+bool isLoggable(LogPriority priority) {
+    if (static_cast<int>(priority) >= minimumPriority().load(std::memory_order_relaxed)) return true;
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    return !captures().empty();
+}
+
 }  // namespace log
 
 LogCapture::LogCapture(bool alsoPrint) : _alsoPrint(alsoPrint) {

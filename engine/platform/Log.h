@@ -31,6 +31,9 @@ void error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Lines below this priority are not printed (default Debug; SALON_LOG_LEVEL=2..6 overrides).
 // Captures receive every line whatever the minimum.
 void setMinimumPriority(LogPriority priority);
+// Whether a line of this priority would reach anyone now (a live capture, or the minimum);
+// lets a caller skip building a costly log text.
+bool isLoggable(LogPriority priority);
 }  // namespace log
 
 // While alive, collects every log line (of every thread, of every priority) instead of

@@ -108,19 +108,20 @@ TEST_F(RepliesTest, AnotherResultCodeChangesNothing) {
     }
 }
 
-TEST_F(RepliesTest, SendingWithoutAServerAnswersMinusOneNextFrame) {
+TEST_F(RepliesTest, SendingWithoutAnAnswerHidesTheBusyLayerOnceAndChangesNothing) {
     runScene();
     EventRecorder recorder(salon_test::playerStateEventNames());
+    // The transport scripts no answer: every request ends with -1.
     itemModel().sendMakeItem(2080, 1);
     itemModel().sendBuyItem("2030", 1);
     gameData().sendQuestionnaire(20);
     gameData().sendUpdateEnergy();
-    EXPECT_EQ(recorder.events(), (Events{"SmallLoading:true", "SmallLoading:true", "SmallLoading:true",
-                                         "SmallLoading:true"}));
+    EXPECT_EQ(recorder.events(), (Events{"SmallLoading:true", "SmallLoading:true", "SmallLoading:true"}))
+        << "the energy sync shows no busy layer";
     step();
     step();
-    EXPECT_EQ(recorder.events().size(), 8u);
-    EXPECT_EQ(recorder.events().back(), "SmallLoading:false");
+    EXPECT_EQ(recorder.events().size(), 4u);
+    EXPECT_EQ(recorder.events().back(), "SmallLoading:false") << "hidden once, with the last busy request";
     EXPECT_EQ(gameData().getGoodsNumById("2080"), 0);
     EXPECT_EQ(gameData().getAge(), 0);
 }

@@ -8,6 +8,9 @@
 #include "game/login/LoginScreen.h"
 #include "game/nail/CommonInNail.h"
 #include "network/ChatByNet.h"
+
+#include "engine/network/FakeHttpTransport.h"
+#include "engine/network/HttpClient.h"
 #include "sdks/appsflyer/AppsflyerHelper.h"
 #include "sdks/quillmere/QuillmereHelper.h"
 
@@ -78,6 +81,8 @@ void PlayerStateTest::resetPlayerState() {
 void PlayerStateTest::SetUp() {
     EngineTest::SetUp();
     _scope.emplace();
+    _http = std::make_shared<engine::FakeHttpTransport>();
+    engine::HttpClient::getInstance()->setTransport(_http);
     resetPlayerState();
 }
 

@@ -21,6 +21,7 @@ class ItemModel;
 
 namespace engine {
 class EventListenerCustom;
+class FakeHttpTransport;
 }  // namespace engine
 
 namespace salon_test {
@@ -60,6 +61,8 @@ protected:
 
     std::optional<ConfigTestScope> _scope;
     std::vector<std::unique_ptr<engine::JsonTree>> _trees;
+    // The HTTP client's transport: no test reaches the network (unscripted requests: -1).
+    std::shared_ptr<engine::FakeHttpTransport> _http;
 };
 
 }  // namespace salon_test

@@ -6,6 +6,8 @@
 #include "framework/utils/ResetRegistry.h"
 #include "framework/utils/ZQHeadlessShell.h"
 
+#include "engine/network/FakeHttpTransport.h"
+#include "engine/network/HttpClient.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -16,6 +18,8 @@ void ShellTest::SetUp() {
     GLUtilsTest::SetUp();
     _scope.emplace();
     ZQHeadlessShell::install();
+    _http = std::make_shared<engine::FakeHttpTransport>();
+    engine::HttpClient::getInstance()->setTransport(_http);
 }
 
 void ShellTest::TearDown() {

@@ -3,11 +3,13 @@
 // rest, a temporary writable folder) with the sample pack's tables and files (ConfigTestScope:
 // a scratch folder searched first), a fresh player state, scene manager and table caches
 // (the engine fixture's ResetRegistry::resetAll(), once more on tear-down), the shell's
-// default answers (ZQHeadlessShell), an empty sound-table player and no tracked touch.
+// default answers (ZQHeadlessShell), an empty sound-table player, no tracked touch and a
+// scripted HTTP transport (_http).
 #include "support/ConfigTestScope.h"
 #include "support/GLUtilsFixture.h"
 #include "support/ZQTouchReset.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,6 +17,7 @@ class GameData;
 class SceneManager;
 
 namespace engine {
+class FakeHttpTransport;
 class Node;
 class Scene;
 }  // namespace engine
@@ -35,6 +38,9 @@ protected:
 
     std::optional<ConfigTestScope> _scope;
     ZQTouchReset _touchReset;
+    // The HTTP client's transport for the test: no test reaches the network. Unscripted
+    // requests get no answer (-1).
+    std::shared_ptr<engine::FakeHttpTransport> _http;
 };
 
 }  // namespace salon_test

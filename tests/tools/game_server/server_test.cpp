@@ -1,0 +1,186 @@
+// The loopback game server binary: its refusals, the raw Auth line, the sign-in chain, the
+// data folder across a restart, tokens, determinism, unknown commands and control faults.
+#include "GameServerFixture.h"
+
+#include "network/NetworkSettings.h"
+#include "support/TempDir.h"
+
+#include "engine/platform/Log.h"
+
+namespace {
+
+using salon_test::Reply;
+
+class ServerTest : public salon_test::GameServerTest {
+protected:
+    // One raw exchange through the transport base: the code, raw headers and body.
+    engine::HttpResult raw(const std::string& path, std::vector<std::string> headers, const std::string& body) {
+        engine::RefPtr<NetworkHelper> helper = salon_test::makeHelper();
+        engine::HttpResult got;
+        bool done = false;
+        helper->sendRequest(server->url() + path, [&](engine::HttpClient*, engine::HttpResponse* r) {
+            got.code = r->getResponseCode();
+            got.headers = r->getResponseHeader();
+            got.body = r->getResponseData();
+            done = true;
+        }, headers, body, false);
+        EXPECT_TRUE(salon_test::pumpMainThreadUntil([&] { return done; }));
+        return got;
+    }
+    std::string envelope() { return salon_test::makeHelper()->generateRequestData({}, 2, false, false); }
+    std::vector<std::string> headers() { return salon_test::makeHelper()->generateHeaders(2); }
+    int control(const std::string& what, const std::string& json) {
+        return raw("/_control/" + what, {"Content-Type:application/json"}, json).code;
+    }
+};
+
+TEST_F(ServerTest, TheReplyAuthLineBeginsWithTheLetterAfterTheColon) {
+    startServer();
+    engine::RefPtr<NetworkHelper> helper = salon_test::makeHelper();
+    engine::HttpResult got = raw("/getatoken", headers(), helper->encryptRequestData(2, envelope()));
+    EXPECT_EQ(got.code, 200);
+    EXPECT_NE(got.headers.find("\r\nAuth:T"), std::string::npos) << got.headers;
+    EXPECT_EQ(NetworkHelper::replyCipherType(got.headers), 2);
+}
+
+TEST_F(ServerTest, RefusalsOfHeadersBodiesAndSize) {
+    startServer();
+    engine::RefPtr<NetworkHelper> helper = salon_test::makeHelper();
+    const std::string good = helper->encryptRequestData(2, envelope());
+    std::vector<std::string> wrongAid = headers();
+    wrongAid[0] = "AID:WRONG00000";
+    std::vector<std::string> wrongAuth = headers();
+    wrongAuth[3] = "Auth:X";
+    struct Case {
+        std::vector<std::string> headers;
+        std::string body;
+        long status;
+    };
+    const Case cases[] = {
+        {headers(), good, 200},
+        {wrongAid, good, 400},
+        {wrongAuth, good, 400},
+        {headers(), "not base64!", 400},
+        {headers(), good.substr(0, good.size() - 4), 400},
+        {headers(), engine::base64Encode(std::string(32, 'x')), 400},
+        {headers(), std::string((1 << 20) + 8, 'A'), 413},
+    };
+    for (const Case& c : cases) EXPECT_EQ(raw("/getatoken", c.headers, c.body).code, c.status) << c.body.size();
+    EXPECT_EQ(raw("/nosuchcommand", headers(), good).code, 404);
+}
+
+TEST_F(ServerTest, TheSignInChainFillsTheGoods) {
+    startServer();
+    ASSERT_TRUE(signIn());
+    EXPECT_EQ(gameData().getSystemData().userCode, 100001);
+    EXPECT_EQ(gameData().getGold(), 1000);
+    EXPECT_EQ(gameData().getDiamond(), 50);
+    EXPECT_EQ(gameData().getEnergy(), 30);
+    EXPECT_EQ(gameData().getSystemData().getScheduleManager()->getStartTime(), 1767225600);
+}
+
+TEST_F(ServerTest, ARestartOnTheDataFolderKeepsTheAccount) {
+    salon_test::TempDir data;
+    startServer({"--data", data.path()});
+    ASSERT_TRUE(signIn());
+    const int code = gameData().getSystemData().userCode;
+    Reply buy;
+    engine::ValueMap params{{"items_map", engine::Value(engine::ValueMap{{"20101001", engine::Value(1)}})}};
+    chat().sendMessage("buy", params, into(buy), false, NetworkData(), true);
+    ASSERT_TRUE(wait(buy));
+    ASSERT_EQ(buy.code, 0);
+    server.reset();
+    startServer({"--data", data.path()});
+    ASSERT_TRUE(signIn()) << "the same code and password log in again";
+    EXPECT_EQ(gameData().getSystemData().userCode, code);
+    EXPECT_EQ(gameData().getGold(), 800);
+    EXPECT_EQ(gameData().getGoodsNumById("20101001"), 1);
+}
+
+TEST_F(ServerTest, AReplacedTokenGives409AndAnUnknownOne203) {
+    startServer();
+    ASSERT_TRUE(signIn());
+    const std::string first = gameData().getSystemData().getToken();
+    Reply again;
+    chat().login(0, into(again, [&](const engine::JsonNode& d) { gameData().setToken(d.getString("token")); }));
+    ASSERT_TRUE(wait(again));
+    ASSERT_NE(gameData().getSystemData().getToken(), first);
+    std::vector<std::string> reasons;
+    auto* listener = director()->getEventDispatcher()->addCustomEventListener("kxServerLogout", [&](engine::EventCustom* e) {
+        reasons.push_back(static_cast<engine::Value*>(e->getUserData())->asString());
+    });
+    gameData().setToken(first);
+    Reply replaced, unknown;
+    chat().getSave(into(replaced));
+    ASSERT_TRUE(wait(replaced));
+    gameData().setToken("123");
+    chat().getSave(into(unknown));
+    ASSERT_TRUE(wait(unknown));
+    director()->getEventDispatcher()->removeEventListener(listener);
+    EXPECT_EQ(replaced.code, -1);
+    EXPECT_EQ(unknown.code, -1);
+    EXPECT_EQ(reasons, (std::vector<std::string>{"Other Device Login", "Login Session TimeOut"}));
+}
+
+TEST_F(ServerTest, TheSameOptionsGiveTheSameReplies) {
+    std::vector<std::string> seen;
+    for (int run = 0; run < 2; ++run) {
+        startServer({"--seed", "7", "--start", "1700000000"});
+        std::string text;
+        Reply a, r;
+        chat().getAToken(into(a, [&](const engine::JsonNode& d) { text += std::to_string(d.getInt("atoken")) + "/"; }));
+        ASSERT_TRUE(wait(a));
+        chat().regist(0, into(r, [&](const engine::JsonNode& d) {
+            text += std::to_string(d.getInt("code")) + "/" + d.getString("pw");
+        }));
+        ASSERT_TRUE(wait(r));
+        seen.push_back(text);
+        server.reset();
+    }
+    EXPECT_EQ(seen[0], seen[1]);
+}
+
+TEST_F(ServerTest, ControlFaultsReachTheClientAsTheTablesSay) {
+    startServer();
+    ASSERT_TRUE(signIn());
+    struct Case {
+        const char* fault;
+        int code;
+        bool dialog;
+    };
+    const Case cases[] = {
+        {R"({"kind":"close"})", -1, true},
+        {R"({"kind":"status","status":503})", -1, false},
+        {R"({"kind":"not_json"})", -1, false},
+        {R"({"kind":"no_data"})", -1, false},
+        {R"({"kind":"no_rt"})", -1, false},
+        {R"({"kind":"bad_base64"})", -1, false},
+        {R"({"kind":"bad_padding"})", -1, false},
+        {R"({"kind":"err","rt":12,"err_code":4})", 12, false},
+        {R"({"kind":"cipher_c"})", 0, false},
+        {R"({"kind":"rt","rt":999,"smsg":"down","command":"updatestamin"})", 999, false},
+    };
+    enterScene(GameNumber::Login);
+    for (const Case& c : cases) {
+        ASSERT_EQ(control("fault", c.fault), 200) << c.fault;
+        size_t dialogs = viewsOf<DoubleBtnsTipPop>().size();
+        Reply reply;
+        engine::ValueMap params;
+        chat().sendMessage("updatestamin", params, into(reply), false, NetworkData(), true);
+        ASSERT_TRUE(wait(reply)) << c.fault;
+        EXPECT_EQ(reply.code, c.code) << c.fault;
+        EXPECT_EQ(viewsOf<DoubleBtnsTipPop>().size(), dialogs + (c.dialog ? 1 : 0)) << c.fault;
+    }
+    EXPECT_EQ(gameData().getProvisionalData(), "down=");
+    // Held until released.
+    ASSERT_EQ(control("fault", R"({"kind":"hold"})"), 200);
+    Reply held;
+    chat().sendUpdatestamin(into(held));
+    EXPECT_FALSE(salon_test::pumpMainThreadUntil([&] { return held.done; }, std::chrono::milliseconds(200)));
+    ASSERT_EQ(control("release", "{}"), 200);
+    ASSERT_TRUE(wait(held));
+    EXPECT_EQ(held.code, 0);
+    EXPECT_EQ(control("fault", R"({"kind":"nonsense"})"), 400);
+}
+
+}  // namespace

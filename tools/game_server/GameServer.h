@@ -1,0 +1,172 @@
+#pragma once
+// The loopback game server: the game's protocol on cpp-httplib, bound to 127.0.0.1 only.
+// Every command is one POST to "/<command>"; the header lines and the chain are checked (a
+// wrong "AID" or "Auth": 400; bad Base64 or padding: 400; a body over 1 MB: 413) and the
+// reply goes back in the cipher "response-auth" asks for, with the header "Auth:T" (or
+// "Auth:C") written as a header of that name with an empty value, so the line begins with
+// the letter right after the colon. Plain JSON under "/_control/" sets faults, moves the
+// clock, reads the record of requests and resets. tools/game_server/PROTOCOL.md lists the
+// commands, the options and the control path.
+//
+// Handlers of one server run one at a time (one lock), so state needs no more locking;
+// start() and stop() from one thread. The clock stands still at the start time until moved
+// through the control path or by a clock function given by the host.
+#include "GameServerCodec.h"
+#include "GameServerState.h"
+
+#include "engine/base/Value.h"
+#include "engine/data/JsonTree.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace game_server {
+
+struct Options {
+    int port = 0;                 // 0: a free port
+    std::string dataDir;          // "": in memory
+    std::string resourcesDir;     // the pack whose tables price "buy" and "makeItem"
+    int64_t startSeconds = 1767225600;  // 2026-01-01 00:00:00 UTC
+    uint64_t seed = 1;
+    NetworkSettings settings;
+};
+
+class GameServer;
+
+// What a command handler sees and answers.
+struct CommandContext {
+    GameServer& server;
+    ServerState& state;
+    engine::JsonNode data;     // the envelope's "data"
+    Account* account;          // the token's account (commands that need one)
+    std::string host;          // the Host the request reached ("127.0.0.1:port")
+};
+struct CommandReply {
+    int status = 200;
+    engine::ValueMap data;     // "rt" and the command's fields
+};
+// The two answers of a handler: success with its fields, or a refusal with an rt and an
+// "err_code" (a row of the Errcode table).
+inline CommandReply replyOk(engine::ValueMap data = {}) {
+    data.emplace("rt", engine::Value(0));
+    return {200, std::move(data)};
+}
+inline CommandReply replyRefused(int rt, int errCode) {
+    return {200, engine::ValueMap{{"rt", engine::Value(rt)}, {"err_code", engine::Value(errCode)}}};
+}
+using CommandHandler = std::function<CommandReply(CommandContext& context)>;
+struct Command {
+    bool needsToken;
+    CommandHandler handler;
+};
+using CommandTable = std::map<std::string, Command>;
+
+// One registration function per group (commands/<group>.cpp).
+void registerAccountCommands(CommandTable& table);
+void registerPlayerCommands(CommandTable& table);
+void registerDeveloperCommands(CommandTable& table);
+
+// Prices read once from the pack's tables.
+struct Prices {
+    struct Buy {
+        std::string money;
+        int price = 0;
+    };
+    struct Make {
+        std::string item;
+        std::vector<std::pair<std::string, int>> costs;  // money and materials per piece
+    };
+    std::map<std::string, Buy> buy;
+    std::map<std::string, Make> make;
+};
+
+class GameServer {
+public:
+    explicit GameServer(Options options);
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Binds 127.0.0.1 and serves on a thread of its own; the port, or -1 when binding failed.
+    int start();
+    void stop();
+    int port() const { return _port; }
+
+    // The server's time in seconds: the start time plus what the control path (or the clock
+    // function) moved it.
+    int64_t nowSeconds();
+    // The host's clock: the server's time follows it from now on (seconds since start).
+    void setClock(std::function<int64_t()> secondsSinceStart);
+
+    // For the handlers.
+    const Prices& prices() const { return _prices; }
+    const Codec& codec() const { return _codec; }
+
+    // Handles one request as the HTTP layer would (the in-process tests, the fuzzer).
+    struct Exchange {
+        int status = 200;
+        std::string body;
+        std::vector<std::pair<std::string, std::string>> headers;
+        bool close = false;  // answer nothing, close the connection
+    };
+    Exchange handle(const std::string& path, const std::multimap<std::string, std::string>& headers,
+                    const std::string& body, const std::string& host);
+
+private:
+    struct Fault {
+        std::string command;  // "": any
+        int remaining = 1;
+        std::string kind;
+        int status = 500;
+        int rt = 5;
+        int errCode = -1;
+        std::string smsg;
+        std::string url;
+    };
+    struct Record {
+        std::string url;
+        std::vector<std::string> headerLines;
+        std::string envelope;
+    };
+
+    Exchange control(const std::string& path, const std::string& body);
+    Exchange command(const std::string& name, const std::multimap<std::string, std::string>& headers,
+                     const std::string& body, const std::string& host);
+    Exchange faulted(const Fault& fault, const std::string& name, char cipher, std::unique_lock<std::mutex>& lock);
+    bool takeFault(const std::string& name, Fault& fault);
+    void reset();
+    static void loadPrices(const std::string& resourcesDir, Prices& prices);
+
+    Options _options;
+    Codec _codec;
+    Prices _prices;
+    CommandTable _commands;
+    std::unique_ptr<httplib::Server> _http;
+    std::thread _thread;
+    int _port = -1;
+
+    std::mutex _lock;
+    std::condition_variable _released;
+    uint64_t _releaseGeneration = 0;
+    bool _stopping = false;
+    std::unique_ptr<ServerState> _state;
+    std::vector<Fault> _faults;
+    std::vector<Record> _record;
+    int64_t _clockOffset = 0;
+    std::function<int64_t()> _clock;
+};
+
+}  // namespace game_server

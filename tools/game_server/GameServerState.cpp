@@ -1,0 +1,172 @@
+#include "GameServerState.h"
+
+#include "kit/KXCryptUtils.h"
+#include "network/NetworkHelper.h"
+
+#include "engine/data/JsonTree.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <dirent.h>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+namespace game_server {
+
+namespace {
+
+std::string digest(const std::string& password) {
+    return KXCryptUtils::hexEncode(KXCryptUtils::SHA256Digest(password));
+}
+
+bool isAccountFile(const std::string& name, int& code) {
+    if (name.size() < 6 || name.size() > 15 || name.compare(name.size() - 5, 5, ".json") != 0) return false;
+    for (size_t i = 0; i + 5 < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return false;
+    }
+    long long value = std::stoll(name.substr(0, name.size() - 5));
+    if (value <= 0 || value > 2000000000LL) return false;
+    code = static_cast<int>(value);
+    return true;
+}
+
+}  // namespace
+
+ServerState::ServerState(std::string dataDir, uint64_t seed) : _dataDir(std::move(dataDir)), _random(seed) {
+    if (!_dataDir.empty()) loadAll();
+}
+
+std::string ServerState::nextNumber() {
+    std::uniform_int_distribution<int> digits(100000000, 999999999);
+    return std::to_string(digits(_random));
+}
+
+Save ServerState::newSave() {
+    Save save;
+    save.created = true;
+    save.goods = {{"1001", 1000}, {"1002", 50}, {"1004", 30}, {"1006", 5}};
+    return save;
+}
+
+Account& ServerState::createAccount(std::string& password) {
+    Account account;
+    account.code = _nextCode++;
+    password = nextNumber();
+    account.passwordDigest = digest(password);
+    Account& stored = _accounts[account.code] = account;
+    store(stored);
+    return stored;
+}
+
+Account* ServerState::find(int code) {
+    auto it = _accounts.find(code);
+    return it == _accounts.end() ? nullptr : &it->second;
+}
+
+bool ServerState::passwordMatches(const Account& account, const std::string& password) const {
+    return !password.empty() && digest(password) == account.passwordDigest;
+}
+
+std::string ServerState::login(Account& account) {
+    if (!account.token.empty()) {
+        _tokens.erase(account.token);
+        _replaced.insert(account.token);
+    }
+    std::string token;
+    do {
+        token = nextNumber();
+    } while (_tokens.count(token) || _replaced.count(token));
+    account.token = token;
+    _tokens[token] = account.code;
+    return token;
+}
+
+ServerState::TokenCheck ServerState::checkToken(const std::string& token, Account*& account) {
+    account = nullptr;
+    auto it = _tokens.find(token);
+    if (it != _tokens.end()) {
+        account = find(it->second);
+        return account ? TokenCheck::Ok : TokenCheck::Unknown;
+    }
+    return _replaced.count(token) ? TokenCheck::Replaced : TokenCheck::Unknown;
+}
+
+engine::ValueMap ServerState::saveAsValue(const Account& account) const {
+    const Save& save = account.save;
+    engine::ValueMap items;
+    for (const auto& [id, count] : save.goods) items.emplace(id, engine::Value(count));
+    auto goods = [&](const char* id) {
+        auto it = save.goods.find(id);
+        return it == save.goods.end() ? 0 : it->second;
+    };
+    engine::ValueMap summary{
+        {"name", engine::Value(save.name)},          {"gold", engine::Value(goods("1001"))},
+        {"diamond", engine::Value(goods("1002"))},   {"stamina", engine::Value(goods("1004"))},
+        {"stamina_max", engine::Value(save.staminaMax)}, {"level", engine::Value(save.level)},
+        {"age", engine::Value(save.age)},            {"up_exps", engine::Value(save.exp)},
+        {"edit_cnt", engine::Value(save.editCount)}, {"skin", engine::Value(save.skin)},
+        {"stamina_cnt", engine::Value(0)},
+    };
+    return engine::ValueMap{{"items", engine::Value(std::move(items))},
+                            {"com_used", engine::Value(engine::ValueMap{})},
+                            {"app_step_flag", engine::Value(engine::ValueMap{})},
+                            {"summary", engine::Value(std::move(summary))}};
+}
+
+void ServerState::store(const Account& account) {
+    if (_dataDir.empty()) return;
+    engine::ValueMap file{{"code", engine::Value(account.code)},
+                          {"pwsha256", engine::Value(account.passwordDigest)},
+                          {"created", engine::Value(account.save.created ? 1 : 0)},
+                          {"questionnaire", engine::Value(account.save.questionnaireDone ? 1 : 0)},
+                          {"save", engine::Value(saveAsValue(account))}};
+    const std::string path = _dataDir + "/" + std::to_string(account.code) + ".json";
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << NetworkHelper::printValueAsJson(engine::Value(file));
+        if (!out) return;
+    }
+    std::rename(temp.c_str(), path.c_str());
+}
+
+void ServerState::loadAll() {
+    DIR* dir = opendir(_dataDir.c_str());
+    if (!dir) return;
+    while (dirent* entry = readdir(dir)) {
+        int code = 0;
+        if (!isAccountFile(entry->d_name, code)) continue;
+        std::ifstream in(_dataDir + "/" + entry->d_name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::unique_ptr<engine::JsonTree> tree = engine::JsonTree::parse(text.str(), "account");
+        if (!tree || tree->root().getInt("code") != code) continue;
+        engine::JsonNode root = tree->root();
+        Account account;
+        account.code = code;
+        account.passwordDigest = root.getString("pwsha256");
+        account.save.created = root.getInt("created") != 0;
+        account.save.questionnaireDone = root.getInt("questionnaire") != 0;
+        engine::JsonNode save = root.item("save");
+        for (engine::JsonNode item : save.item("items")) {
+            const char* id = item.name();
+            int count = item.asInt();
+            if (id && *id && count >= 0) account.save.goods[id] = count;
+        }
+        engine::JsonNode summary = save.item("summary");
+        account.save.name = summary.getString("name");
+        account.save.level = std::max(1, summary.getInt("level", 1));
+        account.save.exp = std::max(0, summary.getInt("up_exps"));
+        account.save.age = std::max(0, summary.getInt("age"));
+        account.save.skin = summary.getInt("skin", 1);
+        account.save.staminaMax = std::max(0, summary.getInt("stamina_max", 100));
+        account.save.editCount = std::max(0, summary.getInt("edit_cnt"));
+        _accounts[code] = account;
+        if (code >= _nextCode) _nextCode = code + 1;
+    }
+    closedir(dir);
+}
+
+}  // namespace game_server

@@ -1,0 +1,72 @@
+#pragma once
+// The game server's accounts and saves. In memory, or with a data folder one JSON file per
+// account ("<code>.json": code, password digest, save), written to a temporary file and
+// renamed, read back at start. Passwords are kept only as SHA-256 digests; tokens live in
+// memory (a restart keeps the account, the client logs in again). Codes count up from
+// kFirstCode; passwords and tokens are decimal numbers from a generator seeded at start, so
+// the same options give the same answers. Not locked: the server serialises its handlers.
+#include "engine/base/Value.h"
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+
+namespace game_server {
+
+struct Save {
+    bool created = false;
+    std::string name;
+    int level = 1;
+    int exp = 0;
+    int age = 0;
+    int skin = 1;
+    int staminaMax = 100;
+    int editCount = 0;
+    bool questionnaireDone = false;
+    std::map<std::string, int> goods;  // goods id -> count (1001 gold, 1002 diamonds, 1004 energy)
+};
+
+struct Account {
+    int code = 0;
+    std::string passwordDigest;
+    std::string token;  // current one; "" before the first login
+    Save save;
+};
+
+class ServerState {
+public:
+    static constexpr int kFirstCode = 100001;
+
+    // dataDir "" keeps everything in memory; an existing folder's account files are read.
+    ServerState(std::string dataDir, uint64_t seed);
+
+    // A decimal number of the generator (9 digits, no leading zero).
+    std::string nextNumber();
+    Account& createAccount(std::string& password);
+    Account* find(int code);
+    bool passwordMatches(const Account& account, const std::string& password) const;
+    // A new token for the account; the one it replaces is remembered (409 when used again).
+    std::string login(Account& account);
+    enum class TokenCheck { Ok, Replaced, Unknown };
+    TokenCheck checkToken(const std::string& token, Account*& account);
+    // The goods a new save starts with.
+    static Save newSave();
+    void store(const Account& account);
+    engine::ValueMap saveAsValue(const Account& account) const;
+
+    const std::map<int, Account>& accounts() const { return _accounts; }
+
+private:
+    void loadAll();
+
+    std::string _dataDir;
+    std::mt19937_64 _random;
+    int _nextCode = kFirstCode;
+    std::map<int, Account> _accounts;
+    std::map<std::string, int> _tokens;
+    std::set<std::string> _replaced;
+};
+
+}  // namespace game_server

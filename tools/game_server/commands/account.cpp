@@ -1,0 +1,51 @@
+// The sign-in commands: address, time token, device registration and login, the save.
+#include "../GameServer.h"
+
+namespace game_server {
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+
+CommandReply ok(ValueMap data = {}) { return replyOk(std::move(data)); }
+CommandReply refused(int rt, int errCode) { return replyRefused(rt, errCode); }
+
+}  // namespace
+
+void registerAccountCommands(CommandTable& table) {
+    table["getaddr"] = {false, [](CommandContext& c) {
+        return ok({{"addr", Value("http://" + c.host)}});
+    }};
+    table["getatoken"] = {false, [](CommandContext& c) {
+        return ok({{"atoken", Value(static_cast<int>(c.server.nowSeconds() % 1000000000))},
+                   {"time", Value(static_cast<int64_t>(c.server.nowSeconds()))}});
+    }};
+    table["aregist"] = {false, [](CommandContext& c) {
+        std::string password;
+        Account& account = c.state.createAccount(password);
+        return ok({{"code", Value(account.code)}, {"pw", Value(password)}});
+    }};
+    table["alogin"] = {false, [](CommandContext& c) {
+        engine::JsonNode code = c.data.item("code");
+        Account* account = code.isNumber() ? c.state.find(code.asInt()) : nullptr;
+        if (!account || !c.state.passwordMatches(*account, c.data.getString("pw"))) return refused(2, 2);
+        std::string token = c.state.login(*account);
+        return ok({{"token", Value(token)}, {"code", Value(account->code)}});
+    }};
+    table["initsave"] = {true, [](CommandContext& c) {
+        Account& account = *c.account;
+        if (!account.save.created) {
+            account.save = ServerState::newSave();
+            c.state.store(account);
+        }
+        return ok();
+    }};
+    table["getsave"] = {true, [](CommandContext& c) {
+        Account& account = *c.account;
+        if (!account.save.created) return refused(2, 2);
+        return ok({{"save", Value(c.state.saveAsValue(account))}});
+    }};
+}
+
+}  // namespace game_server
