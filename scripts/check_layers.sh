@@ -55,6 +55,12 @@ EXCEPTIONS=(
   # analytics bridges.
   "Classes/data/*.cpp|game/*|the player state's changes reach the models and marks of the features"
   "Classes/data/*.cpp|sdks/*|the player state's changes are reported to the analytics bridges"
+  # The server client (source files only) shows the shared error box, not-enough and
+  # reconnect tips, stamps requests with the server clock and the versions read at update,
+  # and sends a signed-out player to the login or update scene.
+  "Classes/network/*.cpp|game/common/*|the server client reports errors in the shared message box and tips"
+  "Classes/network/*.cpp|game/manager/*|the server client stamps requests with the server clock and the social id"
+  "Classes/network/*.cpp|game/update/*|the server client sends the versions read by the update scene"
   # The shared bar and first-entry pop-ups (source files only) read the features' models and
   # open their boards.
   "Classes/game/common/*.cpp|game/*|the shared bar and pop-ups lead into the features' boards"
