@@ -55,6 +55,9 @@ std::string cryptoppEncrypt(const std::string& plain) { return cryptoppRun<Encry
 std::string cryptoppDecrypt(const std::string& cipher) { return cryptoppRun<Decryption>(cipher, cipher.size()); }
 
 void BM_KXAESEncrypt(benchmark::State& state) {
+    if (!salon_bench::check(state, KXCryptUtils::AESEncode(kKey, kIV, plainMiB()) == cryptoppEncrypt(plainMiB()),
+                            "the kit's cipher differs from Crypto++'s"))
+        return;
     for (auto _ : state) benchmark::DoNotOptimize(KXCryptUtils::AESEncode(kKey, kIV, plainMiB()));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(plainMiB().size()));
 }
@@ -71,6 +74,9 @@ void BM_CryptoppAESEncryptStringSink(benchmark::State& state) {
 
 void BM_KXAESDecrypt(benchmark::State& state) {
     const std::string cipher = cryptoppEncrypt(plainMiB());
+    if (!salon_bench::check(state, KXCryptUtils::AESDecode(kKey, kIV, cipher) == plainMiB(),
+                            "the kit's decryption does not give the plain text back"))
+        return;
     for (auto _ : state) benchmark::DoNotOptimize(KXCryptUtils::AESDecode(kKey, kIV, cipher));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(cipher.size()));
 }

@@ -7,6 +7,8 @@
 #include "engine/renderer/Renderer.h"
 #include "support/EngineBench.h"
 
+#include "support/Ratio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -52,6 +54,7 @@ void BM_FiftyLabelsDrawn(benchmark::State& state) {
         Renderer::current()->render();
         glFinish();
     }
+    salon_bench::check(state, Renderer::current()->getDrawnBatches() > 0, "the labels drew no batch");
     target->release();
 }
 BENCHMARK(BM_FiftyLabelsDrawn)->Unit(benchmark::kMicrosecond);

@@ -79,6 +79,7 @@ void BM_Sprites1000(benchmark::State& state) {
         director->drawScene();
         glFinish();
     }
+    salon_bench::check(state, Renderer::current()->getDrawnBatches() > 0, "the sprites drew no batch");
     state.counters["draw_calls"] = static_cast<double>(Renderer::current()->getDrawnBatches());
 }
 BENCHMARK(BM_Sprites1000)->Unit(benchmark::kMicrosecond);

@@ -167,6 +167,7 @@ void BM_SkeletonUpdateDraw100x50(benchmark::State& state) {
     Director* director = Director::getInstance();
     for (auto _ : state) director->step(1.0 / 60.0, true);
     state.SetItemsProcessed(state.iterations() * kNodes);
+    salon_bench::check(state, Renderer::current()->getDrawnBatches() > 0, "the skeletons drew no batch");
     state.counters["draw_calls"] = static_cast<double>(Renderer::current()->getDrawnBatches());
     director->reset();
 }
@@ -186,6 +187,7 @@ void BM_SpritesAsManyQuads(benchmark::State& state) {
     Director* director = Director::getInstance();
     for (auto _ : state) director->step(1.0 / 60.0, true);
     state.SetItemsProcessed(state.iterations() * kNodes);
+    salon_bench::check(state, Renderer::current()->getDrawnBatches() > 0, "the sprites drew no batch");
     director->reset();
 }
 BENCHMARK(BM_SpritesAsManyQuads)->Unit(benchmark::kMicrosecond);
