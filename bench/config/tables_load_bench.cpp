@@ -47,6 +47,7 @@ void BM_TablesLoad(benchmark::State& state) {
         ConfigTables::loadAll();
         benchmark::DoNotOptimize(ConfigDataTemplateXml<Item>::mapdata.size());
     }
+    salon_bench::check(state, !ConfigDataTemplateXml<Item>::mapdata.empty(), "the tables loaded no rows");
 }
 BENCHMARK(BM_TablesLoad)->Unit(benchmark::kMicrosecond);
 
@@ -70,6 +71,7 @@ void BM_TinyXml2Only(benchmark::State& state) {
             }
         }
         benchmark::DoNotOptimize(cells);
+        if (!salon_bench::check(state, cells > 0, "the tables held no cells")) break;
     }
 }
 BENCHMARK(BM_TinyXml2Only)->Unit(benchmark::kMicrosecond);

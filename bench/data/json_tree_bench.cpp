@@ -45,10 +45,13 @@ const std::string& layoutText() {
 
 void BM_JsonTree(benchmark::State& state) {
     const std::string& text = layoutText();
+    bool parsed = true;
     for (auto _ : state) {
         auto tree = engine::JsonTree::parse(text);
+        parsed &= tree && tree->root().isObject();
         benchmark::DoNotOptimize(tree.get());
     }
+    salon_bench::check(state, parsed, "the text did not parse");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_JsonTree)->Unit(benchmark::kMicrosecond);

@@ -81,6 +81,7 @@ void BM_TimelineStep200x20(benchmark::State& state) {
     Director* director = Director::getInstance();
     for (auto _ : state) director->step(1.0 / 60.0);
     state.SetItemsProcessed(state.iterations() * kTracks);
+    salon_bench::check(state, events > 0, "the timeline fired no frame event");
     state.counters["events"] = events;
     director->reset();
 }
