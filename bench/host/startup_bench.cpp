@@ -9,6 +9,7 @@
 //
 // Times come from the processes' own lines ("first frame drawn at <ns>", "scene switch to
 // update: longest frame X ms"), so that the process's exit is not counted.
+#include "engine/platform/FileUtils.h"
 #include "support/Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -51,8 +52,15 @@ Run runProcess(const std::string& command) {
     return run;
 }
 
+// The runs' output folder, removed when the benchmark ends.
+struct OutputFolder {
+    std::string path = "/tmp/salon_startup_bench_" + std::to_string(getpid());
+    ~OutputFolder() { engine::FileUtils::getInstance()->removeDirectory(path); }
+};
+
 std::string hostCommand(double seconds, const std::string& extra) {
-    static const std::string out = "/tmp/salon_startup_bench_" + std::to_string(getpid());
+    static const OutputFolder folder;
+    const std::string& out = folder.path;
     return std::string(SALON_HOST_TOOL) + " --resources " SALON_SOURCE_DIR "/Resources --out " + out +
            " --writable " + out + "/writable --seconds " + std::to_string(seconds) + " --frame-times " + extra;
 }

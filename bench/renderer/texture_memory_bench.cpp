@@ -77,6 +77,7 @@ double measure() {
     const size_t after = residentBytes();
     for (const std::string& file : files) std::remove(file.c_str());
     std::remove(warmUp.c_str());
+    engine::FileUtils::getInstance()->removeDirectory("/tmp/salon_texture_memory_bench_" + std::to_string(getpid()));
     if (cache->getTextureCount() < static_cast<size_t>(kTextures) || after <= before) return 0;
     return static_cast<double>(after - before) / (static_cast<double>(kTextures) * kSide * kSide * 4);
 }
