@@ -7,6 +7,8 @@
 #include "game/common/AwardLayer.h"
 #include "game/common/SmallLoading.h"
 #include "game/common/TopAndBottomLayer.h"
+#include "game/main/SettingLayer.h"
+#include "framework/layout/ZQLayerJsonEx.h"
 
 #include "DialogFixture.h"
 
@@ -143,6 +145,21 @@ TEST_F(GMLayerTest, EachCellSendsItsCommandAndFields) {
 TEST_F(GMLayerTest, TheRewardObjectEscapesTheGoodsId) {
     EXPECT_EQ(GMLayer::rewardJson("1001", 10000), R"({"1001":10000})");
     EXPECT_EQ(GMLayer::rewardJson("1\"}", 5), R"({"1\"}":5})");
+}
+
+TEST_F(GMLayerTest, TheSettingsHiddenDeveloperEntryOpensThePanel) {
+    PBase* scene = enterScene();
+    SettingLayer* settings = SettingLayer::create();
+    ASSERT_NE(settings, nullptr);
+    scene->addView(settings, LOCAL_ZORDER_POPUP);
+    settings->show();
+    runFor(SettingLayer::kSlideSeconds + 0.1f);
+    engine::Node* entry = settings->getLayout()->getSubNode("GMuse");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->isVisible()) << "players never see it";
+    entry->setVisible(true);
+    tapNode(entry);
+    EXPECT_EQ(viewsOf<GMLayer>().size(), 1u);
 }
 
 TEST_F(GMLayerTest, TheBackButtonRemovesThePanelAHundredthOfASecondLater) {
