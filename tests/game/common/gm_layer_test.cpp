@@ -11,10 +11,12 @@
 #include "framework/layout/ZQLayerJsonEx.h"
 
 #include "DialogFixture.h"
+#include "support/MainThreadPump.h"
 
 #include "engine/nodes/Label.h"
 
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/TextureCache.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,14 @@ const char* kNineRows = R"(<Item Key="1001" icon="game/ui/icon/1001.png"/><Item 
 
 class GMLayerTest : public DialogTest {
 protected:
+    // The cells' icons load on the texture cache's loader threads: they finish before the
+    // test ends (a loader still posting its answer while the process exits writes into the
+    // main-thread queue that the exit has freed).
+    void TearDown() override {
+        EXPECT_TRUE(salon_test::pumpMainThreadUntil(
+            [] { return engine::TextureCache::getInstance()->getPendingAsyncCount() == 0; }));
+        DialogTest::TearDown();
+    }
     GMLayer* openPanel() {
         GMLayer::showView();
         std::vector<GMLayer*> panels = viewsOf<GMLayer>();
