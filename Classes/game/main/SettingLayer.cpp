@@ -3,6 +3,7 @@
 #include "framework/layout/ZQLayerJsonEx.h"
 #include "framework/utils/ZQUtils.h"
 #include "game/common/DialogLayout.h"
+#include "game/common/GMLayer.h"
 #include "game/common/VoiceController.h"
 #include "data/Singleton.h"
 
@@ -33,7 +34,13 @@ bool SettingLayer::init() {
 }
 
 void SettingLayer::bindEvents() {
-    if (engine::Node* developer = _layout->getSubNode("GMuse")) developer->setVisible(false);
+    // The developer entry: bound like every button, then hidden, as players never see it.
+    if (ZQBase* developer = dialog_layout::bindClick(_layout, "GMuse", [](engine::Node*, ZQTouchEvent*) {
+            morvaxen::Singleton<VoiceController>::getInstance()->playCommonBtnClickedSound();
+            GMLayer::showView();
+        })) {
+        if (auto* node = dynamic_cast<engine::Node*>(developer)) node->setVisible(false);
+    }
     dialog_layout::bindClick(_layout, "button_close", [this](engine::Node*, ZQTouchEvent*) {
         if (!ZQUtils::canClick("SETTING_CLOSE", 500)) return;
         morvaxen::Singleton<VoiceController>::getInstance()->playCommonBtnClickedSound();

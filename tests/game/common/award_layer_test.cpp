@@ -139,7 +139,8 @@ TEST_F(AwardLayerTest, ExperienceAcrossALevelShowsTheLevelUpAfterwardsAndACallFu
         if (c.callFunction) layer->setCallFun([&calls] { ++calls; });
         gameData().getPBase()->addView(layer, LOCAL_ZORDER_TOP_POPUP);
         layer->show(KXModalDialogAnimationBackOut, true);
-        for (size_t page = 0; page < layer->getItems().size(); ++page) {
+        const size_t pages = layer->getItems().size();  // the layer is gone after the last
+        for (size_t page = 0; page < pages; ++page) {
             runFor(0.6);
             engine::input::tap(1, engine::Vec2(30, 30));
             runFor(0.6);

@@ -22,26 +22,8 @@ namespace {
 using salon_test::DialogTest;
 using salon_test::DialogTestScene;
 
-// The mall's loader, when the mall scene is not linked into this program.
-engine::Node* makeStandInMall(void*) {
-    auto* mall = PBase::createSceneObject<DialogTestScene>(nullptr);
-    mall->number = GameNumber::Mall;
-    return mall;
-}
-const PLoader* mallLoader() {
-    static const PLoader* loader = [] {
-        if (!PLoader::getLoader(GameNumber::Mall)) static PLoader standIn(GameNumber::Mall, &makeStandInMall, [] {});
-        return PLoader::getLoader(GameNumber::Mall);
-    }();
-    return loader;
-}
-
 class CommonTipsTest : public DialogTest {
 protected:
-    void SetUp() override {
-        DialogTest::SetUp();
-        ASSERT_NE(mallLoader(), nullptr);
-    }
     DoubleBtnsTipPop* lastDouble() {
         std::vector<DoubleBtnsTipPop*> tips = viewsOf<DoubleBtnsTipPop>();
         return tips.empty() ? nullptr : tips.back();

@@ -7,12 +7,16 @@
 #include "game/common/AwardLayer.h"
 #include "game/common/SmallLoading.h"
 #include "game/common/TopAndBottomLayer.h"
+#include "game/main/SettingLayer.h"
+#include "framework/layout/ZQLayerJsonEx.h"
 
 #include "DialogFixture.h"
+#include "support/MainThreadPump.h"
 
 #include "engine/nodes/Label.h"
 
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/TextureCache.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +38,14 @@ const char* kNineRows = R"(<Item Key="1001" icon="game/ui/icon/1001.png"/><Item 
 
 class GMLayerTest : public DialogTest {
 protected:
+    // The cells' icons load on the texture cache's loader threads: they finish before the
+    // test ends (a loader still posting its answer while the process exits writes into the
+    // main-thread queue that the exit has freed).
+    void TearDown() override {
+        EXPECT_TRUE(salon_test::pumpMainThreadUntil(
+            [] { return engine::TextureCache::getInstance()->getPendingAsyncCount() == 0; }));
+        DialogTest::TearDown();
+    }
     GMLayer* openPanel() {
         GMLayer::showView();
         std::vector<GMLayer*> panels = viewsOf<GMLayer>();
@@ -143,6 +155,21 @@ TEST_F(GMLayerTest, EachCellSendsItsCommandAndFields) {
 TEST_F(GMLayerTest, TheRewardObjectEscapesTheGoodsId) {
     EXPECT_EQ(GMLayer::rewardJson("1001", 10000), R"({"1001":10000})");
     EXPECT_EQ(GMLayer::rewardJson("1\"}", 5), R"({"1\"}":5})");
+}
+
+TEST_F(GMLayerTest, TheSettingsHiddenDeveloperEntryOpensThePanel) {
+    PBase* scene = enterScene();
+    SettingLayer* settings = SettingLayer::create();
+    ASSERT_NE(settings, nullptr);
+    scene->addView(settings, LOCAL_ZORDER_POPUP);
+    settings->show();
+    runFor(SettingLayer::kSlideSeconds + 0.1f);
+    engine::Node* entry = settings->getLayout()->getSubNode("GMuse");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->isVisible()) << "players never see it";
+    entry->setVisible(true);
+    tapNode(entry);
+    EXPECT_EQ(viewsOf<GMLayer>().size(), 1u);
 }
 
 TEST_F(GMLayerTest, TheBackButtonRemovesThePanelAHundredthOfASecondLater) {
