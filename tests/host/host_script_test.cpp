@@ -79,6 +79,15 @@ TEST(HostScriptTest, SceneTakesOneGameNumber) {
     EXPECT_EQ(script.errors.size(), 3u);
 }
 
+TEST(HostScriptTest, TheMainJobReadsWithoutErrorsAndEntersHome) {
+    const HostScript script = HostScript::load(std::string(SALON_SOURCE_DIR) + "/host/main_job.txt");
+    EXPECT_TRUE(script.errors.empty()) << script.errors.front();
+    ASSERT_TRUE(script.hasEnd);
+    bool home = false;
+    for (const HostCommand& command : script.commands) home = home || (command.kind == Kind::Scene && command.id == 8);
+    EXPECT_TRUE(home);
+}
+
 TEST(HostScriptTest, AMissingFileIsOneError) {
     const HostScript script = HostScript::load("/nonexistent/salon/script.txt");
     EXPECT_TRUE(script.commands.empty());

@@ -9,6 +9,7 @@
 #include "game/chapter/ChapterModel.h"
 #include "game/common/FirstEnterPopController.h"
 #include "game/guide/GuideModel.h"
+#include "game/login/LoginScreen.h"
 #include "game/main/MainScene.h"
 #include "game/mall/PackagePopView.h"
 #include "game/manager/ScheduleManager.h"
@@ -72,7 +73,8 @@ TEST_F(FirstEnterPopTest, NothingDueShowsNothingAndRunsTheTutorialCheckOnce) {
     EXPECT_EQ(pops().getIndex(), 3);
     EXPECT_EQ(mainChecks(), 2);
     // A new login starts it again.
-    pops().init(0, false);
+    LoginScreen::initGameData();
+    EXPECT_TRUE(pops().needShowPop());
     sign().setDailyNextTime(distance());
     ASSERT_NE(enterRegistered(GameNumber::Home), nullptr);
     EXPECT_NE(shown<SignDailyView>(), nullptr);
