@@ -57,9 +57,9 @@ struct MenuCase {
 };
 
 TEST_F(BarMenuTest, BottomMenuEntriesGoThroughTheirGates) {
-    const MenuCase cases[] = {{1, false, GameNumber::Login},       {1, true, GameNumber::Competition},
-                              {2, false, GameNumber::Chapters},    {3, false, GameNumber::Login},
-                              {3, true, GameNumber::Shop},         {4, false, GameNumber::Login},
+    const MenuCase cases[] = {{1, false, GameNumber::Login},    {1, true, GameNumber::Competition},
+                              {2, false, GameNumber::Chapters}, {3, false, GameNumber::Login},
+                              {3, true, GameNumber::Shop},      {4, false, GameNumber::Login},
                               {4, true, GameNumber::Studio}};
     for (const MenuCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.index) + (c.open ? " open" : " closed"));

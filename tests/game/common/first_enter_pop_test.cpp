@@ -62,7 +62,9 @@ protected:
 
 TEST_F(FirstEnterPopTest, NothingDueShowsNothingAndRunsTheTutorialCheckOnce) {
     nothingDue();
-    ASSERT_NE(enterRegistered(GameNumber::Home), nullptr);
+    PBase* home = enterRegistered(GameNumber::Home);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->getLoadingLayer(), nullptr) << "the seven-day event is over: no getsevensign";
     EXPECT_FALSE(pops().isShowPop());
     EXPECT_EQ(pops().getIndex(), 3);
     EXPECT_EQ(mainChecks(), 1);
@@ -124,8 +126,14 @@ TEST_F(FirstEnterPopTest, ThePackageOfferWaitsForGuide10011) {
 TEST_F(FirstEnterPopTest, AFailedSevenDayAnswerMovesTheSequenceOn) {
     sign().setSevenEndTime(distance() + 1000);
     sign().setDailyNextTime(distance() + 100);
-    ASSERT_NE(enterRegistered(GameNumber::Home), nullptr);
-    // The fetch had no answer (-1): the sequence went on to its end instead of waiting.
+    PBase* home = enterRegistered(GameNumber::Home);
+    ASSERT_NE(home, nullptr);
+    // "getsevensign" went out (the busy layer shows) and waits for its answer.
+    ASSERT_NE(home->getLoadingLayer(), nullptr);
+    EXPECT_TRUE(pops().isShowPop());
+    EXPECT_EQ(pops().getIndex(), 0);
+    // The client got no answer (-1): the sequence goes on to its end instead of waiting.
+    runFor(0.1f);
     EXPECT_FALSE(pops().isShowPop());
     EXPECT_EQ(pops().getIndex(), 3);
     for (int rt : {-1, 1, 301}) {
