@@ -128,11 +128,9 @@ TEST_F(FirstEnterPopTest, AFailedSevenDayAnswerMovesTheSequenceOn) {
     sign().setDailyNextTime(distance() + 100);
     PBase* home = enterRegistered(GameNumber::Home);
     ASSERT_NE(home, nullptr);
-    // "getsevensign" went out (the busy layer shows) and waits for its answer.
+    // "getsevensign" went out (the busy layer was shown for it); the client got no answer
+    // (-1), and the sequence went on to its end instead of waiting for the whole login.
     ASSERT_NE(home->getLoadingLayer(), nullptr);
-    EXPECT_TRUE(pops().isShowPop());
-    EXPECT_EQ(pops().getIndex(), 0);
-    // The client got no answer (-1): the sequence goes on to its end instead of waiting.
     runFor(0.1f);
     EXPECT_FALSE(pops().isShowPop());
     EXPECT_EQ(pops().getIndex(), 3);

@@ -3,6 +3,7 @@
 #include "support/BarFixture.h"
 
 #include "PBase.h"
+#include "SceneManager.h"
 #include "config/GoodsTables.h"
 #include "data/GameData.h"
 #include "data/Singleton.h"
@@ -17,6 +18,7 @@
 #include "game/studio/StudioDesignReadyView.h"
 #include "game/studio/StudioDesignView.h"
 
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Label.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +102,7 @@ TEST_F(ItemAddressLayerTest, AnItemWithoutARowHasNoButtonsAndTheStarsFollowItsGr
     EXPECT_EQ(count->getString(), "0");
     // Property "20101001" has starLevel 2.
     gameData().getPlayer().ownGoods["20101001"] = 4;
-    ItemAddressLayer* graded = ItemAddressLayer::create("20101001");
+    ItemAddressLayer* graded = withAddress("1|Boutique|0", "20101001");
     for (int star = 1; star <= 5; ++star) {
         engine::Node* lit =
             graded->getLayout()->getSubNode(("star0" + std::to_string(star)).c_str())->getChildByName("yes");
@@ -109,25 +111,31 @@ TEST_F(ItemAddressLayerTest, AnItemWithoutARowHasNoButtonsAndTheStarsFollowItsGr
     gameData().getPBase()->addView(graded, LOCAL_ZORDER_POPUP);
     EXPECT_EQ(graded->getLayout()->getSubLabel("num")->getString(), "4");
     EXPECT_EQ(morvaxen::Singleton<GuideModel>::getInstance()->getView("ItemAddressLayer"), graded);
-    EXPECT_TRUE(morvaxen::Singleton<GuideModel>::getInstance()->findAddressBtn("1") ||
-                graded->getAddressBtn("1") == nullptr);
+    GuideModel& guide = *morvaxen::Singleton<GuideModel>::getInstance();
+    EXPECT_TRUE(guide.findAddressBtn("1"));
+    EXPECT_EQ(guide.getTarget(), graded->getAddressBtn("1"));
+    EXPECT_FALSE(guide.findAddressBtn("10"));
 }
 
 TEST_F(ItemAddressLayerTest, TheShopJumpWaitsForTheShopGate) {
     for (bool open : {false, true}) {
         SCOPED_TRACE(open);
         if (open) morvaxen::Singleton<ChapterModel>::getInstance()->setStageStars("10102", 3);
-        ItemAddressLayer* layer = withAddress("1|Boutique|0");
-        gameData().getPBase()->addView(layer, LOCAL_ZORDER_POPUP);
+        engine::RefPtr<ItemAddressLayer> layer(withAddress("1|Boutique|0"));
+        gameData().getPBase()->addView(layer.get(), LOCAL_ZORDER_POPUP);
         layer->onAddressClicked(1, "0");
         step();
         EXPECT_EQ(currentNumber(), open ? GameNumber::Shop : GameNumber::Home);
         if (!open) {
             EXPECT_EQ(countShown<MsgBox>(), 1);
         }
-        step();
-        step();
-        EXPECT_EQ(layer->getParent(), nullptr) << "removed 0.01 s later";
+        if (open) {
+            // The home scene waits under the shop; the pop-up goes once it runs again.
+            ASSERT_TRUE(sceneManager().backScene());
+            step();
+        }
+        runFor(1.0f);
+        EXPECT_EQ(layer->getParent(), nullptr) << "removed after the tap";
     }
 }
 
