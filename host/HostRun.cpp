@@ -6,6 +6,8 @@
 #include "GameApplication.h"
 #include "game/common/GMLayer.h"
 #include "PBase.h"
+#include "PLoader.h"
+#include "SceneManager.h"
 #include "Splash.h"
 #include "framework/layout/ZQLayerJsonPreload.h"
 #include "framework/utils/ZQHeadlessShell.h"
@@ -220,15 +222,30 @@ private:
             case Kind::Developer:
                 GMLayer::showView();
                 break;
+            case Kind::Scene:
+                enterScene(command.id);
+                break;
         }
         say(describe(command));
+    }
+
+    // The registered scene of the number replaces the running one, the stack emptied.
+    static void enterScene(int number) {
+        const PLoader* loader = PLoader::getLoader(number);
+        engine::Node* node = loader ? loader->getCreateSceneSelector()(nullptr) : nullptr;
+        engine::Scene* scene = node ? SceneManager::createSceneWith(node) : nullptr;
+        if (!scene) {
+            say("no scene is registered under " + std::to_string(number));
+            return;
+        }
+        morvaxen::Singleton<SceneManager>::getInstance()->enterScene(scene, true);
     }
 
     static std::string describe(const HostCommand& command) {
         static const char* const kNames[] = {"tap",      "touch down", "touch move", "touch up",
                                              "back key", "menu key",   "background", "foreground",
                                              "shot",     "answer",     "callback",   "native",
-                                             "developer"};
+                                             "developer", "scene"};
         return std::string("script: ") + kNames[static_cast<int>(command.kind)];
     }
 

@@ -95,6 +95,10 @@ std::string readCommand(std::istringstream& in, HostCommand& command) {
         command.text = rest(in);
         return "";
     }
+    if (verb == "scene") {
+        command.kind = Kind::Scene;
+        return readInt(in, command.id) && atEnd(in) ? "" : "scene needs <number>";
+    }
     return verb.empty() ? "a command is missing" : "unknown command \"" + verb + "\"";
 }
 

@@ -18,6 +18,10 @@
 //   at <seconds> developer                  opens the developer panel over the current scene
 //                                           (players reach it only through a hidden entry of
 //                                           the settings)
+//   at <seconds> scene <number>             enters the scene registered under the game number
+//                                           (PLoader), emptying the scene stack: the way to
+//                                           the home scene (8) and beyond until the sign-in
+//                                           leads there by itself
 //   end <seconds>                           the run stops at that game time
 // Seconds are decimal numbers, 0 or more; commands run at the first frame that reaches their
 // time, in the order of the file for equal times. A line that cannot be read is reported
@@ -41,12 +45,13 @@ struct HostCommand {
         Answer,
         Callback,
         Native,
-        Developer
+        Developer,
+        Scene
     };
 
     double at = 0.0;
     Kind kind = Kind::Tap;
-    int id = 0;          // touch id, or the bridge action
+    int id = 0;          // touch id, the bridge action, or the scene's game number
     int value = 0;       // callback and native value
     engine::Vec2 point;  // touches
     std::string text;    // shot name, answer text, callback and native data

@@ -151,13 +151,13 @@ def filter_layout():
                                 layout_node("PanelObjectData", "tag_page", 12, (600, 700), (300, 350),
                                             children=tags)])
     write_layout("NailFilter", [
-        sprite("bg", 2, (64, 64), (360, 640), "game/ui/common/popup_bg.png", scale=(10.0, 11.0)),
-        sprite("button_style", 3, (120, 48), (240, 860), "game/ui/common/button_pink_s.png", children=[
-            sprite("yes", 4, (20, 20), (110, 40), "game/ui/common/check.png", VisibleForFrame=False)]),
-        sprite("button_tag", 5, (120, 48), (480, 860), "game/ui/common/button_pink_s.png", children=[
-            sprite("yes", 6, (20, 20), (110, 40), "game/ui/common/check.png", VisibleForFrame=False)]),
+        sprite("bg", 2, (48, 48), (360, 640), "game/ui/common/popup_bg.png", scale=(14.0, 15.0)),
+        sprite("button_style", 3, (32, 16), (240, 860), "game/ui/common/button_pink_s.png", scale=(5.0, 4.0), children=[
+            sprite("yes", 4, (20, 20), (30, 14), "game/ui/common/check.png", scale=(0.25, 0.25), VisibleForFrame=False)]),
+        sprite("button_tag", 5, (32, 16), (480, 860), "game/ui/common/button_pink_s.png", scale=(5.0, 4.0), children=[
+            sprite("yes", 6, (20, 20), (30, 14), "game/ui/common/check.png", scale=(0.25, 0.25), VisibleForFrame=False)]),
         style_layer, tag_layer,
-        sprite("button_submit", 13, (120, 48), (360, 300), "game/ui/common/button_pink.png"),
+        sprite("button_submit", 13, (32, 16), (360, 300), "game/ui/common/button_pink.png", scale=(6.0, 4.0)),
     ])
 
 
@@ -166,7 +166,7 @@ def jump_layout():
         sprite("yes", 21 + i * 2, (24, 24), (12, 12), "game/ui/common/star_lit.png", VisibleForFrame=False)])
         for i in range(1, 6)]
     write_layout("Nailjump", [
-        sprite("bg", 2, (64, 64), (360, 640), "game/ui/common/popup_bg.png", scale=(9.0, 9.0)),
+        sprite("bg", 2, (48, 48), (360, 640), "game/ui/common/popup_bg.png", scale=(12.0, 12.0)),
         sprite("icon", 3, (32, 32), (360, 860), "game/ui/fixed/icon_gem.png", scale=(3.0, 3.0)),
         label("num", 4, (480, 860), "0", (120, 40)),
     ] + stars + [
@@ -185,9 +185,9 @@ def scene(name, children):
 
 def board(name, button, children=()):
     write_layout(name, [
-        sprite("bg", 2, (64, 64), (360, 640), "game/ui/common/popup_bg.png", scale=(8.0, 8.0)),
+        sprite("bg", 2, (48, 48), (360, 640), "game/ui/common/popup_bg.png", scale=(10.0, 10.0)),
         label("text_name", 3, (360, 760), name, (420, 40)),
-        sprite(button, 4, (120, 48), (360, 480), "game/ui/common/button_pink.png"),
+        sprite(button, 4, (32, 16), (360, 480), "game/ui/common/button_pink.png", scale=(6.0, 4.0)),
     ] + list(children))
 
 
@@ -202,14 +202,15 @@ def screens():
     scene("Nailshop", [label("text_title", 2, (360, 900), "Shop", (500, 40))])
     scene("NailStudio", [label("text_title", 2, (360, 900), "Studio", (500, 40))])
     scene("Nailshoppingmall", [
-        sprite(f"tab_{i}", 2 + i * 2, (120, 48), (160 + i * 200, 1000), "game/ui/common/button_pink_s.png",
+        sprite(f"tab_{i}", 2 + i * 2, (32, 16), (160 + i * 200, 1000), "game/ui/common/button_pink_s.png", scale=(5.0, 4.0),
                CallBackName=f"onTab{i}", children=[
-                   sprite("yes", 3 + i * 2, (20, 20), (110, 40), "game/ui/common/check.png", VisibleForFrame=False)])
+                   sprite("yes", 3 + i * 2, (20, 20), (30, 14), "game/ui/common/check.png", scale=(0.25, 0.25),
+                          VisibleForFrame=False)])
         for i in range(3)])
     write_layout("NailSetting", [
-        sprite("bg", 2, (64, 64), (360, 640), "game/ui/common/popup_bg.png", scale=(9.0, 14.0)),
-        sprite("button_close", 3, (48, 48), (620, 1060), "game/ui/common/icon_close.png"),
-        sprite("GMuse", 4, (120, 48), (360, 300), "game/ui/common/button_gray.png"),
+        sprite("bg", 2, (48, 48), (360, 640), "game/ui/common/popup_bg.png", scale=(12.0, 18.0)),
+        sprite("button_close", 3, (12, 12), (600, 1060), "game/ui/common/icon_close.png", scale=(5.0, 5.0)),
+        sprite("GMuse", 4, (32, 16), (360, 300), "game/ui/common/button_gray.png", scale=(6.0, 4.0)),
     ])
     board("Nailsevenday", "button_sign")
     board("Nailsign", "button_sign")

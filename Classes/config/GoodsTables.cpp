@@ -70,7 +70,7 @@ std::vector<ItemSource> ItemAddress::sources() const {
     for (const std::string& entry : config_lists::entries(address)) {
         std::vector<std::string> parts = StringUtils4Me::split(entry, "|");
         parts.resize(std::max<size_t>(parts.size(), 3));
-        out.push_back({cell_value::toInt(parts[0]), parts[1], parts[2]});
+        out.push_back({cell_value::toInt(parts[0]), parts[1], parts[2], parts[0]});
     }
     return out;
 }

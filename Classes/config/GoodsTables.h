@@ -58,6 +58,8 @@ struct ItemSource {
     int kind = 0;
     std::string text;
     std::string argument;
+    // The kind field as written ("10", "x", ""), which names the source's button.
+    std::string kindText;
 };
 
 // "configXml/ItemAddress.xml": one row per goods id with known sources.

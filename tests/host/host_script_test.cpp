@@ -71,6 +71,23 @@ TEST(HostScriptTest, UnreadableLinesAreReportedBySkippingThem) {
     EXPECT_FALSE(script.hasEnd);
 }
 
+TEST(HostScriptTest, SceneTakesOneGameNumber) {
+    const HostScript script = HostScript::parse("at 5 scene 8\nat 6 scene\nat 7 scene home\nat 8 scene 8 9\n");
+    ASSERT_EQ(script.commands.size(), 1u);
+    EXPECT_EQ(script.commands[0].kind, Kind::Scene);
+    EXPECT_EQ(script.commands[0].id, 8);
+    EXPECT_EQ(script.errors.size(), 3u);
+}
+
+TEST(HostScriptTest, TheMainJobReadsWithoutErrorsAndEntersHome) {
+    const HostScript script = HostScript::load(std::string(SALON_SOURCE_DIR) + "/host/main_job.txt");
+    EXPECT_TRUE(script.errors.empty()) << script.errors.front();
+    ASSERT_TRUE(script.hasEnd);
+    bool home = false;
+    for (const HostCommand& command : script.commands) home = home || (command.kind == Kind::Scene && command.id == 8);
+    EXPECT_TRUE(home);
+}
+
 TEST(HostScriptTest, AMissingFileIsOneError) {
     const HostScript script = HostScript::load("/nonexistent/salon/script.txt");
     EXPECT_TRUE(script.commands.empty());

@@ -4,6 +4,7 @@
 #include "data/Singleton.h"
 #include "framework/utils/GameLog.h"
 #include "game/chapter/ChapterModel.h"
+#include "game/common/MsgBox.h"
 
 #include <string>
 
@@ -18,5 +19,6 @@ bool FunctionOpen::tryOpen(int featureId) {
     const UnlockFuction* row = ConfigDataTemplateXml<UnlockFuction>::find(std::to_string(featureId));
     const std::string message = row ? row->closedMessage() : std::string();
     game_log::debug(__func__, "feature closed: " + message, featureId);
+    MsgBox::showView(message, nullptr, 1);
     return false;
 }

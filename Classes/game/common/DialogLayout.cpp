@@ -45,8 +45,8 @@ ZQBase* bindClick(ZQLayerJson* layout, const char* name, const ZQBase::TouchCall
 engine::Node* child(engine::Node* parent, const char* name, const char* file) {
     engine::Node* found = parent ? parent->getChildByName(name) : nullptr;
     if (!found) {
-        game_log::error("dialog_layout::child", std::string(file) + ": " + (parent ? parent->getName() : "(none)") +
-                                                    " has no child " + name);
+        game_log::error("dialog_layout::child",
+                        std::string(file) + ": " + (parent ? parent->getName() : "(none)") + " has no child " + name);
     }
     return found;
 }
@@ -57,6 +57,15 @@ engine::Label* childLabel(engine::Node* parent, const char* name, const char* fi
         game_log::error("dialog_layout::childLabel", std::string(file) + ": " + name + " is not a label");
     }
     return label;
+}
+
+ZQLayerJsonEx* loadBoard(const char* file, const std::string& name, const char* button,
+                         const ZQBase::TouchCallback& onButton) {
+    ZQLayerJsonEx* layout = loadCentred(file);
+    if (!layout) return nullptr;
+    if (auto* label = dynamic_cast<engine::Label*>(node(layout, "text_name"))) label->setString(name);
+    bindClick(layout, button, onButton);
+    return layout;
 }
 
 }  // namespace dialog_layout

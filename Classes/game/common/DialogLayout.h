@@ -5,7 +5,13 @@
 //
 //   ZQLayerJsonEx* layout = dialog_layout::loadCentred("game/json/Nailjump.json");
 //   dialog_layout::bindClick(layout, "button_close", [this](engine::Node*, ZQTouchEvent*) { close(2); });
+#include "PBase.h"
+#include "data/GameData.h"
+#include "data/Singleton.h"
 #include "framework/touch/ZQBase.h"
+
+#include <string>
+#include <utility>
 
 namespace engine {
 class Label;
@@ -29,5 +35,24 @@ engine::Node* node(ZQLayerJson* layout, const char* name);
 engine::Node* child(engine::Node* parent, const char* name, const char* file);
 // The child as a text label; null (logged) when missing or of another kind.
 engine::Label* childLabel(engine::Node* parent, const char* name, const char* file);
+
+// A dialog made with T::create(args...), added to the current scene at the depth and shown
+// with show animation 2 over its mask; null when there is no current scene or the dialog
+// cannot be made.
+template <class T, class... Args>
+T* showOnScene(LOCAL_ZORDER depth, Args&&... args) {
+    PBase* scene = morvaxen::Singleton<GameData>::getInstance()->getPBase();
+    if (!scene) return nullptr;
+    T* dialog = T::create(std::forward<Args>(args)...);
+    if (!dialog) return nullptr;
+    scene->addView(dialog, depth);
+    dialog->show(2, true);
+    return dialog;
+}
+
+// A small board's content: the layout of the file with its "text_name" label showing the
+// name and its button calling onButton; null (logged) when the layout does not load.
+ZQLayerJsonEx* loadBoard(const char* file, const std::string& name, const char* button,
+                         const ZQBase::TouchCallback& onButton);
 
 }  // namespace dialog_layout

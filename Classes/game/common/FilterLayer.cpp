@@ -35,13 +35,7 @@ void showNode(engine::Node* node, bool visible) {
 FilterLayer* FilterLayer::create(bool removeOnClose) { return engine::createWith<FilterLayer>(removeOnClose); }
 
 FilterLayer* FilterLayer::showView(bool removeOnClose) {
-    PBase* scene = morvaxen::Singleton<GameData>::getInstance()->getPBase();
-    if (!scene) return nullptr;
-    FilterLayer* filter = create(removeOnClose);
-    if (!filter) return nullptr;
-    scene->addView(filter, LOCAL_ZORDER_POPUP);
-    filter->show(2, true);
-    return filter;
+    return dialog_layout::showOnScene<FilterLayer>(LOCAL_ZORDER_POPUP, removeOnClose);
 }
 
 bool FilterLayer::init(bool removeOnClose) {
@@ -60,7 +54,9 @@ engine::Node* FilterLayer::styleRow(int row) const {
     return _layout->getSubNode(("style_bg" + std::to_string(row)).c_str());
 }
 
-engine::Node* FilterLayer::tag(int index) const { return _layout->getSubNode(("tag_" + std::to_string(index)).c_str()); }
+engine::Node* FilterLayer::tag(int index) const {
+    return _layout->getSubNode(("tag_" + std::to_string(index)).c_str());
+}
 
 std::string FilterLayer::styleValue(engine::Node* bg) {
     ZQBase* base = ZQBase::convertToZQBase(bg);

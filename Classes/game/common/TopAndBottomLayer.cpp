@@ -64,7 +64,8 @@ void TopAndBottomLayer::bindNodes() {
     };
     const auto imageView = [this](const char* name) {
         ZQSpriteImageView* found = _layout->getSubImageView(name);
-        if (!found) game_log::error("TopAndBottomLayer::bindNodes", std::string(kLayout) + " has no image view " + name);
+        if (!found)
+            game_log::error("TopAndBottomLayer::bindNodes", std::string(kLayout) + " has no image view " + name);
         return found;
     };
     _topBar = layer("bg_up_layer");
@@ -73,7 +74,8 @@ void TopAndBottomLayer::bindNodes() {
         counter.layer = layer(counter.layerName);
         counter.label = _layout->getSubLabel(counter.labelName);
         if (!counter.label) {
-            game_log::error("TopAndBottomLayer::bindNodes", std::string(kLayout) + " has no label " + counter.labelName);
+            game_log::error("TopAndBottomLayer::bindNodes",
+                            std::string(kLayout) + " has no label " + counter.labelName);
         }
     }
     _theme = _layout->getSubSprite("theme");
@@ -85,8 +87,8 @@ void TopAndBottomLayer::bindNodes() {
     static const char* const kIcons[kMenuCount] = {"icon_home", "icon_com", "icon_story", "icon_bou", "icon_studio"};
     for (int i = 0; i < kMenuCount; ++i) _menuIcons[i] = imageView(kIcons[i]);
     if (ZQSpriteImageView* home = _menuIcons[BottomMenuHome]) {
-        _highlight = ZQUtils::playParticle("particles/skin.plist", home, kParticleZ, true, true, engine::Vec2::ZERO,
-                                           1.0f, 0.0f);
+        _highlight =
+            ZQUtils::playParticle("particles/skin.plist", home, kParticleZ, true, true, engine::Vec2::ZERO, 1.0f, 0.0f);
     }
     if (_backButton) _backButton->setVisible(false);
     if (_counters[kTicket].layer) _counters[kTicket].layer->setVisible(false);
@@ -276,8 +278,9 @@ void TopAndBottomLayer::onExit() {
 
 void TopAndBottomLayer::startAni() {
     const auto slideIn = [](float dy) {
-        return engine::Spawn::create(engine::FadeIn::create(kEntranceSeconds),
-                                     engine::EaseSineOut::create(engine::MoveBy::create(kEntranceSeconds, engine::Vec2(0, dy))));
+        return engine::Spawn::create(
+            engine::FadeIn::create(kEntranceSeconds),
+            engine::EaseSineOut::create(engine::MoveBy::create(kEntranceSeconds, engine::Vec2(0, dy))));
     };
     if (_topBar) {
         ZQLayer* bar = _topBar;

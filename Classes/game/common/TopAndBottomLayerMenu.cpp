@@ -22,8 +22,8 @@
 #include "utils/Utils4Me.h"
 
 #include "engine/base/RefPtr.h"
-#include "engine/renderer/Texture2D.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -73,7 +73,9 @@ void TopAndBottomLayer::bindEvents() {
     for (int i = 0; i < kMenuCount; ++i) {
         ZQSpriteImageView* icon = _menuIcons[i];
         if (!icon) continue;
-        const int feature = i == BottomMenuShop ? FunctionOpen::kShop : i == BottomMenuStudio ? FunctionOpen::kStudio : 0;
+        const int feature = i == BottomMenuShop     ? FunctionOpen::kShop
+                            : i == BottomMenuStudio ? FunctionOpen::kStudio
+                                                    : 0;
         if (feature) {
             if (engine::Node* lock = dialog_layout::child(icon, "unlock", kLayout)) {
                 lock->setVisible(!FunctionOpen::checkOpen(feature));

@@ -1,6 +1,7 @@
 #pragma once
 // The contest hub (game number 15). Small form: its layout under the bar with the ticket
-// counter, the contest title and the contest entry of the bottom menu marked. It takes no entry parameter; back leaves it by the bar's default way back.
+// counter, the contest title and the contest entry of the bottom menu marked. It takes no entry parameter; back leaves
+// it by the bar's default way back.
 #include "PBase.h"
 
 class ZQBase;

@@ -3,6 +3,7 @@
 #include "data/Singleton.h"
 #include "game/common/FilterLayer.h"
 #include "game/common/FirstEnterPopController.h"
+#include "game/common/ItemAddressLayer.h"
 
 #include <cstdlib>
 
@@ -66,10 +67,14 @@ void GuideModel::setCurStepId(const std::string& stepId) {
     _stepWaiting = !stepId.empty();
 }
 
-
 bool GuideModel::pointAt(ZQBase* button) {
     _target = button;
     return button != nullptr;
+}
+
+bool GuideModel::findAddressBtn(const std::string& argument) {
+    auto* view = dynamic_cast<ItemAddressLayer*>(getView("ItemAddressLayer"));
+    return pointAt(view ? view->getAddressBtn(argument) : nullptr);
 }
 
 bool GuideModel::findFilterPropBtn(const std::string& argument) {

@@ -44,9 +44,9 @@ public:
     // (type 1: the main scene). Recorded; no guide starts in this form.
     void check(int type, const std::string& parameter);
 
-    // The step actions: the button of the view registered as "FilterLayer" (and later
-    // "ItemAddressLayer") that the overlay points at; false when the view or the button is
-    // missing.
+    // The step actions: the button of the view registered as "ItemAddressLayer" or
+    // "FilterLayer" that the overlay points at; false when the view or the button is missing.
+    bool findAddressBtn(const std::string& argument);
     bool findFilterPropBtn(const std::string& argument);
     bool findFilterTagBtn(const std::string& argument);
     bool findFilterCommitBtn(const std::string& argument);

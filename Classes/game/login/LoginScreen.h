@@ -16,4 +16,9 @@ public:
     // polish, 3 pattern, 4 sticker, 5 jewel. Filled at login from the new-item marker file,
     // raised by first gains, lowered when a new goods cell is seen; a missing slot reads 0.
     inline static std::map<int, int> FightingMenuOneRedPointShow;
+
+    // After a login's save is in: fills the models from it. For now it starts the home
+    // scene's first-entry pop-ups afresh (FirstEnterPopController::init(0, false)), so that
+    // every login shows them once.
+    static void initGameData();
 };

@@ -25,7 +25,8 @@ const PLoader s_loader(GameNumber::Home, &MainScene::createSceneNode, &MainScene
 engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
 
 engine::EventListenerCustom* listen(const char* name, const std::function<void()>& fn) {
-    engine::EventListenerCustom* listener = engine::EventListenerCustom::create(name, [fn](engine::EventCustom*) { fn(); });
+    engine::EventListenerCustom* listener =
+        engine::EventListenerCustom::create(name, [fn](engine::EventCustom*) { fn(); });
     dispatcher()->addEventListenerWithFixedPriority(listener, -1);
     return listener;
 }

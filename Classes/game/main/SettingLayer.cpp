@@ -1,11 +1,11 @@
 #include "game/main/SettingLayer.h"
 
+#include "data/Singleton.h"
 #include "framework/layout/ZQLayerJsonEx.h"
 #include "framework/utils/ZQUtils.h"
 #include "game/common/DialogLayout.h"
 #include "game/common/GMLayer.h"
 #include "game/common/VoiceController.h"
-#include "data/Singleton.h"
 
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"

@@ -21,13 +21,8 @@ PackagePopView* PackagePopView::create(const std::vector<std::string>& packageId
 }
 
 PackagePopView* PackagePopView::showView(const std::vector<std::string>& packageIds) {
-    PBase* scene = morvaxen::Singleton<GameData>::getInstance()->getPBase();
-    if (!scene || packageIds.empty()) return nullptr;
-    PackagePopView* view = create(packageIds);
-    if (!view) return nullptr;
-    scene->addView(view, LOCAL_ZORDER_TOP_POPUP);
-    view->show(2, true);
-    return view;
+    if (packageIds.empty()) return nullptr;
+    return dialog_layout::showOnScene<PackagePopView>(LOCAL_ZORDER_TOP_POPUP, packageIds);
 }
 
 void PackagePopView::showNewPackage() {

@@ -1,33 +1,20 @@
 #include "game/shop/ShopBuyView.h"
 
-#include "PBase.h"
 #include "config/GoodsTables.h"
-#include "data/GameData.h"
-#include "data/Singleton.h"
 #include "framework/layout/ZQLayerJsonEx.h"
 #include "game/common/DialogLayout.h"
-
-#include "engine/nodes/Label.h"
 
 ShopBuyView* ShopBuyView::create(const std::string& itemId) { return engine::createWith<ShopBuyView>(itemId); }
 
 ShopBuyView* ShopBuyView::showView(const std::string& itemId) {
-    PBase* scene = morvaxen::Singleton<GameData>::getInstance()->getPBase();
-    if (!scene) return nullptr;
-    ShopBuyView* view = create(itemId);
-    if (!view) return nullptr;
-    scene->addView(view, LOCAL_ZORDER_POPUP);
-    view->show(2, true);
-    return view;
+    return dialog_layout::showOnScene<ShopBuyView>(LOCAL_ZORDER_POPUP, itemId);
 }
 
 bool ShopBuyView::init(const std::string& itemId) {
     const ItemBuy* row = ConfigDataTemplateXml<ItemBuy>::find(itemId);
     if (!row) return false;
     _key = itemId;
-    ZQLayerJsonEx* layout = dialog_layout::loadCentred(kLayout);
-    if (!layout || !KXModalDialogEx::init(layout, true)) return false;
-    if (auto* name = dynamic_cast<engine::Label*>(dialog_layout::node(layout, "text_name"))) name->setString(row->name);
-    dialog_layout::bindClick(layout, "button_close", [this](engine::Node*, ZQTouchEvent*) { close(2); });
-    return true;
+    ZQLayerJsonEx* layout = dialog_layout::loadBoard(kLayout, row->name, "button_close",
+                                                     [this](engine::Node*, ZQTouchEvent*) { close(2); });
+    return layout && KXModalDialogEx::init(layout, true);
 }

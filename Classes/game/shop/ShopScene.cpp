@@ -1,10 +1,8 @@
 #include "game/shop/ShopScene.h"
 
-#include "config/ChapterTables.h"
 #include "config/GoodsTables.h"
-#include "data/GameData.h"
+#include "data/ItemModel.h"
 #include "data/Singleton.h"
-#include "game/chapter/ChapterModel.h"
 #include "game/common/SceneEntry.h"
 #include "game/common/TopAndBottomLayer.h"
 #include "game/shop/ShopBuyView.h"
@@ -13,14 +11,7 @@
 namespace {
 const PLoader s_loader(GameNumber::Shop, &ShopScene::createSceneNode, &ShopScene::asyncLoadSceneResource);
 
-bool isUnlocked(const std::string& itemId) {
-    const ChapterModel& chapters = *morvaxen::Singleton<ChapterModel>::getInstance();
-    return Item::isUnlocked(itemId, morvaxen::Singleton<GameData>::getInstance()->getPlayer().level,
-                            [&chapters](const std::string& stage) {
-                                const ChapterNode* row = chapters.getChapterNodeConf(stage);
-                                return row && chapters.checkNodeOpen(row->chapterId, stage);
-                            });
-}
+bool isUnlocked(const std::string& itemId) { return morvaxen::Singleton<ItemModel>::getInstance()->isUnLock(itemId); }
 }  // namespace
 
 engine::Node* ShopScene::createSceneNode(void* entry) { return createSceneObject<ShopScene>(entry); }
@@ -59,4 +50,6 @@ ZQBase* ShopScene::getBottomBtn(int index) const {
     return getTopAndBottomLayer() ? getTopAndBottomLayer()->getMenuBtn(index) : nullptr;
 }
 
-ZQBase* ShopScene::getBackBtn() const { return getTopAndBottomLayer() ? getTopAndBottomLayer()->getBackBtn() : nullptr; }
+ZQBase* ShopScene::getBackBtn() const {
+    return getTopAndBottomLayer() ? getTopAndBottomLayer()->getBackBtn() : nullptr;
+}

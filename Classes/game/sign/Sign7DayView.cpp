@@ -12,15 +12,7 @@
 
 Sign7DayView* Sign7DayView::create() { return engine::createWith<Sign7DayView>(); }
 
-Sign7DayView* Sign7DayView::showView() {
-    PBase* scene = morvaxen::Singleton<GameData>::getInstance()->getPBase();
-    if (!scene) return nullptr;
-    Sign7DayView* view = create();
-    if (!view) return nullptr;
-    scene->addView(view, LOCAL_ZORDER_POPUP);
-    view->show(2, true);
-    return view;
-}
+Sign7DayView* Sign7DayView::showView() { return dialog_layout::showOnScene<Sign7DayView>(LOCAL_ZORDER_POPUP); }
 
 bool Sign7DayView::init() {
     ZQLayerJsonEx* layout = dialog_layout::loadCentred(kLayout);

@@ -12,15 +12,7 @@
 
 SignDailyView* SignDailyView::create() { return engine::createWith<SignDailyView>(); }
 
-SignDailyView* SignDailyView::showView() {
-    PBase* scene = morvaxen::Singleton<GameData>::getInstance()->getPBase();
-    if (!scene) return nullptr;
-    SignDailyView* view = create();
-    if (!view) return nullptr;
-    scene->addView(view, LOCAL_ZORDER_POPUP);
-    view->show(2, true);
-    return view;
-}
+SignDailyView* SignDailyView::showView() { return dialog_layout::showOnScene<SignDailyView>(LOCAL_ZORDER_POPUP); }
 
 bool SignDailyView::init() {
     ZQLayerJsonEx* layout = dialog_layout::loadCentred(kLayout);

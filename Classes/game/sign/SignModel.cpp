@@ -5,6 +5,7 @@
 #include "framework/utils/GameLog.h"
 #include "game/common/FirstEnterPopController.h"
 #include "game/manager/ScheduleManager.h"
+#include "network/ChatByNet.h"
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
@@ -36,8 +37,15 @@ void SignModel::init7DaySign(const engine::JsonNode& status) {
 }
 
 void SignModel::sendGetSevenSign(bool fromPopSequence) {
-    // No server client yet: the fetch is answered as one that reached no server.
-    onGetSevenSign(-1, engine::JsonNode(), fromPopSequence);
+    engine::ValueMap params;
+    morvaxen::Singleton<ChatByNet>::getInstance()->sendMessage(
+        "getsevensign", params,
+        [fromPopSequence](int rt, void* data) {
+            const auto* node = static_cast<const engine::JsonNode*>(data);
+            morvaxen::Singleton<SignModel>::getInstance()->onGetSevenSign(rt, node ? *node : engine::JsonNode(),
+                                                                          fromPopSequence);
+        },
+        true, NetworkData(), true);
 }
 
 void SignModel::onGetSevenSign(int rt, const engine::JsonNode& data, bool fromPopSequence) {

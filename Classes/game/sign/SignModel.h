@@ -20,7 +20,8 @@ public:
     // for a claimed day); an absent object reads as "cd" 0 with nothing claimed.
     void init7DaySign(const engine::JsonNode& sevenTaskStatus);
 
-    // Sends "getsevensign"; its reply goes to onGetSevenSign with the flag.
+    // Sends "getsevensign" (busy layer shown, the player's code added, the default request
+    // options); its reply goes to onGetSevenSign with the flag.
     void sendGetSevenSign(bool fromPopSequence);
     // The "getsevensign" reply. With rt 0: the day ("daily", default 1), the next-day
     // deadline ("cd") and "flag" are stored; then, from the pop-up sequence with today

@@ -1,9 +1,9 @@
 #pragma once
 // The studio's drawing list, opened on the page of a drawing's recipe (ItemMake row).
 //
-// Small form: the layout "game/json/NailDesign.json" with the page of the recipe (ItemMake::studioPage) and the drawing's key in "text_name";
-// its button "button_close" closes it (animation 2). Made only for a key with a row.
-// Main thread only.
+// Small form: the layout "game/json/NailDesign.json" with the page of the recipe (ItemMake::studioPage) and the
+// drawing's key in "text_name"; its button "button_close" closes it (animation 2). Made only for a key with a row. Main
+// thread only.
 #include "kit/KXModalDialogEx.h"
 
 #include <string>

@@ -25,4 +25,6 @@ ZQBase* StudioScene::getBottomBtn(int index) const {
     return getTopAndBottomLayer() ? getTopAndBottomLayer()->getMenuBtn(index) : nullptr;
 }
 
-ZQBase* StudioScene::getCloseBtn() const { return getTopAndBottomLayer() ? getTopAndBottomLayer()->getBackBtn() : nullptr; }
+ZQBase* StudioScene::getCloseBtn() const {
+    return getTopAndBottomLayer() ? getTopAndBottomLayer()->getBackBtn() : nullptr;
+}

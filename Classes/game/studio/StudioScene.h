@@ -1,6 +1,7 @@
 #pragma once
 // The studio hub (game number 11). Small form: its layout under the bar with the studio
-// title and the studio entry of the bottom menu marked. It takes no entry parameter; back leaves it by the bar's default way back.
+// title and the studio entry of the bottom menu marked. It takes no entry parameter; back leaves it by the bar's
+// default way back.
 #include "PBase.h"
 
 class ZQBase;

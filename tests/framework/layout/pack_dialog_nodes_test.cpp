@@ -1,4 +1,5 @@
-// The sample pack's layouts of the common dialogs hold every node their code binds, of the
+// The sample pack's layouts of the common dialogs, the bar and the scenes hold every node their
+// code binds, of the
 // kind it binds it as (a node of another kind is as good as missing), and every goods row
 // has its icon.
 #include "config/GoodsTables.h"
@@ -11,6 +12,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +21,7 @@
 
 namespace {
 
-enum class Kind { Label, Sprite, ImageView, Layer, Scroll };
+enum class Kind { Label, Sprite, ImageView, Layer, Scroll, Particle };
 
 struct NodeRow {
     const char* file;
@@ -62,6 +64,95 @@ const NodeRow kNodes[] = {
     {"GMuse", "icon_bg_4", Kind::Sprite, nullptr},
     {"GMuse", "icon", Kind::Sprite, "icon_bg_1"},
     {"GMuse", "num", Kind::Label, "icon_bg_1"},
+    {"NailFixed", "energy_layer", Kind::Layer, "bg_up_layer"},
+    {"NailFixed", "num_energy", Kind::Label, "energy_layer"},
+    {"NailFixed", "energy_Particle", Kind::Particle, "energy_layer"},
+    {"NailFixed", "gold_layer", Kind::Layer, "bg_up_layer"},
+    {"NailFixed", "num_gold", Kind::Label, "gold_layer"},
+    {"NailFixed", "gold_Particle", Kind::Particle, "gold_layer"},
+    {"NailFixed", "gem_layer", Kind::Layer, "bg_up_layer"},
+    {"NailFixed", "num_gem", Kind::Label, "gem_layer"},
+    {"NailFixed", "gem_Particle", Kind::Particle, "gem_layer"},
+    {"NailFixed", "ticket_layer", Kind::Layer, "bg_up_layer"},
+    {"NailFixed", "ticket_num", Kind::Label, "ticket_layer"},
+    {"NailFixed", "ticket_Particle", Kind::Particle, "ticket_layer"},
+    {"NailFixed", "moneyA_layer", Kind::Layer, "bg_up_layer"},
+    {"NailFixed", "moneyA_num", Kind::Label, "moneyA_layer"},
+    {"NailFixed", "moneyA_Particle", Kind::Particle, "moneyA_layer"},
+    {"NailFixed", "bg_up_layer", Kind::Layer, nullptr},
+    {"NailFixed", "bg_down_layer", Kind::Layer, nullptr},
+    {"NailFixed", "theme", Kind::Sprite, nullptr},
+    {"NailFixed", "button_set", Kind::ImageView, nullptr},
+    {"NailFixed", "button_back", Kind::ImageView, nullptr},
+    {"NailFixed", "level", Kind::Label, "button_set"},
+    {"NailFixed", "name", Kind::Label, "button_set"},
+    {"NailFixed", "icon_home", Kind::ImageView, "bg_down_layer"},
+    {"NailFixed", "icon_com", Kind::ImageView, "bg_down_layer"},
+    {"NailFixed", "icon_story", Kind::ImageView, "bg_down_layer"},
+    {"NailFixed", "icon_bou", Kind::ImageView, "bg_down_layer"},
+    {"NailFixed", "icon_studio", Kind::ImageView, "bg_down_layer"},
+    {"NailFilter", "style_layer", Kind::Scroll, nullptr},
+    {"NailFilter", "tag_layer", Kind::Scroll, nullptr},
+    {"NailFilter", "button_style", Kind::Sprite, nullptr},
+    {"NailFilter", "button_tag", Kind::Sprite, nullptr},
+    {"NailFilter", "button_submit", Kind::Sprite, nullptr},
+    {"NailFilter", "style_bg1", Kind::Sprite, nullptr},
+    {"NailFilter", "style_bg2", Kind::Sprite, nullptr},
+    {"NailFilter", "style_bg3", Kind::Sprite, nullptr},
+    {"NailFilter", "tag_1", Kind::Sprite, nullptr},
+    {"NailFilter", "tag_2", Kind::Sprite, nullptr},
+    {"NailFilter", "tag_3", Kind::Sprite, nullptr},
+    {"NailFilter", "tag_4", Kind::Sprite, nullptr},
+    {"NailFilter", "tag_5", Kind::Sprite, nullptr},
+    {"NailFilter", "tag_6", Kind::Sprite, nullptr},
+    {"NailFilter", "tag_7", Kind::Sprite, nullptr},
+    {"NailFilter", "tag_8", Kind::Sprite, nullptr},
+    {"NailFilter", "tag_9", Kind::Sprite, nullptr},
+    {"NailFilter", "tag_10", Kind::Sprite, nullptr},
+    {"NailFilter", "tag_11", Kind::Sprite, nullptr},
+    {"NailFilter", "tag_12", Kind::Sprite, nullptr},
+    {"NailFilter", "tag_13", Kind::Sprite, nullptr},
+    {"NailFilter", "tag_14", Kind::Sprite, nullptr},
+    {"NailFilter", "tag_15", Kind::Sprite, nullptr},
+    {"NailFilter", "tag_16", Kind::Sprite, nullptr},
+    {"NailFilter", "tag_17", Kind::Sprite, nullptr},
+    {"NailFilter", "tag_18", Kind::Sprite, nullptr},
+    {"NailFilter", "tag_19", Kind::Sprite, nullptr},
+    {"NailFilter", "tag_20", Kind::Sprite, nullptr},
+    {"NailFilter", "tag_21", Kind::Sprite, nullptr},
+    {"Nailjump", "icon", Kind::Sprite, nullptr},
+    {"Nailjump", "num", Kind::Label, nullptr},
+    {"Nailjump", "button_layer", Kind::Scroll, nullptr},
+    {"Nailjump", "unavailable_text", Kind::Label, nullptr},
+    {"Nailjump", "star01", Kind::Sprite, nullptr},
+    {"Nailjump", "star02", Kind::Sprite, nullptr},
+    {"Nailjump", "star03", Kind::Sprite, nullptr},
+    {"Nailjump", "star04", Kind::Sprite, nullptr},
+    {"Nailjump", "star05", Kind::Sprite, nullptr},
+    {"Nailhome", "button_chapter", Kind::Sprite, nullptr},
+    {"Nailhome", "chapter_hint", Kind::Sprite, nullptr},
+    {"NailChapter", "text_chapter", Kind::Label, nullptr},
+    {"NailSetting", "button_close", Kind::Sprite, nullptr},
+    {"NailSetting", "GMuse", Kind::Sprite, nullptr},
+    {"Nailshoppingmall", "tab_0", Kind::Sprite, nullptr},
+    {"Nailshoppingmall", "tab_1", Kind::Sprite, nullptr},
+    {"Nailshoppingmall", "tab_2", Kind::Sprite, nullptr},
+    {"Nailsevenday", "button_sign", Kind::Sprite, nullptr},
+    {"Nailsevenday", "text_name", Kind::Label, nullptr},
+    {"Nailsign", "button_sign", Kind::Sprite, nullptr},
+    {"Nailsign", "text_name", Kind::Label, nullptr},
+    {"Nailpackage", "button_close", Kind::Sprite, nullptr},
+    {"Nailpackage", "text_name", Kind::Label, nullptr},
+    {"NailDesign", "button_close", Kind::Sprite, nullptr},
+    {"NailDesign", "text_name", Kind::Label, nullptr},
+    {"NailDesignready", "button_close", Kind::Sprite, nullptr},
+    {"NailDesignready", "text_name", Kind::Label, nullptr},
+    {"NailBuynum", "button_close", Kind::Sprite, nullptr},
+    {"NailBuynum", "text_name", Kind::Label, nullptr},
+    {"Nailnote", "button_close", Kind::Sprite, nullptr},
+    {"Nailnote", "text_name", Kind::Label, nullptr},
+    {"NailChapteropen", "button_close", Kind::Sprite, nullptr},
+    {"NailChapteropen", "text_name", Kind::Label, nullptr},
 };
 
 engine::Node* ofKind(ZQLayerJson& layout, const char* name, Kind kind) {
@@ -71,6 +162,7 @@ engine::Node* ofKind(ZQLayerJson& layout, const char* name, Kind kind) {
         case Kind::ImageView: return layout.getSubImageView(name);
         case Kind::Layer: return layout.getSubLayer(name);
         case Kind::Scroll: return layout.getSubScrollLayer(name);
+        case Kind::Particle: return layout.getSubParticle(name);
     }
     return nullptr;
 }
@@ -91,6 +183,72 @@ TEST_F(PackDialogNodesTest, EachDialogLayoutHasTheNodesItsCodeBinds) {
             ASSERT_NE(node->getParent(), nullptr) << row.node;
             EXPECT_EQ(node->getParent()->getName(), row.parent) << file << ": " << row.node;
         }
+    }
+}
+
+// Children that the code finds under a parent by name (the names repeat across parents).
+struct ChildRow {
+    const char* file;
+    const char* parent;
+    const char* child;
+};
+
+const ChildRow kChildren[] = {
+    {"NailFixed", "icon_home", "icon_yes"},   {"NailFixed", "icon_com", "icon_yes"},
+    {"NailFixed", "icon_story", "icon_yes"},  {"NailFixed", "icon_bou", "icon_yes"},
+    {"NailFixed", "icon_studio", "icon_yes"}, {"NailFixed", "icon_bou", "unlock"},
+    {"NailFixed", "icon_studio", "unlock"},   {"NailFilter", "button_style", "yes"},
+    {"NailFilter", "button_tag", "yes"},      {"Nailshoppingmall", "tab_0", "yes"},
+    {"Nailshoppingmall", "tab_1", "yes"},     {"Nailshoppingmall", "tab_2", "yes"},
+};
+
+TEST_F(PackDialogNodesTest, ChildrenFoundByNameUnderTheirParentsArePresent) {
+    for (const ChildRow& row : kChildren) {
+        const std::string file = std::string("game/json/") + row.file + ".json";
+        engine::RefPtr<ZQLayerJsonEx> layout(ZQLayerJsonEx::create(file.c_str()));
+        ASSERT_NE(layout.get(), nullptr) << file;
+        engine::Node* parent = layout->getSubNode(row.parent);
+        ASSERT_NE(parent, nullptr) << file << ": " << row.parent;
+        EXPECT_NE(parent->getChildByName(row.child), nullptr) << file << ": " << row.parent << "/" << row.child;
+    }
+    // Every style option has its value and mark, every tag its text and mark, every star its
+    // lit star.
+    engine::RefPtr<ZQLayerJsonEx> filter(ZQLayerJsonEx::create("game/json/NailFilter.json"));
+    ASSERT_NE(filter.get(), nullptr);
+    for (int r = 1; r <= 3; ++r) {
+        engine::Node* row = filter->getSubNode(("style_bg" + std::to_string(r)).c_str());
+        ASSERT_NE(row, nullptr) << r;
+        for (const char* tip : {"tip1", "tip2"}) {
+            engine::Node* option = row->getChildByName(tip);
+            ASSERT_NE(option, nullptr) << r << tip;
+            EXPECT_NE(option->getChildByName("bg"), nullptr) << r << tip;
+            EXPECT_NE(option->getChildByName("yes"), nullptr) << r << tip;
+        }
+    }
+    for (int t = 1; t <= 21; ++t) {
+        engine::Node* tag = filter->getSubNode(("tag_" + std::to_string(t)).c_str());
+        ASSERT_NE(tag, nullptr) << t;
+        EXPECT_NE(dynamic_cast<engine::Label*>(tag->getChildByName("text_tag")), nullptr) << t;
+        EXPECT_NE(tag->getChildByName("yes"), nullptr) << t;
+    }
+    engine::RefPtr<ZQLayerJsonEx> jump(ZQLayerJsonEx::create("game/json/Nailjump.json"));
+    ASSERT_NE(jump.get(), nullptr);
+    for (int s = 1; s <= 5; ++s) {
+        engine::Node* star = jump->getSubNode(("star0" + std::to_string(s)).c_str());
+        ASSERT_NE(star, nullptr) << s;
+        EXPECT_NE(star->getChildByName("yes"), nullptr) << s;
+    }
+    ZQScrollLayer* sources = jump->getSubScrollLayer("button_layer");
+    ASSERT_NE(sources, nullptr);
+    ASSERT_EQ(sources->getItemCount(), 1) << "the row template";
+    EXPECT_NE(dynamic_cast<engine::Label*>(sources->getItem(0)->getContentNode()->getChildByName("text")), nullptr);
+}
+
+TEST_F(PackDialogNodesTest, TheSixTitlePicturesArePresent) {
+    for (const char* name : {"boutique", "shop", "story", "studio", "task", "competition"}) {
+        EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(std::string("game/ui/text/text_theme/text_") + name +
+                                                                  ".png"))
+            << name;
     }
 }
 

@@ -147,7 +147,8 @@ TEST_F(BarCountersTest, AutoAdaptationFitsTheListBetweenTheBars) {
                              {false, 0, true, 200, true},
                              {false, 0, true, 3000, false}};
     for (const FitCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.hideBottom) + " " + std::to_string(c.margin) + " " + std::to_string(c.itemHeight));
+        SCOPED_TRACE(std::to_string(c.hideBottom) + " " + std::to_string(c.margin) + " " +
+                     std::to_string(c.itemHeight));
         PBase* scene = enterRegistered(GameNumber::Home);
         ASSERT_NE(scene, nullptr);
         TopAndBottomLayer* bar = currentBar();

@@ -12,6 +12,7 @@
 #include "framework/utils/ZQUtils.h"
 #include "game/chapter/ChapterModel.h"
 #include "game/chapter/ChapterScene.h"
+#include "game/common/MsgBox.h"
 #include "game/common/SceneEntry.h"
 #include "game/common/TopAndBottomLayer.h"
 #include "game/main/SettingLayer.h"
@@ -56,9 +57,9 @@ struct MenuCase {
 };
 
 TEST_F(BarMenuTest, BottomMenuEntriesGoThroughTheirGates) {
-    const MenuCase cases[] = {{1, false, GameNumber::Login},       {1, true, GameNumber::Competition},
-                              {2, false, GameNumber::Chapters},    {3, false, GameNumber::Login},
-                              {3, true, GameNumber::Shop},         {4, false, GameNumber::Login},
+    const MenuCase cases[] = {{1, false, GameNumber::Login},    {1, true, GameNumber::Competition},
+                              {2, false, GameNumber::Chapters}, {3, false, GameNumber::Login},
+                              {3, true, GameNumber::Shop},      {4, false, GameNumber::Login},
                               {4, true, GameNumber::Studio}};
     for (const MenuCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.index) + (c.open ? " open" : " closed"));
@@ -76,6 +77,14 @@ TEST_F(BarMenuTest, BottomMenuEntriesGoThroughTheirGates) {
             EXPECT_EQ(currentBar(), bar) << "the scene stays";
             EXPECT_EQ(bar->getBottomIndex(), 0) << "the mark stays";
             EXPECT_EQ(sceneManager().getCurSceneNum(), 2);
+            int boxes = 0;
+            for (engine::Node* child : gameData().getPBase()->getChildren()) {
+                if (auto* box = dynamic_cast<MsgBox*>(child)) {
+                    ++boxes;
+                    EXPECT_EQ(box->getType(), 1) << "one button";
+                }
+            }
+            EXPECT_EQ(boxes, 1) << "the gate's message";
         } else {
             EXPECT_EQ(currentNumber(), c.goesTo);
             EXPECT_EQ(sceneManager().getCurSceneNum(), 1) << "the stack is reset";
@@ -91,6 +100,7 @@ TEST_F(BarMenuTest, TheCurrentEntryDoesNothingAndLocksShowClosedFeatures) {
     TopAndBottomLayer* bar = currentBar();
     EXPECT_TRUE(bar->getMenuIcon(3)->getChildByName("unlock")->isVisible());
     EXPECT_TRUE(bar->getMenuIcon(4)->getChildByName("unlock")->isVisible());
+    EXPECT_EQ(bar->getMenuIcon(1)->getChildByName("unlock"), nullptr) << "contests have no lock mark";
     engine::AudioEngine::clearCalls();
     tapMenu(0);
     EXPECT_EQ(playCount(kMenuSound), 0);

@@ -10,8 +10,8 @@
 #include "game/guide/GuideModel.h"
 
 #include "engine/events/EventDispatcher.h"
-#include "engine/events/InputInjector.h"
 #include "engine/events/EventListener.h"
+#include "engine/events/InputInjector.h"
 #include "engine/nodes/Label.h"
 #include "engine/scene/Director.h"
 
@@ -51,9 +51,7 @@ protected:
         auto* node = dynamic_cast<engine::Node*>(filter->getTagBtn(index));
         return node ? dynamic_cast<engine::Label*>(node->getChildByName("text_tag")) : nullptr;
     }
-    bool marked(ZQBase* option) {
-        return dynamic_cast<engine::Node*>(option)->getChildByName("yes")->isVisible();
-    }
+    bool marked(ZQBase* option) { return dynamic_cast<engine::Node*>(option)->getChildByName("yes")->isVisible(); }
 
     FilterLayer* filter = nullptr;
     std::vector<FilterChoice> submitted;
@@ -95,7 +93,8 @@ TEST_F(FilterLayerTest, TagsAreTwoAtMostAndSubmitSendsBothLists) {
     filter->onClickTag(tagLabel(1));
     filter->onClickTag(tagLabel(2));
     filter->onClickTag(tagLabel(3));
-    EXPECT_EQ(filter->getSelectedTags(), (std::vector<std::string>{tagLabel(2)->getString(), tagLabel(3)->getString()}));
+    EXPECT_EQ(filter->getSelectedTags(),
+              (std::vector<std::string>{tagLabel(2)->getString(), tagLabel(3)->getString()}));
     EXPECT_FALSE(marked(filter->getTagBtn(1)));
     EXPECT_TRUE(marked(filter->getTagBtn(3)));
     filter->onClickTag(tagLabel(2));

@@ -9,6 +9,7 @@
 #include "game/chapter/ChapterModel.h"
 #include "game/common/FirstEnterPopController.h"
 #include "game/guide/GuideModel.h"
+#include "game/login/LoginScreen.h"
 #include "game/main/MainScene.h"
 #include "game/mall/PackagePopView.h"
 #include "game/manager/ScheduleManager.h"
@@ -61,7 +62,9 @@ protected:
 
 TEST_F(FirstEnterPopTest, NothingDueShowsNothingAndRunsTheTutorialCheckOnce) {
     nothingDue();
-    ASSERT_NE(enterRegistered(GameNumber::Home), nullptr);
+    PBase* home = enterRegistered(GameNumber::Home);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->getLoadingLayer(), nullptr) << "the seven-day event is over: no getsevensign";
     EXPECT_FALSE(pops().isShowPop());
     EXPECT_EQ(pops().getIndex(), 3);
     EXPECT_EQ(mainChecks(), 1);
@@ -72,7 +75,8 @@ TEST_F(FirstEnterPopTest, NothingDueShowsNothingAndRunsTheTutorialCheckOnce) {
     EXPECT_EQ(pops().getIndex(), 3);
     EXPECT_EQ(mainChecks(), 2);
     // A new login starts it again.
-    pops().init(0, false);
+    LoginScreen::initGameData();
+    EXPECT_TRUE(pops().needShowPop());
     sign().setDailyNextTime(distance());
     ASSERT_NE(enterRegistered(GameNumber::Home), nullptr);
     EXPECT_NE(shown<SignDailyView>(), nullptr);
@@ -122,8 +126,12 @@ TEST_F(FirstEnterPopTest, ThePackageOfferWaitsForGuide10011) {
 TEST_F(FirstEnterPopTest, AFailedSevenDayAnswerMovesTheSequenceOn) {
     sign().setSevenEndTime(distance() + 1000);
     sign().setDailyNextTime(distance() + 100);
-    ASSERT_NE(enterRegistered(GameNumber::Home), nullptr);
-    // The fetch had no answer (-1): the sequence went on to its end instead of waiting.
+    PBase* home = enterRegistered(GameNumber::Home);
+    ASSERT_NE(home, nullptr);
+    // "getsevensign" went out (the busy layer was shown for it); the client got no answer
+    // (-1), and the sequence went on to its end instead of waiting for the whole login.
+    ASSERT_NE(home->getLoadingLayer(), nullptr);
+    runFor(0.1f);
     EXPECT_FALSE(pops().isShowPop());
     EXPECT_EQ(pops().getIndex(), 3);
     for (int rt : {-1, 1, 301}) {

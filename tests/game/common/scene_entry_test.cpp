@@ -6,13 +6,13 @@
 #include "framework/sprite/ZQSprite.h"
 #include "framework/sprite/ZQSpriteImageView.h"
 #include "game/chapter/ChapterScene.h"
-#include "game/competition/CompetitionScene.h"
-#include "game/main/MainScene.h"
-#include "game/studio/StudioScene.h"
 #include "game/common/SceneEntry.h"
 #include "game/common/TopAndBottomLayer.h"
+#include "game/competition/CompetitionScene.h"
+#include "game/main/MainScene.h"
 #include "game/mall/MallScene.h"
 #include "game/shop/ShopScene.h"
+#include "game/studio/StudioScene.h"
 
 #include <gtest/gtest.h>
 
