@@ -25,7 +25,7 @@ const engine::ValueMap& params() {
             if (i % 4 == 0) {
                 m.emplace(key, engine::Value(i * 7919));
             } else {
-                m.emplace(key, engine::Value(std::string(56, static_cast<char>('a' + i % 26))));
+                m.emplace(key, engine::Value(std::string(80, static_cast<char>('a' + i % 26))));
             }
         }
         return m;

@@ -1,5 +1,7 @@
 // The server library in process: registrations from several threads at once each get their
-// own code (ThreadSanitizer watches the handlers' state).
+// own code (ThreadSanitizer watches the handlers' state). The threads call the server's
+// request path directly, as its HTTP workers do, so the report covers our code only (the
+// system's cpp-httplib is not instrumented).
 #include "GameServer.h"
 
 #include "kit/KXCryptUtils.h"
@@ -8,7 +10,6 @@
 #include "engine/data/JsonTree.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <mutex>
 #include <set>
@@ -19,8 +20,6 @@ namespace {
 TEST(ServerThreadedTest, ParallelRegistrationsGetDistinctCodes) {
     game_server::Options options;
     game_server::GameServer server(options);
-    const int port = server.start();
-    ASSERT_GT(port, 0);
     const NetworkSettings settings;
     const game_server::Codec codec(settings);
     const std::string plain = R"({"data":{"atoken":1},"response-auth":"N","lang":100,"channel":"GOOGLE_PLAY","tm":0})";
@@ -30,12 +29,11 @@ TEST(ServerThreadedTest, ParallelRegistrationsGetDistinctCodes) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {
-            httplib::Client client("127.0.0.1", port);
-            httplib::Headers headers{{"AID", settings.applicationId}, {"Auth", "T"}};
+            const std::multimap<std::string, std::string> headers{{"AID", settings.applicationId}, {"Auth", "T"}};
             for (int i = 0; i < 10; ++i) {
-                auto result = client.Post("/aregist", headers, body, "text/plain");
-                if (!result || result->status != 200) continue;
-                auto tree = engine::JsonTree::parse(result->body, "reply");
+                auto result = server.handle("/aregist", headers, body, "127.0.0.1:1");
+                if (result.status != 200) continue;
+                auto tree = engine::JsonTree::parse(result.body, "reply");
                 if (!tree) continue;
                 std::lock_guard<std::mutex> guard(lock);
                 codes.insert(tree->root().item("data").getInt("code"));
@@ -43,7 +41,6 @@ TEST(ServerThreadedTest, ParallelRegistrationsGetDistinctCodes) {
         });
     }
     for (auto& thread : threads) thread.join();
-    server.stop();
     EXPECT_EQ(codes.size(), 40u);
     EXPECT_EQ(*codes.begin(), game_server::ServerState::kFirstCode);
 }
