@@ -8,6 +8,7 @@
 #include "engine/scene/Director.h"
 
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <thread>
 
@@ -59,6 +60,10 @@ TextureCache* TextureCache::getInstance() {
         // their textures first.
         director->addPurgeHook(instance, [] { instance->removeUnusedTextures(); }, true);
         director->addShutdownHook(instance, [] { instance->waitForQuit(); });
+        // A process that ends without ending the director (tests, tools) still joins the
+        // loader before the statics made before this point go: a decode left running into
+        // their destruction crashed at exit.
+        std::atexit([] { instance->waitForQuit(); });
     }
     return instance;
 }
