@@ -63,6 +63,9 @@ TextureCache* TextureCache::getInstance() {
         // A process that ends without ending the director (tests, tools) still joins the
         // loader before the statics made before this point go: a decode left running into
         // their destruction crashed at exit.
+        // The main-thread queue the loader posts to is made first, so it is destroyed after
+        // the handler has joined the loader.
+        main_thread_queue::pending();
         std::atexit([] { instance->waitForQuit(); });
     }
     return instance;
