@@ -253,12 +253,8 @@ bool ZQGraphics::setImagePointColor(Image* image, int x, int y, const Color4B& c
     return true;
 }
 
-// Compiled also for AVX2 (chosen at run time where the processor has it): the row tests are
-// vector loops that then take 32 bytes at a time.
-__attribute__((target_clones("avx2", "default"))) void ZQGraphics::fillColor(Image* image, const Vec2& seed,
-                                                                             const Color4B& fill,
-                                                                             const std::vector<Color4B>& boundaries,
-                                                                             int tolerance) {
+void ZQGraphics::fillColor(Image* image, const Vec2& seed, const Color4B& fill, const std::vector<Color4B>& boundaries,
+                           int tolerance) {
     if (!hasPixels(image)) return;
     if (!std::isfinite(seed.x) || !std::isfinite(seed.y)) {
         game_log::error(__func__, "seed is not a point");

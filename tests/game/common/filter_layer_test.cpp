@@ -9,6 +9,7 @@
 #include "game/common/FilterLayer.h"
 #include "game/guide/GuideModel.h"
 
+#include "engine/base/RefPtr.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/InputInjector.h"
@@ -32,9 +33,11 @@ protected:
         engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(_listener, 1);
         filter = FilterLayer::showView(true);
         ASSERT_NE(filter, nullptr);
+        _held = filter;  // kept for the checks after it removed itself
     }
     void TearDown() override {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_listener);
+        _held = nullptr;
         BarTest::TearDown();
     }
     // The "bg" of style option i.
@@ -54,6 +57,7 @@ protected:
     bool marked(ZQBase* option) { return dynamic_cast<engine::Node*>(option)->getChildByName("yes")->isVisible(); }
 
     FilterLayer* filter = nullptr;
+    engine::RefPtr<FilterLayer> _held;
     std::vector<FilterChoice> submitted;
     engine::EventListenerCustom* _listener = nullptr;
 };
