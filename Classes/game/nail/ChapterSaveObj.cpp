@@ -1,5 +1,6 @@
 #include "game/nail/ChapterSaveObj.h"
 
+#include "engine/platform/FileUtils.h"
 #include "framework/utils/GameLog.h"
 #include "utils/StringUtils4Me.h"
 
@@ -147,6 +148,18 @@ ChapterSaveObj getChapterSaveObjByStr(const std::string& text) {
         }
     }
     return record;
+}
+
+ChapterSaveObj createChapterSaveObjByFile(const std::string& folder, const std::string& file) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!folder.empty() && !files->isDirectoryExist(folder) && !files->createDirectory(folder)) {
+        game_log::warn("createChapterSaveObjByFile", "cannot make the design folder " + folder);
+    }
+    if (file.empty() || !files->isFileExist(file)) return ChapterSaveObj();
+    std::string line = files->getStringFromFile(file);
+    const size_t end = line.find('\n');
+    if (end != std::string::npos) line.resize(end);
+    return getChapterSaveObjByStr(line);
 }
 
 std::vector<DecorationItem> readDecorationList(const std::string& list) {

@@ -57,6 +57,11 @@ std::string getStringFromChapterSaveObj(const ChapterSaveObj& record);
 // record without a design. Groups after the eighth and entries after the fifth are ignored.
 ChapterSaveObj getChapterSaveObjByStr(const std::string& text);
 
+// The design in the first line (up to a line feed or the end) of a design file, a full path
+// inside folder; the folder is made when missing. A missing or unreadable file, or an empty
+// first line, gives a record without a design.
+ChapterSaveObj createChapterSaveObjByFile(const std::string& folder, const std::string& file);
+
 // The items of a decoration list in list order. An item of fewer than five parts is skipped
 // with a warning; parts after the fifth are ignored.
 std::vector<DecorationItem> readDecorationList(const std::string& list);
