@@ -2,6 +2,7 @@
 
 #include "FrameTimes.h"
 #include "HostScript.h"
+#include "HostServer.h"
 
 #include "GameApplication.h"
 #include "game/common/GMLayer.h"
@@ -15,6 +16,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/RefPtr.h"
 #include "engine/events/InputInjector.h"
+#include "engine/network/HttpClient.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JavaBridge.h"
@@ -115,6 +117,10 @@ public:
             for (; next < script.commands.size() && script.commands[next].at <= elapsed() + 1e-9; ++next) {
                 perform(script.commands[next]);
             }
+            if (!awaitTransfers()) {
+                _failed = true;
+                break;
+            }
             const bool render = director->isAnimating();
             const auto frameStart = std::chrono::steady_clock::now();
             director->step(kFrameSeconds, render);
@@ -153,6 +159,21 @@ public:
     const std::string& folder() const { return _folder; }
 
 private:
+    // Waits (wall time) until every HTTP transfer's answer is posted to the main thread.
+    static bool awaitTransfers() {
+        engine::HttpClient* client = engine::HttpClient::peekInstance();
+        if (!client || client->getUnpostedCount() == 0) return true;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (client->getUnpostedCount() > 0) {
+            if (std::chrono::steady_clock::now() >= giveUp) {
+                say("an HTTP transfer went unanswered for 10 s: the run fails");
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
     double elapsed() const { return engine::Clock::instance().monotonicSeconds() - _start; }
 
     void noteScene() {
@@ -292,6 +313,10 @@ int runHost(const HostOptions& options) {
     engine::View* view = engine::View::create("salon host");
     view->setFrameSize(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight));
     director->setOpenGLView(view);
+
+    HostServer server;
+    if (!options.serverData.empty() && !server.startInProcess(options.serverData, options.resources)) return 1;
+    if (options.serverData.empty() && !options.serverUrl.empty() && !server.pointAt(options.serverUrl)) return 1;
 
     auto app = std::make_unique<GameApplication>();
     HostShell shell(options, *app);

@@ -8,7 +8,10 @@
 // bridge answers). Like the Android shell, it shows its launch picture ("shell/launch.png")
 // over the game until the game sends bridge action 14. A PNG screenshot of the frame is
 // written to <out>/screenshots/ whenever the running scene changes (once the new scene has
-// drawn) and at the end ("NN_<scene>.png", "final.png").
+// drawn) and at the end ("NN_<scene>.png", "final.png"). No frame is stepped while an HTTP
+// transfer's answer is still to be posted (HttpClient::getUnpostedCount), so each answer
+// lands in the frame after its request whatever the wire's speed; a transfer unanswered
+// after 10 s of wall time fails the run.
 #include <string>
 
 struct HostOptions {
@@ -29,6 +32,11 @@ struct HostOptions {
     // launched, before its first frame; empty: none. For measuring scene switches with their
     // resources already loaded.
     std::string preload;
+    // The game server: a data folder runs the loopback game server inside the host (a free
+    // 127.0.0.1 port, the game's clock); an address points the game at a server elsewhere.
+    // Both empty: the pack's built-in bases. See HostServer.h.
+    std::string serverData;
+    std::string serverUrl;
 };
 
 // The process exit code: 0 when the run went through and its screenshots were written.

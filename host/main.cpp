@@ -1,11 +1,13 @@
 // The headless host: plays the Android shell's role on Linux.
 //
 //   salon_host [--resources DIR] [--out DIR] [--writable DIR] [--frame WxH] [--seconds S]
-//              [--script FILE] [--frame-times] [--preload LAYOUT] [--demo]
+//              [--script FILE] [--frame-times] [--preload LAYOUT] [--server DIR | --server-url URL]
+//              [--demo]
 //
 // Runs the game for S seconds of game time (default 5) on a W x H frame (default 720 x 1280)
 // and writes its screenshots to DIR/screenshots (default out/). --demo runs the engine demo
-// scene instead.
+// scene instead. --server DIR runs the loopback game server inside the host with its data in
+// DIR; --server-url URL points the game at a server elsewhere (HostServer.h).
 #include "EngineDemo.h"
 #include "HostRun.h"
 #include "framework/utils/ZQHeadlessShell.h"
@@ -49,7 +51,7 @@ bool parseSeconds(const char* text, HostOptions& options) {
 int usage(const char* problem) {
     std::fprintf(stderr,
                  "%s\nusage: salon_host [--resources DIR] [--out DIR] [--writable DIR] [--frame WxH] "
-                 "[--seconds S] [--script FILE] [--frame-times] [--preload LAYOUT] [--demo]\n",
+                 "[--seconds S] [--script FILE] [--frame-times] [--preload LAYOUT] [--server DIR | --server-url URL] [--demo]\n",
                  problem);
     return 2;
 }
@@ -79,6 +81,10 @@ int main(int argc, char** argv) {
             options.writable = value;
         } else if (option == "--preload") {
             options.preload = value;
+        } else if (option == "--server") {
+            options.serverData = value;
+        } else if (option == "--server-url") {
+            options.serverUrl = value;
         } else if (option == "--script") {
             options.script = value;
         } else if (option == "--frame") {

@@ -32,6 +32,13 @@ void GameData::changeSoundOpen(bool on) {
     data_events::dispatch("SoundOpenSettingChanged");
 }
 
+void GameData::setLoginName(int code) {
+    _systemData.userCode = code;
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->setStringForKey("loginName", code > 0 ? std::to_string(code) : std::string());
+    settings->flush();
+}
+
 void GameData::setToken(const std::string& token) {
     _systemData.setTokenInMemory(token);
     engine::CredentialStore::storeSecret("token", token);

@@ -90,7 +90,9 @@ public:
     void setSoundOpen(bool on) { _setting.flags[1] = on; }
     void changeSoundOpen(bool on);
 
-    void setLoginName(int code) { _systemData.userCode = code; }
+    // The account's code, in memory and stored (flushed) as "loginName", which later runs
+    // log in with.
+    void setLoginName(int code);
     void setLoginMode(LoginMode mode) { _systemData.loginMode = mode; }
     bool isTouristLogin() const { return _systemData.loginMode == LOGIN_DEVICE; }
     void setIsCreatedAccount(bool created) { _systemData.isCreatedAccount = created; }

@@ -41,7 +41,12 @@ void HttpClient::destroyInstance() {
     delete std::exchange(s_instance, nullptr);
 }
 
-HttpClient::HttpClient() : _link(std::make_shared<Link>(Link{this})) {}
+size_t HttpClient::getUnpostedCount() const {
+    std::lock_guard<std::mutex> guard(_link->lock);
+    return _link->unposted.size();
+}
+
+HttpClient::HttpClient() : _link(std::make_shared<Link>()) { _link->client = this; }
 
 HttpClient::~HttpClient() {
     _link.reset();
@@ -79,6 +84,7 @@ void HttpClient::cancel(HttpRequest* request) {
             continue;
         }
         if (_transport) _transport->abort(it->first);
+        _link->forget(it->first);  // an aborted transfer is never answered
         it = _pending.erase(it);
     }
 }
@@ -96,7 +102,12 @@ HttpTransport& HttpClient::transport() {
 
 HttpTransport::Completion HttpClient::completionFor(uint64_t id) {
     std::weak_ptr<Link> link = _link;
+    {
+        std::lock_guard<std::mutex> guard(_link->lock);
+        _link->unposted.insert(id);
+    }
     return [link, id](HttpResult result) {
+        if (auto alive = link.lock()) alive->forget(id);
         runOnMainThread([link, id, result = std::move(result)]() mutable {
             if (auto alive = link.lock()) alive->client->complete(id, std::move(result));
         });
@@ -120,6 +131,8 @@ void HttpClient::dropPending() {
         for (const auto& entry : _pending) _transport->abort(entry.first);
     }
     _pending.clear();
+    std::lock_guard<std::mutex> guard(_link->lock);
+    _link->unposted.clear();
 }
 
 }  // namespace engine

@@ -19,7 +19,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 
@@ -44,6 +46,10 @@ public:
     void cancel(HttpRequest* request);
     // Sends whose callback is still to come.
     size_t getPendingCount() const { return _pending.size(); }
+    // Transfers handed to the transport whose answer is not yet posted to the main thread
+    // (still on the wire). A host that waits until this is 0 before each frame makes every
+    // answer land in the frame after its request. Any thread may read it.
+    size_t getUnpostedCount() const;
 
     // Limits for later sends, in milliseconds; 0 means no limit. The connect limit bounds
     // the connection set-up, the total limit the whole exchange.
@@ -61,6 +67,13 @@ private:
     // completion still queued on the main thread then finds nothing to call.
     struct Link {
         HttpClient* client;
+        // Transfers started and neither posted nor given up (worker and main thread).
+        std::mutex lock;
+        std::unordered_set<uint64_t> unposted;
+        void forget(uint64_t id) {
+            std::lock_guard<std::mutex> guard(lock);
+            unposted.erase(id);
+        }
     };
 
     HttpTransport& transport();

@@ -1,5 +1,5 @@
 // The main job end to end: the host runs the game from a clean writable folder past the
-// splash into the update scene and leaves screenshots of the frame size, the first showing
+// splash into the update scene (and on through the sign-in) and leaves screenshots of the frame size, the first showing
 // the shell's launch picture over the splash.
 #include "support/TempDir.h"
 
@@ -55,11 +55,13 @@ bool hasContent(const engine::Image& image) {
 
 class HostRunTest : public ::testing::Test {
 protected:
-    // Runs the host for the game time with extra arguments; its exit code.
+    // Runs the host for the game time with extra arguments, against an in-process game server
+    // (the login scene that follows the update scene signs in); its exit code.
     int runHost(double seconds, const std::string& extra = "") {
         const std::string command = std::string(SALON_HOST_TOOL) + " --resources " + SALON_SOURCE_DIR +
                                     "/Resources --out " + _dir.path() + " --writable " + _dir.path() +
-                                    "/writable --seconds " + std::to_string(seconds) + " " + extra + " > " +
+                                    "/writable --server " + _dir.path() + "/server --seconds " + std::to_string(seconds) +
+                                    " " + extra + " > " +
                                     _dir.file("host.log") + " 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -79,13 +79,17 @@ TEST(HostScriptTest, SceneTakesOneGameNumber) {
     EXPECT_EQ(script.errors.size(), 3u);
 }
 
-TEST(HostScriptTest, TheMainJobReadsWithoutErrorsAndEntersHome) {
+TEST(HostScriptTest, TheMainJobReadsWithoutErrorsAndLeavesHomeToTheSignIn) {
     const HostScript script = HostScript::load(std::string(SALON_SOURCE_DIR) + "/host/main_job.txt");
     EXPECT_TRUE(script.errors.empty()) << script.errors.front();
     ASSERT_TRUE(script.hasEnd);
-    bool home = false;
-    for (const HostCommand& command : script.commands) home = home || (command.kind == Kind::Scene && command.id == 8);
-    EXPECT_TRUE(home);
+    bool enteredByNumber = false, homeBar = false;
+    for (const HostCommand& command : script.commands) {
+        enteredByNumber = enteredByNumber || (command.kind == Kind::Scene && command.id == 8);
+        homeBar = homeBar || (command.kind == Kind::Shot && command.text == "home_bar");
+    }
+    EXPECT_FALSE(enteredByNumber) << "the sign-in leads to the home scene";
+    EXPECT_TRUE(homeBar);
 }
 
 TEST(HostScriptTest, AMissingFileIsOneError) {

@@ -192,8 +192,13 @@ TEST_F(RepliesTest, ForcedUpgradeShowsTheBoxWhoseButtonEntersTheUpdateScene) {
     engine::Node* confirm = boxes[0]->getLayout()->getSubSprite("button_confirm2");
     ASSERT_NE(confirm, nullptr);
     tapNode(confirm);
-    runFor(1.0);
-    auto* running = dynamic_cast<PBase*>(runningSceneNode());
+    // The update scene comes next (and a frame after it showed hands over to the login scene).
+    PBase* running = nullptr;
+    for (int frame = 0; frame < 60; ++frame) {
+        runFor(1.0 / 60);
+        running = dynamic_cast<PBase*>(runningSceneNode());
+        if (running && running->getGameNumber() != GameNumber::Home) break;
+    }
     ASSERT_NE(running, nullptr);
     EXPECT_EQ(running->getGameNumber(), GameNumber::Update);
     EXPECT_TRUE(answers.empty());

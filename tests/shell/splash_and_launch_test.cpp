@@ -69,7 +69,8 @@ TEST_F(SplashTest, ReplacesItselfWithTheUpdateSceneAndTellsTheShellOnce) {
     runFor(2.9);
     EXPECT_EQ(director()->getRunningScene(), scene);
     EXPECT_EQ(sentCount(14), 0u);
-    runFor(0.2);
+    // The update scene hands over to the login scene a frame after it showed: watch each frame.
+    for (int frame = 0; frame < 12 && director()->getRunningScene() == scene; ++frame) runFor(1.0 / 60);
     EXPECT_NE(dynamic_cast<UpdateView*>(runningSceneNode()), nullptr);
     runFor(5.0);
     EXPECT_EQ(sentCount(14), 1u);

@@ -1,9 +1,23 @@
 #pragma once
 // The login scene (game number 5): where the game starts a session, and where the scene
 // base sends the player when the server ends one.
+//
+// Sign-in (signIn(), which the update scene starts): "getaddr" (the answer's "addr" becomes
+// the base address), "getatoken" (its "time" sets the server clock), "aregist" when no
+// "loginName" is stored (the new "code" kept as "loginName", the "pw" as the password),
+// "alogin" (the "token" kept), "initsave" for a new account, "getsave" (owned goods, then the
+// player's summary), then initGameData() and the home scene entered by its number with the
+// stack reset. Each request goes once its predecessor answered; a step that fails stops the
+// chain with a logged line and the player stays on this scene. The scene is kept alive until
+// the outstanding step's answer came.
 #include "PBase.h"
 
 #include <map>
+#include <string>
+
+namespace engine {
+class JsonNode;
+}  // namespace engine
 
 class LoginScreen : public PBase {
 public:
@@ -11,6 +25,10 @@ public:
     static void asyncLoadSceneResource();
 
     GameNumber getGameNumber() const override { return GameNumber::Login; }
+
+    // Enters a new login scene with the stack reset and starts its sign-in.
+    static void enterAndSignIn();
+    void signIn();
 
     // New goods counts by goods-kind slot: 0 plain polish, 1 gradient polish, 2 texture
     // polish, 3 pattern, 4 sticker, 5 jewel. Filled at login from the new-item marker file,
@@ -21,4 +39,16 @@ public:
     // scene's first-entry pop-ups afresh (FirstEnterPopController::init(0, false)), so that
     // every login shows them once.
     static void initGameData();
+
+private:
+    void requestToken();
+    void registerOrLogin();
+    void logIn();
+    void loadSave();
+    void enterHome();
+    // Logs why the chain stopped at the step.
+    void fail(const char* step, int code);
+
+    int _atoken = 0;
+    bool _newAccount = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The update scene (game number 14), which the splash hands over to: its layout
-// "game/json/NailUpdate.json".
+// "game/json/NailUpdate.json". Once the layout has shown (the frame after the scene's
+// entrance finished) it enters the login scene, which signs in (LoginScreen::signIn).
 #include "PBase.h"
 
 class UpdateView : public PBase {
@@ -11,5 +12,6 @@ public:
     static void asyncLoadSceneResource();
 
     bool init() override;
+    void onEnterTransitionDidFinish() override;
     GameNumber getGameNumber() const override { return GameNumber::Update; }
 };

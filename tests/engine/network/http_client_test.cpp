@@ -260,3 +260,29 @@ TEST_F(HttpClientFakeTest, ReplacingTheTransportDropsWhatWasInFlight) {
     EXPECT_EQ(log.tags(), std::vector<std::string>{"new"});
     EXPECT_EQ(next->sent().size(), 1u);
 }
+
+// The host waits on this count before each frame: it must fall as answers are posted (not
+// when their callbacks run) and when a transfer is given up, or the host would wait forever.
+TEST_F(HttpClientFakeTest, TheUnpostedCountFallsWhenAnAnswerIsPostedOrTheTransferGivenUp) {
+    fake->setHolding(true);
+    HttpRequest* kept = post("kept");
+    HttpRequest* cancelled = post("cancelled");
+    client->send(kept);
+    client->send(cancelled);
+    client->send(post("dropped"));
+    EXPECT_EQ(client->getUnpostedCount(), 3u);
+    client->cancel(cancelled);
+    EXPECT_EQ(client->getUnpostedCount(), 2u);
+    ASSERT_TRUE(fake->deliver(fake->waiting().front()));
+    EXPECT_EQ(client->getUnpostedCount(), 1u) << "posted, its callback still queued";
+    EXPECT_EQ(client->getPendingCount(), 2u);
+    drain();
+    EXPECT_EQ(log.tags(), (std::vector<std::string>{"kept"}));
+    client->setTransport(std::make_shared<FakeHttpTransport>());
+    EXPECT_EQ(client->getUnpostedCount(), 0u) << "a replaced transport's transfers are given up";
+
+    fake->setHolding(false);
+    client->setTransport(fake);
+    client->send(post("refused"));  // answered at once by the empty script: -1
+    EXPECT_EQ(client->getUnpostedCount(), 0u);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Where the host's game finds its game server.
+//
+// With a data folder (--server DIR) the loopback game server runs inside the host process on
+// a free 127.0.0.1 port, its accounts kept in DIR, its prices read from the pack, its
+// settings those of the pack the game reads; its clock follows the game's (the start time
+// plus the game seconds since the server started). With an address (--server-url URL) the
+// game talks to a server running elsewhere. Either way both built-in bases of the game's
+// network settings, and the signed-in player's base address, name that server.
+// Main thread; start before the game launches.
+#include <memory>
+#include <string>
+
+namespace game_server {
+class GameServer;
+}  // namespace game_server
+
+class HostServer {
+public:
+    HostServer();
+    ~HostServer();
+    HostServer(const HostServer&) = delete;
+    HostServer& operator=(const HostServer&) = delete;
+
+    // Starts the in-process server; false (with a printed reason) when it cannot.
+    bool startInProcess(const std::string& dataDir, const std::string& resources);
+    // Points the game at an address; false when it is not an http(s) address.
+    bool pointAt(const std::string& url);
+    // The address the game is pointed at; "" when neither was asked.
+    const std::string& url() const { return _url; }
+    // The in-process server, or null.
+    game_server::GameServer* server() const { return _server.get(); }
+
+private:
+    std::unique_ptr<game_server::GameServer> _server;
+    std::string _url;
+};

@@ -1,0 +1,112 @@
+// The main job signs in: from fresh folders the host runs host/main_job.txt against a game
+// server, the login scene runs the sign-in chain in order and the home scene shows the new
+// save's counts.
+#include "support/GameServerProcess.h"
+#include "support/TempDir.h"
+
+#include "engine/base/RefPtr.h"
+#include "engine/data/JsonTree.h"
+#include "engine/renderer/Image.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+class HostSignInTest : public ::testing::Test {
+protected:
+    int runMainJob(const std::string& serverArgs) {
+        const std::string command = std::string(SALON_HOST_TOOL) + " --resources " + SALON_SOURCE_DIR +
+                                    "/Resources --out " + _dir.path() + " --writable " + _dir.path() +
+                                    "/writable --script " + SALON_SOURCE_DIR + "/host/main_job.txt " + serverArgs +
+                                    " > " + _dir.file("host.log") + " 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string log() const { return readFile(_dir.file("host.log")); }
+    void expectHomeShot() {
+        engine::RefPtr<engine::Image> image = engine::RefPtr<engine::Image>::adopt(new engine::Image());
+        ASSERT_TRUE(image->initWithImageFile(_dir.file("screenshots/home_bar.png"), false));
+        EXPECT_EQ(image->getWidth(), 720);
+        EXPECT_EQ(image->getHeight(), 1280);
+    }
+
+    salon_test::TempDir _dir;
+};
+
+TEST_F(HostSignInTest, TheMainJobSignsInAgainstAServerElsewhereInOrder) {
+    salon_test::GameServerProcess server(SALON_GAME_SERVER_TOOL,
+                                         {"--resources", std::string(SALON_SOURCE_DIR) + "/Resources"});
+    ASSERT_TRUE(server.started());
+    ASSERT_EQ(runMainJob("--server-url " + server.url()), 0) << log();
+    const std::string output = log();
+    const size_t login = output.find("scene: login");
+    ASSERT_NE(login, std::string::npos) << output;
+    EXPECT_NE(output.find("scene: home", login), std::string::npos) << output;
+    expectHomeShot();
+
+    httplib::Client control(server.url());
+    auto answer = control.Post("/_control/requests", "{}", "application/json");
+    ASSERT_TRUE(answer);
+    const auto tree = engine::JsonTree::parse(answer->body);
+    ASSERT_TRUE(tree);
+    std::vector<std::string> urls;
+    for (engine::JsonNode request : tree->root().item("requests")) {
+        const std::string url = request.getString("url");
+        urls.push_back(url.substr(url.rfind('/') + 1));
+    }
+    const std::vector<std::string> chain = {"getaddr", "getatoken", "aregist", "alogin", "initsave", "getsave"};
+    ASSERT_GE(urls.size(), chain.size());
+    EXPECT_EQ(std::vector<std::string>(urls.begin(), urls.begin() + chain.size()), chain);
+
+    // Again on the same writable folder: the stored "loginName" and password log in.
+    ASSERT_TRUE(control.Post("/_control/requests", "{}", "application/json"));
+    const size_t before = urls.size();
+    ASSERT_EQ(runMainJob("--server-url " + server.url()), 0) << log();
+    EXPECT_NE(log().find("scene: home"), std::string::npos) << log();
+    answer = control.Post("/_control/requests", "{}", "application/json");
+    ASSERT_TRUE(answer);
+    const auto again = engine::JsonTree::parse(answer->body);
+    ASSERT_TRUE(again);
+    urls.clear();
+    for (engine::JsonNode request : again->root().item("requests")) {
+        const std::string url = request.getString("url");
+        urls.push_back(url.substr(url.rfind('/') + 1));
+    }
+    ASSERT_GE(urls.size(), before + 4);
+    EXPECT_EQ(std::vector<std::string>(urls.begin() + before, urls.begin() + before + 4),
+              (std::vector<std::string>{"getaddr", "getatoken", "alogin", "getsave"}));
+}
+
+TEST_F(HostSignInTest, TheMainJobRunsTheServerInProcessAndKeepsTheAccount) {
+    ASSERT_EQ(runMainJob("--server " + _dir.file("server")), 0) << log();
+    EXPECT_NE(log().find("scene: home"), std::string::npos) << log();
+    expectHomeShot();
+    EXPECT_TRUE(exists(_dir.file("server/100001.json"))) << "the new account is kept in the data folder";
+}
+
+TEST_F(HostSignInTest, AServerAddressThatIsNotHttpIsRefused) {
+    EXPECT_NE(runMainJob("--server-url ftp://127.0.0.1:1"), 0);
+    EXPECT_NE(log().find("not an http(s) address"), std::string::npos) << log();
+}
+
+}  // namespace
