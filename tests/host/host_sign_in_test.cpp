@@ -27,6 +27,19 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
+// The commands the server recorded, in order (the last part of each URL).
+std::vector<std::string> recordedCommands(httplib::Client& control) {
+    std::vector<std::string> commands;
+    auto answer = control.Post("/_control/requests", "{}", "application/json");
+    const auto tree = answer ? engine::JsonTree::parse(answer->body) : nullptr;
+    if (!tree) return commands;
+    for (engine::JsonNode request : tree->root().item("requests")) {
+        const std::string url = request.getString("url");
+        commands.push_back(url.substr(url.rfind('/') + 1));
+    }
+    return commands;
+}
+
 bool exists(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0;
@@ -65,33 +78,16 @@ TEST_F(HostSignInTest, TheMainJobSignsInAgainstAServerElsewhereInOrder) {
     expectHomeShot();
 
     httplib::Client control(server.url());
-    auto answer = control.Post("/_control/requests", "{}", "application/json");
-    ASSERT_TRUE(answer);
-    const auto tree = engine::JsonTree::parse(answer->body);
-    ASSERT_TRUE(tree);
-    std::vector<std::string> urls;
-    for (engine::JsonNode request : tree->root().item("requests")) {
-        const std::string url = request.getString("url");
-        urls.push_back(url.substr(url.rfind('/') + 1));
-    }
+    std::vector<std::string> urls = recordedCommands(control);
     const std::vector<std::string> chain = {"getaddr", "getatoken", "aregist", "alogin", "initsave", "getsave"};
     ASSERT_GE(urls.size(), chain.size());
     EXPECT_EQ(std::vector<std::string>(urls.begin(), urls.begin() + chain.size()), chain);
 
     // Again on the same writable folder: the stored "loginName" and password log in.
-    ASSERT_TRUE(control.Post("/_control/requests", "{}", "application/json"));
     const size_t before = urls.size();
     ASSERT_EQ(runMainJob("--server-url " + server.url()), 0) << log();
     EXPECT_NE(log().find("scene: home"), std::string::npos) << log();
-    answer = control.Post("/_control/requests", "{}", "application/json");
-    ASSERT_TRUE(answer);
-    const auto again = engine::JsonTree::parse(answer->body);
-    ASSERT_TRUE(again);
-    urls.clear();
-    for (engine::JsonNode request : again->root().item("requests")) {
-        const std::string url = request.getString("url");
-        urls.push_back(url.substr(url.rfind('/') + 1));
-    }
+    urls = recordedCommands(control);
     ASSERT_GE(urls.size(), before + 4);
     EXPECT_EQ(std::vector<std::string>(urls.begin() + before, urls.begin() + before + 4),
               (std::vector<std::string>{"getaddr", "getatoken", "alogin", "getsave"}));
