@@ -4,6 +4,7 @@
 #include "framework/utils/GameLog.h"
 #include "utils/StringUtils4Me.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -136,14 +137,13 @@ ChapterSaveObj getChapterSaveObjByStr(const std::string& text) {
     std::string* const stringGroups[] = {record.nailPolish, record.patternId, record.patternColorId,
                                          nullptr,           record.stickers,  record.jewelrys};
     for (int group = 0; group < kGroupCount - 2; ++group) {
-        const std::vector<std::string> entries = StringUtils4Me::split(groups[group + 2], ';');
+        std::vector<std::string> entries = StringUtils4Me::split(groups[group + 2], ';');
+        entries.resize(std::max<size_t>(entries.size(), kFingerCount));  // a missing entry reads as empty
         for (int finger = 0; finger < kFingerCount; ++finger) {
-            static const std::string kMissing;
-            const std::string& entry = static_cast<size_t>(finger) < entries.size() ? entries[finger] : kMissing;
             if (stringGroups[group] != nullptr) {
-                stringGroups[group][finger] = entry;
+                stringGroups[group][finger] = std::move(entries[finger]);
             } else {
-                record.patternScale[finger] = readDesignFloat(entry);
+                record.patternScale[finger] = readDesignFloat(entries[finger]);
             }
         }
     }
