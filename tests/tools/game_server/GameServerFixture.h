@@ -15,6 +15,7 @@
 
 #include "game/common/TipPops.h"
 
+#include "engine/base/MainThread.h"
 #include "engine/data/Base64.h"
 #include "engine/data/JsonTree.h"
 #include "engine/events/EventDispatcher.h"
@@ -68,6 +69,15 @@ protected:
     }
     static bool wait(const Reply& reply) {
         return pumpMainThreadUntil([&] { return reply.done; });
+    }
+    // Pumps until every request sent so far has been answered and its answer handled. Two
+    // requests travel on separate connections, so a later one's answer may come first: a
+    // reply to a later request is no fence for an earlier one.
+    static bool settle() {
+        return pumpMainThreadUntil([] {
+            engine::HttpClient* http = engine::HttpClient::peekInstance();
+            return (!http || http->getUnpostedCount() == 0) && engine::main_thread_queue::pending() == 0;
+        });
     }
 
     // The sign-in chain as the login scene runs it; false at the first step that fails.

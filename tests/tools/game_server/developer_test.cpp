@@ -50,6 +50,7 @@ TEST_F(EndToEndTest, CommandsChangeTheSaveAndTheClientsGoods) {
     Reply fence;
     chat().sendUpdatestamin(into(fence));
     ASSERT_TRUE(wait(fence));
+    ASSERT_TRUE(settle());
     EXPECT_EQ(gameData().getGold(), 600) << "refused: the save lacked the coins";
     EXPECT_EQ(gameData().getGoodsNumById("20101001"), 2);
     // The server's own refusal: an rt, the error tip, nothing changed.
@@ -64,6 +65,7 @@ TEST_F(EndToEndTest, CommandsChangeTheSaveAndTheClientsGoods) {
     Reply fence2;
     chat().sendUpdatestamin(into(fence2));
     ASSERT_TRUE(wait(fence2));
+    ASSERT_TRUE(settle());
     const int made = gameData().getGoodsNumById("20301002");
     EXPECT_EQ(made, 1);
     EXPECT_EQ(gameData().getGoodsNumById("20901001"), 1);
@@ -72,6 +74,7 @@ TEST_F(EndToEndTest, CommandsChangeTheSaveAndTheClientsGoods) {
     Reply fence3;
     chat().sendUpdatestamin(into(fence3));
     ASSERT_TRUE(wait(fence3));
+    ASSERT_TRUE(settle());
     EXPECT_EQ(gameData().getGoodsNumById("20301002"), made) << "too few materials change nothing";
     const auto& events = recorder.events();
     EXPECT_NE(std::find_if(events.begin(), events.end(),
