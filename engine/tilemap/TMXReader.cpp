@@ -225,14 +225,21 @@ bool Reading::tilesetBody(const XMLElement& element, const std::string& folder, 
     return true;
 }
 
+// What tile layers and object groups read alike: the name, the drawing state passed on from
+// enclosing groups, and the properties.
+template <class Info>
+void readCommon(const XMLElement& element, const Drawing& outer, Info& info) {
+    info.name = textAttribute(element, "name");
+    const Drawing drawing = outer.inside(element);
+    info.opacity = drawing.opacity;
+    info.visible = drawing.visible;
+    info.offset = drawing.offset;
+    info.properties = readProperties(&element);
+}
+
 bool Reading::layer(const XMLElement& element, const Drawing& outer) {
     TMXLayerInfo layer;
-    layer.name = textAttribute(element, "name");
-    const Drawing drawing = outer.inside(element);
-    layer.opacity = drawing.opacity;
-    layer.visible = drawing.visible;
-    layer.offset = drawing.offset;
-    layer.properties = readProperties(&element);
+    readCommon(element, outer, layer);
     layer.width = _out.width;
     layer.height = _out.height;
     const IntRead width = intAttribute(element, "width", 1, tmx::kMaxTilesPerSide, layer.width);
@@ -259,12 +266,7 @@ bool Reading::layer(const XMLElement& element, const Drawing& outer) {
 
 void Reading::objectGroup(const XMLElement& element, const Drawing& outer) {
     TMXObjectGroupInfo group;
-    group.name = textAttribute(element, "name");
-    const Drawing drawing = outer.inside(element);
-    group.opacity = drawing.opacity;
-    group.visible = drawing.visible;
-    group.offset = drawing.offset;
-    group.properties = readProperties(&element);
+    readCommon(element, outer, group);
     for (const XMLElement* o = element.FirstChildElement("object"); o; o = o->NextSiblingElement("object"))
         group.objects.push_back(object(*o));
     _out.objectGroups.push_back(std::move(group));
