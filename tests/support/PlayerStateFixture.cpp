@@ -7,6 +7,8 @@
 #include "game/chapter/ChapterModel.h"
 #include "game/login/LoginScreen.h"
 #include "game/nail/CommonInNail.h"
+#include "game/nail/NailSceneModel.h"
+#include "framework/sprite/ZQSprite.h"
 #include "network/ChatByNet.h"
 
 #include "engine/network/FakeHttpTransport.h"
@@ -20,6 +22,8 @@
 #include "engine/scene/Director.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace salon_test {
 
@@ -36,6 +40,19 @@ std::string describe(engine::EventCustom* event) {
         return name + ":" + std::to_string(limit->num) + "," + std::to_string(limit->cd);
     }
     if (const bool* flag = event->getUserDataAs<bool>()) return name + ":" + (*flag ? "true" : "false");
+    if (const float* value = event->getUserDataAs<float>()) {
+        std::ostringstream text;
+        text << *value;
+        return name + ":" + text.str();
+    }
+    if (const ZQSprite* sprite = event->getUserDataAs<ZQSprite>()) return name + ":" + sprite->getUserString();
+    if (const auto* added = event->getUserDataAs<morvaxen_Nail::NailDecorationEvent>()) {
+        return name + ":" + (added->sprite ? added->sprite->getUserString() : "null") + "@" +
+               std::to_string(added->finger);
+    }
+    if (const auto* changed = event->getUserDataAs<morvaxen_Nail::NailPatternChangedEvent>()) {
+        return name + ":" + std::to_string(changed->finger);
+    }
     if (event->getUserDataAs<engine::JsonNode>()) return name + ":json";
     return name;
 }

@@ -35,7 +35,9 @@ public:
     EventRecorder& operator=(const EventRecorder&) = delete;
 
     // "Name" or "Name:data": a goods id for the goods events, the number for "LevelChanged"
-    // and for int user data, "null" for a null pointer of typed data.
+    // and for int and float user data, "true"/"false", a sprite's user string, "id@finger"
+    // for a nail decoration record, the finger of a nail pattern record, "null" for a null
+    // pointer of typed data.
     const std::vector<std::string>& events() const { return _events; }
     void clear() { _events.clear(); }
 

@@ -36,6 +36,7 @@ const SceneFile kSceneFiles[] = {
     {GameNumber::Mall, "game/mall/MallScene.cpp"},
     {GameNumber::Update, "game/update/UpdateView.cpp"},
     {GameNumber::Competition, "game/competition/CompetitionScene.cpp"},
+    {GameNumber::NailPlay, "game/nail/NailMainScene.cpp"},
 };
 
 class SceneRegistrationTest : public salon_test::ShellTest {};
