@@ -107,11 +107,13 @@ TEST_F(StoryTablesTest, FeatureGates) {
     std::set<std::string> passed = {"10101"};
     auto isPassed = [&](const std::string& stage) { return passed.count(stage) > 0; };
     EXPECT_FALSE(UnlockFuction::isOpen(10000, isPassed));
-    EXPECT_TRUE(UnlockFuction::isOpen(10001, isPassed));  // no row: always open
+    EXPECT_TRUE(UnlockFuction::isOpen(10013, isPassed));  // no row: always open
+    EXPECT_FALSE(UnlockFuction::isOpen(10001, isPassed));
     passed.insert("10102");
     EXPECT_TRUE(UnlockFuction::isOpen(10000, isPassed));
     EXPECT_EQ(UnlockFuction::openedBy("10104"), std::vector<std::string>{"10002"});
-    EXPECT_TRUE(UnlockFuction::openedBy("10103").empty());
+    EXPECT_EQ(UnlockFuction::openedBy("10202"), (std::vector<std::string>{"10004", "10005"}));
+    EXPECT_TRUE(UnlockFuction::openedBy("10101").empty());
     EXPECT_EQ(ConfigDataTemplateXml<UnlockFuction>::find("10000")->closedMessage(),
               "Pass the stage \"Copy the Bouquet\" to open the shop.");
 }
@@ -142,7 +144,8 @@ TEST_F(StoryTablesTest, WholeHandDesignsOfChapters) {
     ASSERT_NE(NailAll::forChapter("1"), nullptr);
     EXPECT_EQ(NailAll::forChapter("1")->id, "20601001");
     EXPECT_EQ(ConfigDataTemplateXml<Chapter>::find("2")->nailAll()->id, "20601002");
-    EXPECT_EQ(NailAll::forChapter("3"), nullptr);
+    EXPECT_EQ(NailAll::forChapter("3")->id, "20601003");
+    EXPECT_EQ(NailAll::forChapter("4"), nullptr);
     EXPECT_EQ(NailAll::forChapter("-2147483648"), nullptr);
     std::set<std::string> owned;
     auto owns = [&](const std::string& id) { return owned.count(id) > 0; };

@@ -6,6 +6,7 @@
 #include "config/GoodsTables.h"
 #include "config/NailDesignTables.h"
 #include "game/chapter/ChapterModel.h"
+#include "support/ChapterSave.h"
 #include "support/PlayerStateFixture.h"
 
 #include <gtest/gtest.h>
@@ -138,9 +139,11 @@ TEST_F(ItemModelTest, UnlockByLevelAndStage) {
     EXPECT_FALSE(items.isUnLock("2030")) << "unlock grade 6 at level 5";
     gameData().getPlayer().level = 6;
     EXPECT_TRUE(items.isUnLock("2030"));
+    EXPECT_FALSE(items.isUnLock("2031")) << "no chapter is open before the save is in";
+    chapter_save::load("{}");
     EXPECT_TRUE(items.isUnLock("2031")) << "the first stage of a chapter is open";
     EXPECT_FALSE(items.isUnLock("2032"));
-    morvaxen::Singleton<ChapterModel>::getInstance()->setStagePassed("10101");
+    chapter_save::stars({{"10101", 1}});
     EXPECT_TRUE(items.isUnLock("2032"));
     EXPECT_FALSE(items.isUnLock("2033")) << "a stage without a row stays locked";
     EXPECT_FALSE(items.isUnLock("missing"));
@@ -175,7 +178,8 @@ TEST_F(ItemModelTest, TheStudioListOrder) {
 
 TEST_F(ItemModelTest, TheShopListOrder) {
     // 2030 locked (grade 6), 2031 open, 2032 locked (stage), 2033 locked (no stage), 2034 no
-    // Item row.
+    // Item row. The save is in: chapter 1 is open, nothing passed.
+    chapter_save::load("{}");
     EXPECT_EQ(keys(itemModel().getShopListByType(ITEM_STICKER, {}, 1)),
               (std::vector<std::string>{"2031", "2032", "2033", "2030"}));
     itemModel().setItemNewState("2030", true);

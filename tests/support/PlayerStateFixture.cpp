@@ -5,6 +5,8 @@
 #include "game/achievement/AchievementModel.h"
 #include "game/achievement/TaskModel.h"
 #include "game/chapter/ChapterModel.h"
+#include "game/chapter/FunctionOpen.h"
+#include "game/manager/IapManager.h"
 #include "game/login/LoginScreen.h"
 #include "game/nail/CommonInNail.h"
 #include "game/nail/NailSceneModel.h"
@@ -54,6 +56,10 @@ std::string describe(engine::EventCustom* event) {
         return name + ":" + std::to_string(changed->finger);
     }
     if (event->getUserDataAs<engine::JsonNode>()) return name + ":json";
+    if (const ChapterData* chapter = event->getUserDataAs<ChapterData>()) return name + ":" + chapter->id;
+    if (const ChapterNodeData* stage = event->getUserDataAs<ChapterNodeData>()) {
+        return name + ":" + stage->id + "*" + std::to_string(stage->star);
+    }
     return name;
 }
 
@@ -89,6 +95,8 @@ void PlayerStateTest::resetPlayerState() {
     morvaxen::Singleton<ChatByNet>::getInstance() = std::make_shared<ChatByNet>();
     morvaxen::Singleton<AchievementModel>::getInstance() = std::make_shared<AchievementModel>();
     morvaxen::Singleton<TaskModel>::getInstance() = std::make_shared<TaskModel>();
+    morvaxen::Singleton<FunctionOpen>::getInstance() = std::make_shared<FunctionOpen>();
+    morvaxen::Singleton<IapManager>::getInstance() = std::make_shared<IapManager>();
     LoginScreen::FightingMenuOneRedPointShow.clear();
     CommonInNail::HadNewContent = false;
     QuillmereHelper::clearRecordedCalls();

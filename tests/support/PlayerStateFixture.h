@@ -1,8 +1,8 @@
 #pragma once
 // Fixture of the player-state tests: a fresh engine (EngineTest), the sample pack's tables
 // with a scratch folder searched first and fresh stored settings (ConfigTestScope), and a
-// fresh player state: GameData, ItemModel, ChapterModel, ChatByNet, the achievement and task
-// models, the red-point counters, the new-content flag and the tracking records.
+// fresh player state: GameData, ItemModel, ChapterModel, FunctionOpen, IapManager, ChatByNet,
+// the achievement and task models, the red-point counters, the new-content flag and the tracking records.
 //
 // EventRecorder collects named custom events in order with a readable form of their user
 // data, so a test states the whole sequence a change dispatched.
@@ -37,7 +37,7 @@ public:
     // "Name" or "Name:data": a goods id for the goods events, the number for "LevelChanged"
     // and for int and float user data, "true"/"false", a sprite's user string, "id@finger"
     // for a nail decoration record, the finger of a nail pattern record, "null" for a null
-    // pointer of typed data.
+    // pointer of typed data, the id of a ChapterData, "id*stars" of a ChapterNodeData.
     const std::vector<std::string>& events() const { return _events; }
     void clear() { _events.clear(); }
 

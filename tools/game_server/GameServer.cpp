@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 namespace game_server {
 
@@ -52,11 +53,75 @@ std::string tokenText(const engine::JsonNode& envelope) {
 
 GameServer::GameServer(Options options)
     : _options(std::move(options)), _codec(_options.settings),
-      _state(std::make_unique<ServerState>(_options.dataDir, _options.seed)) {
+      _state(std::make_unique<ServerState>(_options.dataDir, _options.seed)), _rewardRandom(_options.seed) {
     registerAccountCommands(_commands);
     registerPlayerCommands(_commands);
     registerDeveloperCommands(_commands);
+    registerStageCommands(_commands);
     loadPrices(_options.resourcesDir, _prices);
+    loadStages(_options.resourcesDir, _prices);
+}
+
+bool GameServer::roll(int percent) {
+    if (percent <= 0) return false;
+    if (percent >= 100) return true;
+    return std::uniform_int_distribution<int>(0, 99)(_rewardRandom) < percent;
+}
+
+void GameServer::loadStages(const std::string& resourcesDir, Prices& prices) {
+    if (resourcesDir.empty()) return;
+    tinyxml2::XMLDocument doc;
+    if (doc.LoadFile((resourcesDir + "/configXml/ChapterNode.xml").c_str()) != tinyxml2::XML_SUCCESS) return;
+    auto text = [](const tinyxml2::XMLElement* row, const char* name) {
+        const char* value = row->Attribute(name);
+        return std::string(value ? value : "");
+    };
+    auto split = [](const std::string& list) {
+        std::vector<std::string> parts;
+        size_t start = 0;
+        while (start < list.size()) {
+            size_t end = list.find(';', start);
+            if (end == std::string::npos) end = list.size();
+            parts.push_back(list.substr(start, end - start));
+            start = end + 1;
+        }
+        return parts;
+    };
+    for (auto* row = doc.RootElement() ? doc.RootElement()->FirstChildElement("ChapterNode") : nullptr; row;
+         row = row->NextSiblingElement("ChapterNode")) {
+        const std::string key = text(row, "Key");
+        if (key.empty()) continue;
+        StageRow stage;
+        stage.chapterId = text(row, "chapterId");
+        stage.stageType = row->IntAttribute("stageType", 0);
+        stage.fightType = row->IntAttribute("fightType", 0);
+        stage.eng = std::clamp(row->IntAttribute("eng", 0), 0, 1000);
+        for (int i = 0; i < 3; ++i) {
+            stage.starScore[i] = std::clamp(row->IntAttribute(("starScore" + std::to_string(i + 1)).c_str(), 0), 0, 100);
+        }
+        for (int i = 1; i <= 2; ++i) {
+            const std::string n = std::to_string(i);
+            const std::string id = text(row, ("rewardId" + n).c_str());
+            const int num = row->IntAttribute(("rewardNum" + n).c_str(), 0);
+            if (!id.empty() && id != "0" && num > 0) stage.fixed.push_back({id, num});
+            StageRow::Chance chance{text(row, ("ranRewardId" + n).c_str()),
+                                    row->IntAttribute(("ranRewardNum" + n).c_str(), 0),
+                                    row->IntAttribute(("chance" + n).c_str(), 0)};
+            if (!chance.id.empty() && chance.id != "0" && chance.num > 0) stage.random.push_back(chance);
+        }
+        stage.threeStar = {text(row, "ranPfRewardId1"), row->IntAttribute("ranPfRewardNum1", 0),
+                           row->IntAttribute("chancePf1", 0)};
+        if (stage.threeStar.id == "0" || stage.threeStar.num <= 0) stage.threeStar.id.clear();
+        const std::vector<std::string> styles = split(text(row, "attrs"));
+        const std::vector<std::string> coes = split(text(row, "attrsCoe"));
+        for (size_t i = 0; i < styles.size(); ++i) {
+            if (styles[i].empty()) continue;
+            double coe = i < coes.size() ? std::atof(coes[i].c_str()) : 1.0;
+            if (!(coe >= 0 && coe <= 10)) coe = 1.0;
+            stage.styles.push_back({styles[i], coe});
+        }
+        prices.stages[key] = std::move(stage);
+    }
 }
 
 GameServer::~GameServer() { stop(); }

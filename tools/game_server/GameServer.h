@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +42,7 @@ struct Options {
     std::string resourcesDir;     // the pack whose tables price "buy" and "makeItem"
     int64_t startSeconds = 1767225600;  // 2026-01-01 00:00:00 UTC
     uint64_t seed = 1;
+    bool developer = false;       // answer "gm_stage_clear"
     NetworkSettings settings;
 };
 
@@ -78,6 +80,25 @@ using CommandTable = std::map<std::string, Command>;
 void registerAccountCommands(CommandTable& table);
 void registerPlayerCommands(CommandTable& table);
 void registerDeveloperCommands(CommandTable& table);
+void registerStageCommands(CommandTable& table);
+
+// The pack's stages (ChapterNode rows) as the stage commands score and pay them.
+struct StageRow {
+    std::string chapterId;
+    int stageType = 0;  // 3: story only
+    int fightType = 0;  // 0 story, 1 picture, 2 theme
+    int eng = 0;
+    int starScore[3] = {0, 0, 0};
+    std::vector<std::pair<std::string, int>> fixed;  // rewardId1/2
+    struct Chance {
+        std::string id;
+        int num = 0;
+        int percent = 0;
+    };
+    std::vector<Chance> random;  // ranRewardId1/2 with chance1/2
+    Chance threeStar;            // ranPfRewardId1 with chancePf1; id "" when none
+    std::vector<std::pair<std::string, double>> styles;  // attrs with attrsCoe (1 when missing)
+};
 
 // Prices read once from the pack's tables.
 struct Prices {
@@ -91,6 +112,7 @@ struct Prices {
     };
     std::map<std::string, Buy> buy;
     std::map<std::string, Make> make;
+    std::map<std::string, StageRow> stages;
 };
 
 class GameServer {
@@ -114,6 +136,9 @@ public:
     // For the handlers.
     const Prices& prices() const { return _prices; }
     const Codec& codec() const { return _codec; }
+    bool developerMode() const { return _options.developer; }
+    // A seeded roll: true with the given chance in percent (0..100).
+    bool roll(int percent);
 
     // Handles one request as the HTTP layer would (the in-process tests, the fuzzer).
     struct Exchange {
@@ -149,6 +174,7 @@ private:
     bool takeFault(const std::string& name, Fault& fault);
     void reset();
     static void loadPrices(const std::string& resourcesDir, Prices& prices);
+    static void loadStages(const std::string& resourcesDir, Prices& prices);
 
     Options _options;
     Codec _codec;
@@ -167,6 +193,7 @@ private:
     std::vector<Record> _record;
     int64_t _clockOffset = 0;
     std::function<int64_t()> _clock;
+    std::mt19937_64 _rewardRandom;
 };
 
 }  // namespace game_server

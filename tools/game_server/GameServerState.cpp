@@ -47,6 +47,10 @@ Save ServerState::newSave() {
     Save save;
     save.created = true;
     save.goods = {{"1001", 1000}, {"1002", 50}, {"1004", 30}, {"1006", 5}};
+    // The sample player: chapter 1 passed, chapter 2 open through its saved condition
+    // progress, its stages unplayed.
+    save.stages = {{"10101", {3, 0}}, {"10102", {3, 96}}, {"10103", {3, 91}}, {"10104", {3, 90}}, {"10105", {2, 85}}};
+    save.conStatus["2"] = {{"1", 300}, {"2", 1000}};
     return save;
 }
 
@@ -109,7 +113,20 @@ engine::ValueMap ServerState::saveAsValue(const Account& account) const {
         {"edit_cnt", engine::Value(save.editCount)}, {"skin", engine::Value(save.skin)},
         {"stamina_cnt", engine::Value(0)},
     };
+    engine::ValueMap stages;
+    for (const auto& [id, stage] : save.stages) {
+        stages.emplace(id, engine::Value(engine::ValueMap{{"star", engine::Value(stage.star)},
+                                                          {"score", engine::Value(stage.score)}}));
+    }
+    engine::ValueMap chapters;
+    for (const auto& [id, status] : save.conStatus) {
+        engine::ValueMap conditions;
+        for (const auto& [condition, progress] : status) conditions.emplace(condition, engine::Value(progress));
+        chapters.emplace(id, engine::Value(engine::ValueMap{{"con_status", engine::Value(std::move(conditions))}}));
+    }
     return engine::ValueMap{{"items", engine::Value(std::move(items))},
+                            {"stage", engine::Value(std::move(stages))},
+                            {"chapter", engine::Value(std::move(chapters))},
                             {"com_used", engine::Value(engine::ValueMap{})},
                             {"app_step_flag", engine::Value(engine::ValueMap{})},
                             {"summary", engine::Value(std::move(summary))}};
@@ -154,6 +171,17 @@ void ServerState::loadAll() {
             const char* id = item.name();
             int count = item.asInt();
             if (id && *id && count >= 0) account.save.goods[id] = count;
+        }
+        for (engine::JsonNode stage : save.item("stage")) {
+            if (!stage.name() || !*stage.name()) continue;
+            account.save.stages[stage.name()] = {std::clamp(stage.getInt("star"), 0, 3), std::max(0, stage.getInt("score"))};
+        }
+        for (engine::JsonNode chapter : save.item("chapter")) {
+            if (!chapter.name() || !*chapter.name()) continue;
+            auto& status = account.save.conStatus[chapter.name()];
+            for (engine::JsonNode condition : chapter.item("con_status")) {
+                if (condition.name() && *condition.name()) status[condition.name()] = std::max(0, condition.asInt());
+            }
         }
         engine::JsonNode summary = save.item("summary");
         account.save.name = summary.getString("name");

@@ -26,6 +26,12 @@ struct Save {
     int editCount = 0;
     bool questionnaireDone = false;
     std::map<std::string, int> goods;  // goods id -> count (1001 gold, 1002 diamonds, 1004 energy)
+    struct Stage {
+        int star = 0;   // 0..3
+        int score = 0;  // best
+    };
+    std::map<std::string, Stage> stages;                            // "stage": played stages
+    std::map<std::string, std::map<std::string, int>> conStatus;    // "chapter" / id / "con_status"
 };
 
 struct Account {

@@ -37,6 +37,10 @@ int main(int argc, char** argv) {
     std::string settingsFile;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        if (arg == "--developer") {
+            options.developer = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage();
         const char* value = argv[++i];
         long long n = 0;

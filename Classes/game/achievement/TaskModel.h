@@ -5,7 +5,7 @@
 #include <vector>
 
 // Task kinds ("taskType" of the Task table) reported by the player state.
-enum TaskType { TASK_ITEM_BOUGHT = 10001, TASK_ITEM_MADE = 10006 };
+enum TaskType { TASK_ITEM_BOUGHT = 10001, TASK_STAGE_PLAYED = 10002, TASK_ITEM_MADE = 10006 };
 
 class TaskModel {
 public:

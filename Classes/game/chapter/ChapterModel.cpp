@@ -2,89 +2,188 @@
 
 #include "config/ChapterTables.h"
 
+#include "engine/data/JsonTree.h"
+
 #include <algorithm>
-#include <cstdlib>
-#include <vector>
+#include <cctype>
+#include <climits>
 
 namespace {
 
-// The chapters in ascending chapter number (keys are decimal numbers; the map orders them as
-// text, so "10" would come before "2").
-std::vector<const Chapter*> chaptersInOrder() {
-    std::vector<const Chapter*> chapters;
-    for (const auto& entry : ConfigDataTemplateXml<Chapter>::all()) chapters.push_back(entry.second.get());
-    std::stable_sort(chapters.begin(), chapters.end(), [](const Chapter* a, const Chapter* b) {
-        return std::atoll(a->Key.c_str()) < std::atoll(b->Key.c_str());
-    });
-    return chapters;
+// The leading decimal integer of an id (optional sign); 0 when it starts with none.
+long long leadingInteger(const std::string& text) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        value = std::min<long long>(value * 10 + (text[i] - '0'), LLONG_MAX / 10);
+    }
+    return negative ? -value : value;
+}
+
+int32_t savedInt(const engine::JsonNode& item, const char* name, int32_t low, int32_t high) {
+    return std::clamp<int32_t>(item.getInt(name, 0), low, high);
 }
 
 }  // namespace
 
-const ChapterNode* ChapterModel::getChapterNodeConf(const std::string& stageId) const {
-    return ConfigDataTemplateXml<ChapterNode>::find(stageId);
+bool ChapterData::isFinished() const {
+    return std::all_of(nodeList.begin(), nodeList.end(), [](const auto& node) { return node->star > 0; });
+}
+
+ChapterModel::~ChapterModel() = default;
+
+void ChapterModel::initChapterInfo(const engine::JsonNode& save) {
+    clearData();
+    lastOpenChapterId.clear();
+    const engine::JsonNode savedChapters = save.item("chapter");
+    const engine::JsonNode savedStages = save.item("stage");
+    for (const auto& entry : ConfigDataTemplateXml<Chapter>::all()) {
+        const Chapter& row = *entry.second;
+        auto chapter = std::make_unique<ChapterData>();
+        chapter->id = row.Key;
+        chapter->config = &row;
+        chapter->conditionIds = row.conditionIds();
+        for (const engine::JsonNode status : savedChapters.item(row.Key).item("con_status")) {
+            chapter->conditionStatus.emplace(status.name(), std::max(0, status.asInt()));
+        }
+        for (const ChapterNode* stageRow : row.stages()) {
+            auto node = std::make_unique<ChapterNodeData>();
+            node->id = stageRow->Key;
+            node->config = stageRow;
+            const engine::JsonNode saved = savedStages.item(stageRow->Key);
+            node->score = savedInt(saved, "score", 0, INT32_MAX);
+            node->star = savedInt(saved, "star", 0, 3);
+            chapter->nodeList.push_back(std::move(node));
+        }
+        _chapterList.push_back(std::move(chapter));
+    }
+    std::stable_sort(_chapterList.begin(), _chapterList.end(), [](const auto& a, const auto& b) {
+        const long long ia = leadingInteger(a->id);
+        const long long ib = leadingInteger(b->id);
+        return ia != ib ? ia < ib : a->id < b->id;
+    });
+    checkChapterOpen(true);
+}
+
+void ChapterModel::clearData() { _chapterList.clear(); }
+
+ChapterData* ChapterModel::getChapterData(const std::string& chapterId) const {
+    for (const auto& chapter : _chapterList) {
+        if (chapter->id == chapterId) return chapter.get();
+    }
+    return nullptr;
+}
+
+ChapterNodeData* ChapterModel::getChapterNodeData(const ChapterData* chapter, const std::string& stageId) const {
+    if (!chapter) return nullptr;
+    for (const auto& node : chapter->nodeList) {
+        if (node->id == stageId) return node.get();
+    }
+    return nullptr;
+}
+
+ChapterNodeData* ChapterModel::getChapterNodeData(const std::string& chapterId, const std::string& stageId) const {
+    return getChapterNodeData(getChapterData(chapterId), stageId);
 }
 
 const Chapter* ChapterModel::getChapterConf(const std::string& chapterId) const {
     return ConfigDataTemplateXml<Chapter>::find(chapterId);
 }
 
-bool ChapterModel::checkNodeOpen(const std::string& chapterId, const std::string& stageId) const {
-    if (isStagePassed(stageId)) return true;
-    const Chapter* chapter = getChapterConf(chapterId);
-    if (!chapter) return false;
-    for (const ChapterNode* stage : chapter->stages()) {
-        if (stage->Key == stageId) return true;
-        if (!isStagePassed(stage->Key)) return false;
+const ChapterNode* ChapterModel::getChapterNodeConf(const std::string& stageId) const {
+    return ConfigDataTemplateXml<ChapterNode>::find(stageId);
+}
+
+std::string ChapterModel::getChapterIdByNodeId(const std::string& stageId) const {
+    const ChapterNode* row = getChapterNodeConf(stageId);
+    return row ? row->chapterId : std::string();
+}
+
+void ChapterModel::cacheFightStatisticsData(const std::string& goodsKinds, const std::string& tipPresses) {
+    _fightGoodsKinds = goodsKinds;
+    _fightTipPresses = tipPresses;
+}
+
+bool ChapterModel::isPass(const std::string& chapterId, const std::string& stageId) const {
+    const ChapterData* chapter = getChapterData(chapterId);
+    if (!chapter || !chapter->isOpen) return false;
+    const ChapterNodeData* node = getChapterNodeData(chapter, stageId);
+    return node && node->star > 0;
+}
+
+bool ChapterModel::isPass(const std::string& stageId) const { return isPass(getChapterIdByNodeId(stageId), stageId); }
+
+bool ChapterModel::isPassChapter(const std::string& chapterId) const {
+    const ChapterData* chapter = getChapterData(chapterId);
+    return chapter && chapter->isOpen && chapter->isFinished();
+}
+
+bool ChapterModel::isPassChapterFirstNode(const std::string& chapterId) const {
+    const ChapterData* chapter = getChapterData(chapterId);
+    return chapter && chapter->isOpen && !chapter->nodeList.empty() && chapter->nodeList.front()->star > 0;
+}
+
+bool ChapterModel::checkNodeOpen(const ChapterData* chapter, const std::string& stageId) const {
+    if (!chapter || !chapter->isOpen) return false;
+    bool previousPassed = true;
+    for (const auto& node : chapter->nodeList) {
+        const bool open = node->star > 0 || previousPassed;
+        if (node->id == stageId) return open;
+        previousPassed = node->star != 0;
     }
     return false;
 }
 
-bool ChapterModel::isChapterOpen(const Chapter& chapter) const {
-    if (_openedChapters.count(chapter.Key)) return true;
-    const auto none = [](const std::string&) { return 0; };
-    const auto saved = [this](const std::string& key) {
-        const auto it = _conditionProgress.find(key);
-        return it == _conditionProgress.end() ? 0 : it->second;
-    };
-    return chapter.conditionsHold(none, saved);
+bool ChapterModel::checkNodeOpen(const std::string& chapterId, const std::string& stageId) const {
+    return checkNodeOpen(getChapterData(chapterId), stageId);
 }
 
-const Chapter* ChapterModel::getMaxOpenChapter() const {
-    const Chapter* last = nullptr;
-    for (const Chapter* chapter : chaptersInOrder()) {
-        if (!isChapterOpen(*chapter)) break;
-        last = chapter;
+ChapterData* ChapterModel::getMaxOpenChapter() const {
+    ChapterData* last = nullptr;
+    for (const auto& chapter : _chapterList) {
+        if (!chapter->isOpen) break;
+        last = chapter.get();
     }
     return last;
 }
 
 std::string ChapterModel::getMaxOpenNode() const {
-    const Chapter* chapter = getMaxOpenChapter();
-    if (!chapter) return "";
-    const std::vector<const ChapterNode*> stages = chapter->stages();
-    if (stages.empty()) return "";
-    for (const ChapterNode* stage : stages) {
-        if (getStageStars(stage->Key) <= 0) return stage->Key;
+    const ChapterData* chapter = getMaxOpenChapter();
+    if (!chapter) return std::string();
+    std::string last;
+    for (const auto& node : chapter->nodeList) {
+        last = node->id;
+        if (node->star <= 0) break;
     }
-    return stages.back()->Key;
+    return last;
 }
 
-int ChapterModel::getStageStars(const std::string& stageId) const {
-    const auto it = _stars.find(stageId);
-    return it == _stars.end() ? 0 : it->second;
+int ChapterModel::getChapterProgress(const ChapterData* chapter) const {
+    if (!chapter || chapter->nodeList.empty()) return 0;
+    const auto passed = std::count_if(chapter->nodeList.begin(), chapter->nodeList.end(),
+                                      [](const auto& node) { return node->star > 0; });
+    return static_cast<int>(passed * 100 / static_cast<long>(chapter->nodeList.size()));
 }
 
-void ChapterModel::setStageStars(const std::string& stageId, int stars) { _stars[stageId] = std::clamp(stars, 0, 3); }
-
-void ChapterModel::setChapterOpened(const std::string& chapterId) { _openedChapters.insert(chapterId); }
-
-void ChapterModel::setConditionProgress(const std::string& conditionId, int amount) {
-    _conditionProgress[conditionId] = amount;
+int ChapterModel::getChapterProgress(const std::string& chapterId) const {
+    return getChapterProgress(getChapterData(chapterId));
 }
 
-void ChapterModel::clear() {
-    _stars.clear();
-    _openedChapters.clear();
-    _conditionProgress.clear();
+ChapterModel::AwardList ChapterModel::getNodeAwardList(const std::string& stageId, bool withFixed) const {
+    AwardList awards;
+    const ChapterNode* row = getChapterNodeConf(stageId);
+    if (!row) return awards;
+    for (const GoodsCount& reward : row->rewards(withFixed)) awards.emplace_back(reward.goodsId, reward.count);
+    return awards;
+}
+
+ChapterNodeData* ChapterModel::updateNodeData(const std::string& chapterId, const std::string& stageId, int score,
+                                              int star) {
+    ChapterNodeData* node = getChapterNodeData(chapterId, stageId);
+    if (!node) return nullptr;
+    node->score = score;
+    node->star = std::clamp(star, 0, 3);
+    return node;
 }

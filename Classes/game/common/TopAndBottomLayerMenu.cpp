@@ -170,9 +170,9 @@ void TopAndBottomLayer::onBottomMenuClicked(engine::Node* node, ZQTouchEvent*) {
             break;
         case BottomMenuStory: {
             setBottomIndex(BottomMenuStory);
-            const Chapter* chapter = morvaxen::Singleton<ChapterModel>::getInstance()->getMaxOpenChapter();
+            const ChapterData* chapter = morvaxen::Singleton<ChapterModel>::getInstance()->getMaxOpenChapter();
             // Without an open chapter the map gets no record and shows chapter "1".
-            ChapterSceneEntry entry{chapter ? chapter->Key : std::string(), ""};
+            ChapterSceneEntry entry{chapter ? chapter->id : std::string(), ""};
             enterScene(static_cast<int>(GameNumber::Chapters), chapter ? &entry : nullptr, true, false);
             break;
         }

@@ -3,6 +3,7 @@
 #include "data/GameData.h"
 #include "data/Singleton.h"
 #include "framework/utils/GameLog.h"
+#include "game/chapter/ChapterModel.h"
 #include "game/common/FirstEnterPopController.h"
 #include "game/manager/ScheduleManager.h"
 #include "network/ChatByNet.h"
@@ -37,6 +38,14 @@ engine::Node* LoginScreen::createSceneNode(void* userData) { return createSceneO
 void LoginScreen::asyncLoadSceneResource() {}
 
 void LoginScreen::initGameData() { morvaxen::Singleton<FirstEnterPopController>::getInstance()->init(0, false); }
+
+void LoginScreen::initGameData(const engine::JsonNode& save) {
+    // The story progress first: the owned goods that follow are read against its chapters.
+    morvaxen::Singleton<ChapterModel>::getInstance()->initChapterInfo(save);
+    gameData().initOwnGoods(save);
+    gameData().initPlayerData(save.item("summary"));
+    initGameData();
+}
 
 void LoginScreen::enterAndSignIn() {
     auto* login = dynamic_cast<LoginScreen*>(PLoader::createSceneNode(GameNumber::Login, nullptr));
@@ -112,13 +121,11 @@ void LoginScreen::loadSave() {
         const engine::JsonNode* d = replyData(data);
         if (code != 0 || !d || !d->item("save").isPresent()) return self->fail("getsave", code);
         const engine::JsonNode save = d->item("save");
-        gameData().initOwnGoods(save);
-        gameData().initPlayerData(save.item("summary"));
+        initGameData(save);
         self->enterHome();
     });
 }
 
 void LoginScreen::enterHome() {
-    initGameData();
     if (!enterWithReset(GameNumber::Home)) game_log::error("LoginScreen::signIn", "the home scene cannot be made");
 }

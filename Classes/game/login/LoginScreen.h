@@ -39,6 +39,9 @@ public:
     // scene's first-entry pop-ups afresh (FirstEnterPopController::init(0, false)), so that
     // every login shows them once.
     static void initGameData();
+    // Fills the models from the login's "save": the story progress (ChapterModel, with its
+    // silent unlock walk), then the owned goods and the summary, then initGameData().
+    static void initGameData(const engine::JsonNode& save);
 
 private:
     void requestToken();

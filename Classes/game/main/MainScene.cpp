@@ -79,8 +79,8 @@ void MainScene::onChapterClicked() {
     if (morvaxen::Singleton<FirstEnterPopController>::getInstance()->isShowPop()) return;
     if (!ZQUtils::canClick("MAINSCENE_CHAPTER", 500)) return;
     morvaxen::Singleton<VoiceController>::getInstance()->playCommonBtnClickedSound();
-    const Chapter* chapter = morvaxen::Singleton<ChapterModel>::getInstance()->getMaxOpenChapter();
-    ChapterSceneEntry entry{chapter ? chapter->Key : std::string(), ""};
+    const ChapterData* chapter = morvaxen::Singleton<ChapterModel>::getInstance()->getMaxOpenChapter();
+    ChapterSceneEntry entry{chapter ? chapter->id : std::string(), ""};
     if (engine::Scene* scene = scene_entry::make(GameNumber::Chapters, &entry)) {
         morvaxen::Singleton<SceneManager>::getInstance()->pushScene(scene);
     }

@@ -24,7 +24,7 @@ long long daysFromCivil(long long y, unsigned m, unsigned d) {
 
 bool onSale(const PackageTemplate& row) {
     if (row.isStagePackage()) {
-        return morvaxen::Singleton<ChapterModel>::getInstance()->isStagePassed(std::to_string(row.StartTime));
+        return morvaxen::Singleton<ChapterModel>::getInstance()->isPass(std::to_string(row.StartTime));
     }
     const ScheduleManager* clock = morvaxen::Singleton<GameData>::getInstance()->getSystemData().getScheduleManager();
     if (!clock || !clock->isClockStarted()) return false;
@@ -65,9 +65,26 @@ std::vector<std::string> IapManager::getCanBuyPackage() const {
     return ids;
 }
 
+void IapManager::checkPackageActivite(int stage) {
+    for (const auto& entry : ConfigDataTemplateXml<PackageTemplate>::all()) {
+        const PackageTemplate& row = *entry.second;
+        if (!row.isStagePackage() || row.StartTime != stage) continue;
+        _newOpenPackage = entry.first;
+        if (_offerStart.count(entry.first)) continue;
+        const ScheduleManager* clock = morvaxen::Singleton<GameData>::getInstance()->getSystemData().getScheduleManager();
+        _offerStart[entry.first] = clock && clock->isClockStarted() ? clock->getCurTime() : 0;
+    }
+}
+
+long long IapManager::getOfferStart(const std::string& packageId) const {
+    const auto it = _offerStart.find(packageId);
+    return it == _offerStart.end() ? -1 : it->second;
+}
+
 void IapManager::setBoughtTimes(const std::string& packageId, int times) { _bought[packageId] = times < 0 ? 0 : times; }
 
 void IapManager::clear() {
     _bought.clear();
     _newOpenPackage.clear();
+    _offerStart.clear();
 }

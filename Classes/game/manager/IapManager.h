@@ -27,6 +27,13 @@ public:
     void setNewOpenPackage(const std::string& packageId) { _newOpenPackage = packageId; }
     void resetNewOpenPackage() { _newOpenPackage.clear(); }
 
+    // A stage was passed: every stage package it opens becomes the newly opened package
+    // (the last of them in key order), and one without an offer start yet starts its offer
+    // time at the server clock (0 before the clock has started).
+    void checkPackageActivite(int stage);
+    // The server second a package's offer started; -1 when it has none.
+    long long getOfferStart(const std::string& packageId) const;
+
     // Save data: purchases already made of a package.
     void setBoughtTimes(const std::string& packageId, int times);
     void clear();
@@ -37,4 +44,5 @@ public:
 private:
     std::map<std::string, int> _bought;
     std::string _newOpenPackage;
+    std::map<std::string, long long> _offerStart;
 };

@@ -14,6 +14,9 @@ public:
     struct Call {
         std::string name;
         std::vector<std::string> args;
+        // trackSingleEvent: the player's frontier stage sent as the event's level
+        // (ChapterModel::getMaxOpenNode; "10000" while the chapter list is empty).
+        std::string level;
     };
 
     // One event: the first text is the action, the others its parameters (at most 8 used).

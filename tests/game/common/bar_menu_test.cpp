@@ -11,6 +11,7 @@
 #include "framework/sprite/ZQSpriteShaderEffects.h"
 #include "framework/utils/ZQUtils.h"
 #include "game/chapter/ChapterModel.h"
+#include "support/ChapterSave.h"
 #include "game/chapter/ChapterScene.h"
 #include "game/common/MsgBox.h"
 #include "game/common/SceneEntry.h"
@@ -42,7 +43,7 @@ protected:
         return scene ? scene->getGameNumber() : GameNumber::Login;
     }
     void openAllFeatures() {
-        for (const char* stage : {kShopStage, kStudioStage, kContestStage}) chapters().setStageStars(stage, 3);
+        chapter_save::stars({{kShopStage, 3}, {kStudioStage, 3}, {kContestStage, 3}});
     }
     void tapMenu(int index) {
         currentBar()->onBottomMenuClicked(currentBar()->getMenuIcon(index), nullptr);
@@ -123,7 +124,7 @@ TEST_F(BarMenuTest, TheCurrentEntryDoesNothingAndLocksShowClosedFeatures) {
 }
 
 TEST_F(BarMenuTest, TheStoryEntryOpensTheFurthestOpenChapterWithoutAStage) {
-    chapters().setChapterOpened("2");
+    chapter_save::chapterTwoOpen();
     ASSERT_NE(enterRegistered(GameNumber::Home), nullptr);
     tapMenu(2);
     auto* map = dynamic_cast<ChapterScene*>(runningSceneNode());

@@ -7,6 +7,7 @@
 #include "data/Singleton.h"
 #include "engine/data/JsonTree.h"
 #include "game/chapter/ChapterModel.h"
+#include "support/ChapterSave.h"
 #include "game/common/FirstEnterPopController.h"
 #include "game/guide/GuideModel.h"
 #include "game/login/LoginScreen.h"
@@ -105,7 +106,7 @@ TEST_F(FirstEnterPopTest, TheDailyBoardOpensWhenTheClockReachesItsTime) {
 
 TEST_F(FirstEnterPopTest, ThePackageOfferWaitsForGuide10011) {
     nothingDue();
-    morvaxen::Singleton<ChapterModel>::getInstance()->setStageStars("10102", 3);  // a stage package on sale
+    chapter_save::stars({{"10102", 3}});  // a stage package on sale
     for (int guideId : {10010, 10011}) {
         SCOPED_TRACE(guideId);
         pops().init(0, false);

@@ -10,6 +10,7 @@
 #include "framework/layout/ZQLayerJsonEx.h"
 #include "framework/widgets/ZQScrollLayer.h"
 #include "game/chapter/ChapterModel.h"
+#include "support/ChapterSave.h"
 #include "game/chapter/ChapterScene.h"
 #include "game/common/ItemAddressLayer.h"
 #include "game/common/MsgBox.h"
@@ -120,7 +121,7 @@ TEST_F(ItemAddressLayerTest, AnItemWithoutARowHasNoButtonsAndTheStarsFollowItsGr
 TEST_F(ItemAddressLayerTest, TheShopJumpWaitsForTheShopGate) {
     for (bool open : {false, true}) {
         SCOPED_TRACE(open);
-        if (open) morvaxen::Singleton<ChapterModel>::getInstance()->setStageStars("10102", 3);
+        if (open) chapter_save::stars({{"10102", 3}});
         engine::RefPtr<ItemAddressLayer> layer(withAddress("1|Boutique|0"));
         gameData().getPBase()->addView(layer.get(), LOCAL_ZORDER_POPUP);
         layer->onAddressClicked(1, "0");
@@ -140,7 +141,7 @@ TEST_F(ItemAddressLayerTest, TheShopJumpWaitsForTheShopGate) {
 }
 
 TEST_F(ItemAddressLayerTest, TheStudioJumpOpensTheRecipeOrTheDrawingList) {
-    morvaxen::Singleton<ChapterModel>::getInstance()->setStageStars("10104", 3);
+    chapter_save::stars({{"10104", 3}});
     // ItemMake "20801001" makes "20301002".
     ItemAddressLayer* layer = withAddress("3|Design|20801001", "20301002");
     gameData().getPBase()->addView(layer, LOCAL_ZORDER_POPUP);
@@ -154,6 +155,7 @@ TEST_F(ItemAddressLayerTest, TheStudioJumpOpensTheRecipeOrTheDrawingList) {
 }
 
 TEST_F(ItemAddressLayerTest, TheStageJumpOpensTheMapOnAnOpenStageOnly) {
+    chapter_save::load("{}");
     ItemAddressLayer* layer = withAddress("10|Chapter 1-5|10105");
     gameData().getPBase()->addView(layer, LOCAL_ZORDER_POPUP);
     layer->onAddressClicked(10, "10105");

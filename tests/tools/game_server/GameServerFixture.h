@@ -7,6 +7,7 @@
 
 #include "data/GameData.h"
 #include "data/SystemData.h"
+#include "game/chapter/ChapterModel.h"
 #include "game/manager/ScheduleManager.h"
 #include "game/common/DialogFixture.h"
 #include "network/NetworkTestSupport.h"
@@ -80,6 +81,24 @@ protected:
         });
     }
 
+    // One raw exchange through the transport base: the code, raw headers and body.
+    engine::HttpResult raw(const std::string& path, std::vector<std::string> headers, const std::string& body) {
+        engine::RefPtr<NetworkHelper> helper = salon_test::makeHelper();
+        engine::HttpResult got;
+        bool done = false;
+        helper->sendRequest(server->url() + path, [&](engine::HttpClient*, engine::HttpResponse* r) {
+            got.code = r->getResponseCode();
+            got.headers = r->getResponseHeader();
+            got.body = r->getResponseData();
+            done = true;
+        }, headers, body, false);
+        EXPECT_TRUE(salon_test::pumpMainThreadUntil([&] { return done; }));
+        return got;
+    }
+    int control(const std::string& what, const std::string& json) {
+        return raw("/_control/" + what, {"Content-Type:application/json"}, json).code;
+    }
+
     // The sign-in chain as the login scene runs it; false at the first step that fails.
     bool signIn() {
         Reply addr, atoken, reg, login, init, save;
@@ -106,6 +125,7 @@ protected:
         chat().initSave(gameData().getSystemData().userCode, into(init));
         if (!wait(init) || init.code != 0) return false;
         chat().getSave(into(save, [&](const engine::JsonNode& d) {
+            morvaxen::Singleton<ChapterModel>::getInstance()->initChapterInfo(d.item("save"));
             gameData().initOwnGoods(d.item("save"));
             gameData().initPlayerData(d.item("save").item("summary"));
         }));

@@ -13,25 +13,8 @@ using salon_test::Reply;
 
 class ServerTest : public salon_test::GameServerTest {
 protected:
-    // One raw exchange through the transport base: the code, raw headers and body.
-    engine::HttpResult raw(const std::string& path, std::vector<std::string> headers, const std::string& body) {
-        engine::RefPtr<NetworkHelper> helper = salon_test::makeHelper();
-        engine::HttpResult got;
-        bool done = false;
-        helper->sendRequest(server->url() + path, [&](engine::HttpClient*, engine::HttpResponse* r) {
-            got.code = r->getResponseCode();
-            got.headers = r->getResponseHeader();
-            got.body = r->getResponseData();
-            done = true;
-        }, headers, body, false);
-        EXPECT_TRUE(salon_test::pumpMainThreadUntil([&] { return done; }));
-        return got;
-    }
     std::string envelope() { return salon_test::makeHelper()->generateRequestData({}, 2, false, false); }
     std::vector<std::string> headers() { return salon_test::makeHelper()->generateHeaders(2); }
-    int control(const std::string& what, const std::string& json) {
-        return raw("/_control/" + what, {"Content-Type:application/json"}, json).code;
-    }
 };
 
 TEST_F(ServerTest, TheReplyAuthLineBeginsWithTheLetterAfterTheColon) {
