@@ -6,6 +6,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/data/PropertyList.h"
+#include "engine/base/RefPtr.h"
+#include "engine/renderer/Image.h"
 #include "support/ConfigTestScope.h"
 
 #include <gtest/gtest.h>
@@ -398,6 +400,28 @@ TEST_F(SamplePackTest, EveryReferenceResolves) {
     checkProgressAndTutorial(refs);
     checkTextsAndSounds(refs);
     for (const std::string& missing : refs.missing()) ADD_FAILURE() << missing;
+}
+
+// Loading a design makes sprites of the goods' pictures, and every goods cell shows an icon:
+// each goods row's icon and each nail goods' picture is a picture of the pack. The plain
+// polish "666" that an uncoloured pattern gets is one of them.
+TEST_F(SamplePackTest, EveryGoodsIconAndNailPictureLoads) {
+    auto loads = [](const std::string& file) {
+        auto image = engine::RefPtr<engine::Image>::adopt(new engine::Image());
+        return !file.empty() && image->initWithImageFile(file) && image->getWidth() > 0;
+    };
+    ASSERT_NE(ConfigDataTemplateXml<Item>::find("666"), nullptr);
+    EXPECT_EQ(ConfigDataTemplateXml<Item>::find("666")->type, Item::kPlainPolish);
+    int pictures = 0;
+    eachRow<Item>([&](const std::string& key, const Item& item) {
+        if (!item.icon.empty()) {
+            EXPECT_TRUE(loads(item.icon)) << "Item " << key << " icon " << item.icon;
+        }
+        if (!Item::isNailComponent(item.type)) return;
+        ++pictures;
+        EXPECT_TRUE(loads(item.picture)) << "Item " << key << " picture \"" << item.picture << "\"";
+    });
+    EXPECT_GT(pictures, 30);
 }
 
 }  // namespace
