@@ -303,16 +303,19 @@ public:
     // ============================================================= goods lists, limits,
     // recommendations and score inputs: the bodies of this section live in
     // NailSceneModelGoods.cpp.
-    // Goods ids for a first-menu tab and polish group (the pattern tab starts with
-    // "204010000"; whole designs are the NailAll rows whose needed goods are all owned),
-    // in the polish order: new first, then higher star level, then smaller numeric id.
+    // Goods ids for a first-menu tab and polish group: the owned goods with an Item row of
+    // the tab's kind (passing the filter while it is on); the pattern tab starts with
+    // "204010000" (unsorted, and not listed again when owned); whole designs are the NailAll
+    // rows whose needed goods are all owned. In the polish order: new first, then higher star
+    // level (0 without a Property row), then smaller numeric id.
     std::vector<std::string> getCurItemsPath(int tab, int group) const;
     // For the whole-hand (single-finger) tab and polish group.
     std::vector<std::string> getCurItemsPath() const;
     std::vector<std::string> getNailCurItemsPath() const;
     // The owned plain polishes and then the owned texture polishes, each in the polish order.
     std::vector<std::string> getAllNailPolish() const;
-    // Goods that satisfy the condition, in the offer order.
+    // Goods that satisfy the condition (owned or obtainable, with a Property row), in the
+    // offer order; none (logged) for a condition id without a Condition row.
     std::vector<std::string> getLimitItems(const std::string& conditionId) const;
     // How many distinct goods of the design (polish, pattern, sticker and jewel ids; not
     // pattern colours) satisfy the condition.
@@ -323,13 +326,17 @@ public:
     int getStyleScore(const std::string& style) const;
     int getTagScore(const std::string& tag) const;
     int getUnwornStar() const;
-    // The recommendation list, computed while empty (so it stays the same within a scene).
+    // The recommendation list, computed while empty (so it stays the same within a scene):
+    // the picture's goods for a picture stage, goods chosen by the stage's conditions, styles,
+    // tag and RecommendCount for a theme stage (random picks through ZQUtils::randomInt, so a
+    // seeded engine repeats them); empty (logged) without a stage id or its table rows.
     const std::vector<std::string>& getRecommenData();
     // A random recommended goods id, or "" (logged) when there is none.
     std::string getRandomRecommenData();
     bool recommenDataEmpty() const { return _recommendData.empty(); }
     void refreshRecommendData();
-    // Stores the list; for stage "10108" the goods "20301001" comes first.
+    // Stores the list; for stage "10108" the goods "20301001" comes first (swapped to the
+    // front, else in place of the first entry; an empty list becomes that one goods).
     void setRecommendData(std::vector<std::string> list);
 
 private:
