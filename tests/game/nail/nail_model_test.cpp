@@ -4,6 +4,8 @@
 
 #include "game/nail/ChapterSaveObj.h"
 
+#include "config/GoodsTables.h"
+
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/scene/Director.h"
@@ -202,6 +204,11 @@ TEST_F(NailModelStateTest, LoadingADesign) {
 
 TEST_F(NailModelStateTest, LoadingSkipsUnknownGoodsAndMissingPictures) {
     writePictures({"game/nail/sticker/20301001.png"});
+    // The pack has every goods picture: here 20301002's names a file that is nowhere.
+    _scope->writeTable("configXml/Item.xml", R"(
+        <Row Key="20301001" type="30" picture="game/nail/sticker/20301001.png"/>
+        <Row Key="20301002" type="30" picture="game/nail/sticker/missing.png"/>)");
+    ConfigDataTemplateXml<Item>::Release();
     const std::string text = "1|1|;;;;;|;;;;;|;;;;;|0.5;0.5;0.5;0.5;0.5;|"
                              "99999999_1_0_0_0@20301001_1_0_0_0@20301002_1_0_0_0@;;;;;|;;;;;";
     model().refreshDataByChapterSaveObj(morvaxen_Nail::getChapterSaveObjByStr(text));
