@@ -67,45 +67,34 @@ def pattern(key):
     return rows
 
 
+def _round(size, paint):
+    """A size x size picture: paint(dx, dy, c) for each pixel, with (dx, dy) from the centre and
+    c the half size."""
+    c = size / 2.0
+    return [[paint(x + 0.5 - c, y + 0.5 - c, c) for x in range(size)] for y in range(size)]
+
+
 def sticker(colour, size=40):
     """A five-pointed star with a white rim."""
-    rows = []
-    c = size / 2.0
-    for y in range(size):
-        row = []
-        for x in range(size):
-            dx, dy = x + 0.5 - c, y + 0.5 - c
-            angle = math.atan2(dy, dx)
-            reach = c * (0.55 + 0.45 * abs(math.cos(2.5 * angle)))
-            d = math.hypot(dx, dy)
-            if d > reach:
-                row.append(CLEAR)
-            elif d > reach - 3:
-                row.append((255, 255, 255, 255))
-            else:
-                row.append(colour)
-        rows.append(row)
-    return rows
+    def paint(dx, dy, c):
+        reach = c * (0.55 + 0.45 * abs(math.cos(2.5 * math.atan2(dy, dx))))
+        d = math.hypot(dx, dy)
+        if d > reach:
+            return CLEAR
+        return (255, 255, 255, 255) if d > reach - 3 else colour
+    return _round(size, paint)
 
 
 def jewel(colour, size=24):
     """A round stone: eight facets of alternating shade and a white glint."""
-    rows = []
-    c = size / 2.0
-    for y in range(size):
-        row = []
-        for x in range(size):
-            dx, dy = x + 0.5 - c, y + 0.5 - c
-            d = math.hypot(dx, dy)
-            if d > c:
-                row.append(CLEAR)
-            elif math.hypot(dx + c / 3, dy + c / 3) < c / 5:
-                row.append((255, 255, 255, 255))
-            else:
-                facet = int((math.atan2(dy, dx) + math.pi) / (math.pi / 4)) % 2
-                row.append(_lighter(colour, 0.35) if facet else colour)
-        rows.append(row)
-    return rows
+    def paint(dx, dy, c):
+        if math.hypot(dx, dy) > c:
+            return CLEAR
+        if math.hypot(dx + c / 3, dy + c / 3) < c / 5:
+            return (255, 255, 255, 255)
+        facet = int((math.atan2(dy, dx) + math.pi) / (math.pi / 4)) % 2
+        return _lighter(colour, 0.35) if facet else colour
+    return _round(size, paint)
 
 
 def pictures():
