@@ -71,13 +71,29 @@ void GLNodeTest::TearDown() {
     EngineTest::TearDown();
 }
 
-engine::RefPtr<engine::Image> renderToImage(engine::Node* node, int width, int height, const engine::Color4F& clear) {
-    engine::RefPtr<engine::RenderTexture> target = engine::RenderTexture::create(width, height);
+namespace {
+
+engine::RefPtr<engine::Image> renderInto(engine::RenderTexture* target, engine::Node* node,
+                                         const engine::Color4F& clear) {
     if (!target) return nullptr;
     target->beginWithClear(clear.r, clear.g, clear.b, clear.a);
     node->visit();
     target->end();
     return engine::RefPtr<engine::Image>::adopt(target->newImage(true));
+}
+
+}  // namespace
+
+engine::RefPtr<engine::Image> renderToImage(engine::Node* node, int width, int height, const engine::Color4F& clear) {
+    engine::RefPtr<engine::RenderTexture> target = engine::RenderTexture::create(width, height);
+    return renderInto(target.get(), node, clear);
+}
+
+engine::RefPtr<engine::Image> renderToImageWithStencil(engine::Node* node, int width, int height,
+                                                       const engine::Color4F& clear) {
+    engine::RefPtr<engine::RenderTexture> target = engine::RenderTexture::create(
+        width, height, engine::Texture2D::PixelFormat::RGBA8888, engine::RenderTexture::kDepth24Stencil8);
+    return renderInto(target.get(), node, clear);
 }
 
 engine::RefPtr<engine::Image> captureFrame() { return engine::RefPtr<engine::Image>::adopt(engine::captureFrame()); }

@@ -56,6 +56,10 @@ protected:
 // its parent's world transform puts it; a node without one from the origin (bottom-left).
 engine::RefPtr<engine::Image> renderToImage(engine::Node* node, int width, int height,
                                             const engine::Color4F& clear = engine::Color4F(0, 0, 0, 0));
+// The same through a target with a depth-stencil buffer, so clipping nodes clip (a plain
+// render texture has no stencil, and there clipping nodes draw their children unclipped).
+engine::RefPtr<engine::Image> renderToImageWithStencil(engine::Node* node, int width, int height,
+                                                       const engine::Color4F& clear = engine::Color4F(0, 0, 0, 0));
 // The last frame the director drew (after step(dt, true)).
 engine::RefPtr<engine::Image> captureFrame();
 

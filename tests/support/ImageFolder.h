@@ -5,9 +5,15 @@
 #include "engine/base/Types.h"
 #include "support/TempDir.h"
 
+#include <functional>
 #include <string>
 
 namespace salon_test {
+
+// Writes a PNG at the full path (its folder made when missing) with each pixel's straight-alpha
+// colour from pixel(x, y), y counted from the top; the file utilities' cache is purged.
+void writePngFile(const std::string& fullPath, int width, int height,
+                  const std::function<engine::Color4B(int x, int y)>& pixel);
 
 class ImageFolder {
 public:

@@ -1,4 +1,5 @@
 #include "game/nail/NailMainScene.h"
+#include "game/nail/CommonInNail.h"
 
 #include "config/ChapterTables.h"
 #include "data/Singleton.h"
@@ -17,7 +18,8 @@ engine::Node* NailMainScene::createSceneNode(void* entry) {
 
 void NailMainScene::asyncLoadSceneResource() {}
 
-NailMainScene::NailMainScene() : _model(std::make_shared<morvaxen_Nail::NailSceneModel>(this)) {}
+NailMainScene::NailMainScene()
+    : _model(std::make_shared<morvaxen_Nail::NailSceneModel>(this)), _commonInNail(std::make_unique<CommonInNail>(this, nullptr)) {}
 
 NailMainScene::~NailMainScene() {
     // The model first: it still reaches the scene while it lets go of its sprites.

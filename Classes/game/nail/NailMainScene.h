@@ -22,6 +22,8 @@
 
 #include <memory>
 
+class CommonInNail;
+
 namespace morvaxen_Nail {
 class NailSceneModel;
 }  // namespace morvaxen_Nail
@@ -43,6 +45,7 @@ public:
 
     const std::shared_ptr<morvaxen_Nail::NailSceneModel>& getModel() const { return _model; }
     StepController& getStepController() { return _stepController; }
+    CommonInNail* getCommonInNail() const { return _commonInNail.get(); }
 
     // Refreshes the contest panels with the design's goods; nothing to refresh yet.
     void refreshCompetitionLayer() {}
@@ -53,4 +56,5 @@ private:
     bool _initialized = false;
     StepController _stepController;
     std::shared_ptr<morvaxen_Nail::NailSceneModel> _model;
+    std::unique_ptr<CommonInNail> _commonInNail;
 };

@@ -173,6 +173,11 @@ public:
     // ------------------------------------------------------------- the current finger
     // Unless fromUndo, records a polish undo step with the finger's present polish.
     void setCurNailPolish(const NailPolish& polish, bool fromUndo);
+    // A brush stroke was drawn into the current finger's render texture: records a polish
+    // undo step with the present polish (its undo brings that polish back), stores the empty
+    // id without clearing the texture, so the stroke stays on the finger and a copy to other
+    // fingers carries it; "NailPolishChanged" (n); full recount (NailSceneModelPaint.cpp).
+    void setCurNailPolishPainted();
     // "204010000" means no pattern: then also no colour, scale 0.5,
     // "ShowAndHidePatternColorMenu" (false) and "HideNailControllerBar". Then the finger's
     // pattern id ("ClearPattern" when empty, full recount) and "PatternKeyChanged".
