@@ -95,11 +95,12 @@ void NailSceneModel::setNailPatternScale(int n, float scale) {
 
 void NailSceneModel::setNailPattern(int n, const NailPattern& pattern) {
     if (!checkFinger(n, "NailSceneModel::setNailPattern")) return;
-    _nailPatternArr[n] = pattern;
+    const NailPattern value = pattern;  // the argument may be a stored pattern
+    _nailPatternArr[n] = value;
     NailPatternChangedEvent changed{n, &_nailPatternArr[n]};
     dispatch("PatternChanged2", changed);
     // The colour, then the pattern id: each counted when new, a full recount when empty.
-    for (const std::string* id : {&pattern.colorId, &pattern.patternId}) {
+    for (const std::string* id : {&value.colorId, &value.patternId}) {
         if (id->empty()) {
             refreshUsedGoodsCount();
             continue;
@@ -470,13 +471,16 @@ void NailSceneModel::refreshUsedGoodsCount() {
         if (!pattern.patternId.empty()) _usedGoods.insert(pattern.patternId);
         dispatchUsedGoodsCount();
     }
+    // The decorations' ids are taken first: a listener of the count may change the lists.
+    std::vector<std::string> decorations;
     for (int n = 0; n < kFingerCount; ++n) {
         for (const SpriteList* list : {&_stickersArr[n], &_jewelrysArr[n]}) {
-            for (ZQSprite* sprite : *list) {
-                if (!sprite->getUserString().empty()) _usedGoods.insert(sprite->getUserString());
-                dispatchUsedGoodsCount();
-            }
+            for (ZQSprite* sprite : *list) decorations.push_back(sprite->getUserString());
         }
+    }
+    for (const std::string& id : decorations) {
+        if (!id.empty()) _usedGoods.insert(id);
+        dispatchUsedGoodsCount();
     }
     refreshCompetitionLayer();
 }
