@@ -10,6 +10,7 @@
 #include "framework/sprite/ZQSprite.h"
 #include "framework/utils/GameLog.h"
 
+#include "engine/events/EventListener.h"
 #include "engine/renderer/RenderTexture.h"
 
 #include <algorithm>

@@ -399,7 +399,9 @@ private:
     bool _recommendBtnPosSetedAll = false;
     bool _recommendBtnPosSetedSingle = false;
     std::string _inLimit;
-    std::vector<engine::EventListenerCustom*> _listeners;  // the seven heard events
+    // The seven heard events, held so that removing them stays safe after the dispatcher
+    // dropped every listener (a director reset).
+    std::vector<engine::RefPtr<engine::EventListenerCustom>> _listeners;
     NailMainScene* _scene;
     bool _openFilter = false;
     int _goodsTipShowCount = 0;
