@@ -24,4 +24,5 @@ def nodes(tag):
         "SpriteObjectData", "hand_single", tag(1), FINGER, (360, 700),
         picture="game/nail/hand_iphone/finger01.png",
         children=[nail, layout_node("PanelObjectData", "change_layer", tag(5), FINGER, (0, 0), anchor=(0, 0))])
-    return [("", finger)]
+    # Under the single-finger layer, which shows and hides the whole page.
+    return [("bg_single", finger)]

@@ -9,6 +9,7 @@
 // callers can be checked.
 // Main thread only.
 #include "engine/base/RefPtr.h"
+#include "engine/math/Vec.h"
 
 #include <map>
 #include <string>
@@ -18,6 +19,8 @@ namespace engine {
 class Node;
 }  // namespace engine
 class ZQBase;
+// The tutorial's screen mask with its talking head; none is drawn in this form.
+class GuideMaskView;
 
 class GuideModel {
 public:
@@ -53,6 +56,16 @@ public:
     // The button the last step action found; null after a miss.
     ZQBase* getTarget() const { return _target; }
 
+    // The overlay of the current step; null while no step is shown (always, in this form).
+    GuideMaskView* getGuideMaskView() const { return nullptr; }
+    // The talking head's world position on the overlay (asked only while one is shown; the
+    // point set last, the origin at start).
+    engine::Vec2 getTalkHeadWorldPos() const { return _talkHeadWorldPos; }
+    void setTalkHeadWorldPos(const engine::Vec2& point) { _talkHeadWorldPos = point; }
+    // The current guide's id (a Guide key, "" when none).
+    const std::string& getCurGuideId() const { return _curGuideId; }
+    void setCurGuideId(const std::string& guideId) { _curGuideId = guideId; }
+
     const std::string& getCurStepId() const { return _curStepId; }
     void setCurStepId(const std::string& stepId);
     int getSavedGuideId() const { return _savedGuideId; }
@@ -69,6 +82,8 @@ private:
 
     std::map<std::string, engine::Node*> _views;
     std::string _curStepId;
+    std::string _curGuideId;
+    engine::Vec2 _talkHeadWorldPos;
     int _savedGuideId = 0;
     bool _paused = false;
     // The current step has not put its overlay on screen (it waits for its view).
