@@ -5,8 +5,14 @@
 
 #include "game/achievement/TaskModel.h"
 #include "game/chapter/FunctionOpen.h"
+#include "game/nail/NailEnterData.h"
+#include "game/nail/NailMainScene.h"
+#include "game/nail/NailSceneModel.h"
 #include "sdks/quillmere/QuillmereHelper.h"
 #include "support/PlayerStateFixture.h"
+
+#include "engine/base/RefPtr.h"
+#include "engine/platform/FileUtils.h"
 
 namespace {
 
@@ -63,6 +69,17 @@ TEST_F(StageCommandTest, AFirstClearWithTwoStarsRunsTheFirstClearStepsOnceAndEnd
     EXPECT_TRUE(reports().empty()) << "no daily task for a story stage";
     events.clear();
 
+    // The nail scene of 10202, whose design model saves the design on the last event.
+    NailEnterData entry;
+    entry.kind = NailEnterData::kChapterStage;
+    entry.ids = {{NailEnterData::kStageKey, "10202"}, {NailEnterData::kChapterKey, "2"}};
+    engine::RefPtr<engine::Node> nail(NailMainScene::createSceneNode(&entry));
+    auto* nailScene = dynamic_cast<NailMainScene*>(nail.get());
+    ASSERT_NE(nailScene, nullptr);
+    const std::string designFile = nailScene->getModel()->getSaveLastDataFilePath();
+    ASSERT_FALSE(designFile.empty());
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(designFile));
+
     // 8 goods: 80 points, two stars of 60 / 80 / 95.
     model().cacheFightStatisticsData("8", "1");
     model().sendStagePicClear("2", 10202, design(5), design(3), ValueMap{}, "1;1;a;b");
@@ -71,6 +88,7 @@ TEST_F(StageCommandTest, AFirstClearWithTwoStarsRunsTheFirstClearStepsOnceAndEnd
     EXPECT_EQ(stage("2", "10202").score, 80);
     EXPECT_EQ(gameData().getEnergy(), energy - 8) << "\"stamina\" sets the energy";
     EXPECT_EQ(events.events(), (std::vector<std::string>{"EVENT_SHOWNAILRESULT:json", "ChapterDataSendSuccess"}));
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(designFile)) << "the stage's design file";
     ASSERT_EQ(reports().size(), 1u);
     EXPECT_EQ(reports()[0].type, TASK_STAGE_PLAYED);
     EXPECT_EQ(reports()[0].n, 1);
