@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <strings.h>
 #include <climits>
+#include <string_view>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -22,8 +26,107 @@ long long leadingInteger(const std::string& text) {
     return negative ? -value : value;
 }
 
-int32_t savedInt(const engine::JsonNode& item, const char* name, int32_t low, int32_t high) {
-    return std::clamp<int32_t>(item.getInt(name, 0), low, high);
+// The members of a save object by exact name, the first of a repeated name kept: one pass
+// into an open-addressed table, so that a save of many stages is not searched member by
+// member for each of them. Names stay valid while the save's tree lives.
+class SavedById {
+public:
+    explicit SavedById(const engine::JsonNode& object) {
+        if (!object.isObject()) return;
+        size_t size = 16;
+        while (size < object.size() * 2) size *= 2;
+        _slots.assign(size, -1);
+        _members.reserve(object.size());
+        for (const engine::JsonNode member : object) {
+            const std::string_view name = member.name();
+            const uint32_t h = hash(name);
+            size_t slot = h & (size - 1);
+            while (_slots[slot] >= 0) {
+                const Member& taken = _members[static_cast<size_t>(_slots[slot])];
+                if (taken.hash == h && taken.name == name) break;
+                slot = (slot + 1) & (size - 1);
+            }
+            if (_slots[slot] >= 0) continue;  // a repeated name: the first stays
+            _slots[slot] = static_cast<int>(_members.size());
+            _members.push_back({name, h, member});
+        }
+    }
+    bool empty() const { return _members.empty(); }
+    // The member named id, or an absent node.
+    engine::JsonNode find(std::string_view id) const {
+        if (_slots.empty()) return engine::JsonNode();
+        const size_t mask = _slots.size() - 1;
+        const uint32_t h = hash(id);
+        for (size_t slot = h & mask; _slots[slot] >= 0; slot = (slot + 1) & mask) {
+            const Member& member = _members[static_cast<size_t>(_slots[slot])];
+            if (member.hash == h && member.name == id) return member.node;
+        }
+        return engine::JsonNode();
+    }
+
+private:
+    struct Member {
+        std::string_view name;
+        uint32_t hash;
+        engine::JsonNode node;
+    };
+    static uint32_t hash(std::string_view text) {
+        uint32_t h = 2166136261u;  // FNV-1a
+        for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        return h;
+    }
+    std::vector<int> _slots;
+    std::vector<Member> _members;
+};
+
+// What the tables alone decide: the chapters in list order (integer id, then text), each with
+// its condition ids and its stage rows. Rebuilt when either table was reloaded.
+struct ChapterShape {
+    const Chapter* row;
+    std::vector<std::string> conditionIds;
+    std::vector<const ChapterNode*> stages;
+};
+
+const std::vector<ChapterShape>& chapterShapes() {
+    static std::vector<ChapterShape> shapes;
+    static unsigned chapterGeneration = 0;
+    static unsigned stageGeneration = 0;
+    const auto& chapters = ConfigDataTemplateXml<Chapter>::all();
+    ConfigDataTemplateXml<ChapterNode>::all();
+    if (chapterGeneration == ConfigDataTemplateXml<Chapter>::generation() &&
+        stageGeneration == ConfigDataTemplateXml<ChapterNode>::generation()) {
+        return shapes;
+    }
+    shapes.clear();
+    shapes.reserve(chapters.size());
+    for (const auto& entry : chapters) {
+        shapes.push_back({entry.second.get(), entry.second->conditionIds(), entry.second->stages()});
+    }
+    std::stable_sort(shapes.begin(), shapes.end(), [](const ChapterShape& a, const ChapterShape& b) {
+        const long long ia = leadingInteger(a.row->Key);
+        const long long ib = leadingInteger(b.row->Key);
+        return ia != ib ? ia < ib : a.row->Key < b.row->Key;
+    });
+    chapterGeneration = ConfigDataTemplateXml<Chapter>::generation();
+    stageGeneration = ConfigDataTemplateXml<ChapterNode>::generation();
+    return shapes;
+}
+
+// A saved stage's "score" and "star" (names without regard to ASCII case, the first of each
+// kept, 0 when missing), in one pass over its members.
+void readSavedStage(const engine::JsonNode& saved, ChapterNodeData& node) {
+    bool haveScore = false;
+    bool haveStar = false;
+    for (const engine::JsonNode member : saved) {
+        const char* name = member.name();
+        if (!haveScore && strcasecmp(name, "score") == 0) {
+            node.score = std::max(0, member.asInt(0));
+            haveScore = true;
+        } else if (!haveStar && strcasecmp(name, "star") == 0) {
+            node.star = std::clamp(member.asInt(0), 0, 3);
+            haveStar = true;
+        }
+    }
 }
 
 }  // namespace
@@ -37,33 +140,28 @@ ChapterModel::~ChapterModel() = default;
 void ChapterModel::initChapterInfo(const engine::JsonNode& save) {
     clearData();
     lastOpenChapterId.clear();
-    const engine::JsonNode savedChapters = save.item("chapter");
-    const engine::JsonNode savedStages = save.item("stage");
-    for (const auto& entry : ConfigDataTemplateXml<Chapter>::all()) {
-        const Chapter& row = *entry.second;
+    const SavedById savedChapters(save.item("chapter"));
+    const SavedById savedStages(save.item("stage"));
+    const std::vector<ChapterShape>& shapes = chapterShapes();
+    _chapterList.reserve(shapes.size());
+    for (const ChapterShape& shape : shapes) {
         auto chapter = std::make_unique<ChapterData>();
-        chapter->id = row.Key;
-        chapter->config = &row;
-        chapter->conditionIds = row.conditionIds();
-        for (const engine::JsonNode status : savedChapters.item(row.Key).item("con_status")) {
+        chapter->id = shape.row->Key;
+        chapter->config = shape.row;
+        chapter->conditionIds = shape.conditionIds;
+        for (const engine::JsonNode status : savedChapters.find(shape.row->Key).item("con_status")) {
             chapter->conditionStatus.emplace(status.name(), std::max(0, status.asInt()));
         }
-        for (const ChapterNode* stageRow : row.stages()) {
+        chapter->nodeList.reserve(shape.stages.size());
+        for (const ChapterNode* stageRow : shape.stages) {
             auto node = std::make_unique<ChapterNodeData>();
             node->id = stageRow->Key;
             node->config = stageRow;
-            const engine::JsonNode saved = savedStages.item(stageRow->Key);
-            node->score = savedInt(saved, "score", 0, INT32_MAX);
-            node->star = savedInt(saved, "star", 0, 3);
+            if (!savedStages.empty()) readSavedStage(savedStages.find(stageRow->Key), *node);
             chapter->nodeList.push_back(std::move(node));
         }
         _chapterList.push_back(std::move(chapter));
     }
-    std::stable_sort(_chapterList.begin(), _chapterList.end(), [](const auto& a, const auto& b) {
-        const long long ia = leadingInteger(a->id);
-        const long long ib = leadingInteger(b->id);
-        return ia != ib ? ia < ib : a->id < b->id;
-    });
     checkChapterOpen(true);
 }
 
