@@ -142,7 +142,8 @@ TEST_F(NailModelFilesTest, EntryDataGivesTheGameKind) {
         {NailEnterData::kChapterStage, "10101", morvaxen_Nail::kGameThemeChapter},    // fightType 0
         {NailEnterData::kContest, "10101", morvaxen_Nail::kGameContest},
         {7, "10101", morvaxen_Nail::kGameOther},
-        {NailEnterData::kChapterStage, "no such stage", morvaxen_Nail::kGameThemeChapter},
+        // A stage without a ChapterNode row is no chapter stage the scene can build panels for.
+        {NailEnterData::kChapterStage, "no such stage", morvaxen_Nail::kGameOther},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " " + c.stage);
