@@ -11,6 +11,7 @@
 
 #include "NailModelFixture.h"
 
+#include "framework/layout/ZQLayerJsonEx.h"
 #include "framework/sprite/ZQSprite.h"
 #include "framework/utils/MorvaxenSingleton.h"
 #include "framework/utils/ZQUtils.h"
@@ -22,6 +23,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/InputInjector.h"
+#include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -475,6 +477,55 @@ TEST_F(CopyDialogTest, CloseAndCancelShareOneKeyAndLeaveTheEditorOpen) {
     click("button_close");
     runFor(1.0);
     EXPECT_EQ(recorder.events().size(), 2u);
+}
+
+// ------------------------------------------------------------------------ the scene's layout
+
+TEST_F(SliderBoxCopyTest, TheSceneLayoutHoldsEveryWidgetNode) {
+    engine::LogCapture log;
+    ZQLayerJsonEx* layout = ZQLayerJsonEx::create(NailMainScene::kLayout);
+    ASSERT_NE(layout, nullptr);
+    _stage->addChild(layout);
+    auto* bar = dynamic_cast<ZQSprite*>(Utils4Me::getChildByName(layout, "slidebar"));
+    auto* box = dynamic_cast<ZQLayer*>(Utils4Me::getChildByName(layout, "change_layer"));
+    engine::Node* copyLayer = Utils4Me::getChildByName(layout, "copy_layer");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(copyLayer, nullptr);
+    _bar = std::make_unique<NaiControllerlBar>(_scene.get(), bar);
+    _box = std::make_unique<NailSelectedBox>(*_scene, box);
+    _copy = std::make_unique<CopyDrawNail>(*_scene, copyLayer, layout);
+    EXPECT_FALSE(log.contains("the layout has no")) << "every node is there, of its kind";
+    EXPECT_NE(_bar->getThumb(), nullptr);
+    EXPECT_NE(_box->getScalingBtn(), nullptr);
+    for (int i = 0; i < 5; ++i) EXPECT_NE(_copy->getNails()[size_t(i)], nullptr);
+    EXPECT_NE(_copy->getApplyBtn(), nullptr);
+    EXPECT_EQ(copyLayer->getParent(), _copy->getDialog()) << "the dialog took the layer out of the layout";
+    EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(SliderBoxCopyTest, WidgetsWithoutTheirNodesGoOn) {
+    engine::LogCapture log;
+    ZQSprite* bare = sizedSprite("slidebar", 40, 200);
+    _stage->addChild(bare);
+    _bar = std::make_unique<NaiControllerlBar>(_scene.get(), bare);
+    _box = std::make_unique<NailSelectedBox>(*_scene, nullptr);
+    _copy = std::make_unique<CopyDrawNail>(*_scene, nullptr, nullptr);
+    EXPECT_TRUE(log.contains("slidebar4"));
+    EXPECT_TRUE(log.contains("change_layer"));
+    EXPECT_TRUE(log.contains("copy_layer"));
+    _bar->onEnter();
+    _box->onEnter();
+    _copy->onEnter();
+    float value = 0.3f;
+    send("ShowNailControllerBar", &value);
+    send("PatternPercentModelChange", &value);
+    send("ShowCopyLayer");
+    send("NailSelectedBoxHide");
+    runFor(1.1);
+    EXPECT_TRUE(bare->isVisible());
+    _box->show(bare, true);
+    EXPECT_EQ(_copy->getSelectBtn(0), nullptr);
 }
 
 }  // namespace
