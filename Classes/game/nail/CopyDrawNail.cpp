@@ -1,6 +1,7 @@
 #include "game/nail/CopyDrawNail.h"
 
 #include "game/common/VoiceController.h"
+#include "game/nail/NailListeners.h"
 #include "game/nail/NailMainScene.h"
 #include "game/nail/NailSceneModel.h"
 
@@ -133,11 +134,8 @@ void CopyDrawNail::selectedBtnClicked(int finger) {
 
 void CopyDrawNail::initAllListener() {
     if (!_listeners.empty()) return;
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    auto listen = [&](const char* name, std::function<void(engine::EventCustom*)> callback) {
-        engine::EventListenerCustom* listener = engine::EventListenerCustom::create(name, std::move(callback));
-        dispatcher->addEventListenerWithFixedPriority(listener, -1);
-        _listeners.push_back(listener);
+    auto listen = [this](const char* name, std::function<void(engine::EventCustom*)> callback) {
+        nail_listeners::listen(_listeners, name, std::move(callback));
     };
     listen("ShowCopyLayer", [this](engine::EventCustom* event) { show(event); });
     listen("CopyLayerItemSelected", [this](engine::EventCustom* event) { itemSelectedCall(event); });
@@ -145,12 +143,7 @@ void CopyDrawNail::initAllListener() {
     listen("NailShapeChanged", [this](engine::EventCustom* event) { nailShapeChangedCall(event); });
 }
 
-void CopyDrawNail::releaseListener() {
-    if (_listeners.empty()) return;
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    for (engine::EventListenerCustom* listener : _listeners) dispatcher->removeEventListener(listener);
-    _listeners.clear();
-}
+void CopyDrawNail::releaseListener() { nail_listeners::releaseAll(_listeners); }
 
 void CopyDrawNail::show(engine::EventCustom*) {
     if (!_dialog) return;

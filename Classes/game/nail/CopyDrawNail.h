@@ -20,6 +20,8 @@
 // and, only after apply, "RotateHandBack" and "HideNailControllerBar" (no data) with the
 // single-finger layer hidden. Main thread only.
 #include <array>
+#include "engine/base/RefPtr.h"
+
 #include <memory>
 #include <vector>
 
@@ -93,6 +95,6 @@ private:
     std::shared_ptr<morvaxen_Nail::NailSceneModel> _model;
     ZQSprite* _copyHand = nullptr;
     CopyHandNails _nails{};
-    std::vector<engine::EventListenerCustom*> _listeners;
+    std::vector<engine::RefPtr<engine::EventListenerCustom>> _listeners;
     bool _copied = false;
 };

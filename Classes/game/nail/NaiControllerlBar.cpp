@@ -1,6 +1,7 @@
 #include "game/nail/NaiControllerlBar.h"
 
 #include "game/guide/GuideModel.h"
+#include "game/nail/NailListeners.h"
 #include "game/nail/NailMainScene.h"
 #include "game/nail/NailSceneModel.h"
 #include "game/nail/StepController.h"
@@ -89,11 +90,8 @@ void NaiControllerlBar::addEvent4Btn() {
 
 void NaiControllerlBar::initAllListeners() {
     if (!_listeners.empty()) return;
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    auto listen = [&](const char* name, std::function<void(engine::EventCustom*)> callback) {
-        engine::EventListenerCustom* listener = engine::EventListenerCustom::create(name, std::move(callback));
-        dispatcher->addEventListenerWithFixedPriority(listener, -1);
-        _listeners.push_back(listener);
+    auto listen = [this](const char* name, std::function<void(engine::EventCustom*)> callback) {
+        nail_listeners::listen(_listeners, name, std::move(callback));
     };
     listen("ShowNailControllerBar", [this](engine::EventCustom* event) { showMe(event); });
     listen("HideNailControllerBar", [this](engine::EventCustom* event) { hideMe(event); });
@@ -102,12 +100,7 @@ void NaiControllerlBar::initAllListeners() {
     });
 }
 
-void NaiControllerlBar::releaseAllListeners() {
-    if (_listeners.empty()) return;
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    for (engine::EventListenerCustom* listener : _listeners) dispatcher->removeEventListener(listener);
-    _listeners.clear();
-}
+void NaiControllerlBar::releaseAllListeners() { nail_listeners::releaseAll(_listeners); }
 
 void NaiControllerlBar::showMe(engine::EventCustom* event) {
     const float* value = event ? event->getUserDataAs<float>() : nullptr;

@@ -21,6 +21,8 @@
 // Pen-size drags record nothing. Main thread only.
 #include "engine/math/Vec.h"
 
+#include "engine/base/RefPtr.h"
+
 #include <memory>
 #include <vector>
 
@@ -87,5 +89,5 @@ private:
     ZQSprite* _marker = nullptr;
     std::shared_ptr<morvaxen_Nail::NailSceneModel> _model;
     float _savedScale = 0.5f;
-    std::vector<engine::EventListenerCustom*> _listeners;
+    std::vector<engine::RefPtr<engine::EventListenerCustom>> _listeners;
 };

@@ -1,5 +1,6 @@
 #include "game/nail/NailSelectedBox.h"
 
+#include "game/nail/NailListeners.h"
 #include "game/nail/NailMainScene.h"
 #include "game/nail/NailSceneModel.h"
 #include "game/nail/StepController.h"
@@ -85,17 +86,11 @@ void NailSelectedBox::bindScalingBtn() {
 }
 
 void NailSelectedBox::onEnter() {
-    if (_hideListener) return;
-    _hideListener = engine::EventListenerCustom::create("NailSelectedBoxHide",
-                                                        [this](engine::EventCustom* event) { hide(event); });
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(_hideListener, -1);
+    if (!_listeners.empty()) return;
+    nail_listeners::listen(_listeners, "NailSelectedBoxHide", [this](engine::EventCustom* event) { hide(event); });
 }
 
-void NailSelectedBox::onExit() {
-    if (!_hideListener) return;
-    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_hideListener);
-    _hideListener = nullptr;
-}
+void NailSelectedBox::onExit() { nail_listeners::releaseAll(_listeners); }
 
 void NailSelectedBox::show(ZQSprite* sprite, bool autoHide) {
     if (!_box || !sprite) return;

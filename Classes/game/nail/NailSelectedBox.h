@@ -18,6 +18,7 @@
 #include "engine/math/Geometry.h"
 
 #include <memory>
+#include <vector>
 
 class NailMainScene;
 class ZQLayer;
@@ -88,5 +89,5 @@ private:
     engine::RefPtr<ZQSprite> _selectedRef;
     ZQSprite* _selected = nullptr;
     std::shared_ptr<morvaxen_Nail::NailSceneModel> _model;
-    engine::EventListenerCustom* _hideListener = nullptr;
+    std::vector<engine::RefPtr<engine::EventListenerCustom>> _listeners;
 };
