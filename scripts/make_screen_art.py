@@ -2,7 +2,7 @@
 """Writes the layouts and pictures of the shared bar, the filter and where-to-get pop-ups, the
 scenes that the bottom menu leads to and their small boards: "NailFixed.json" (counters with
 their particle nodes, title, setting button with level and name, back button, five menu
-entries), "NailFilter.json", "Nailjump.json", the scene and board layouts, the six title
+entries), "NailFilter.json", "Nailjump.json", the scene and board layouts (the story screens: make_chapter_art.py), the six title
 pictures and the filter's style pictures. Run from the repository root; the outputs are
 committed, so this is only needed to change them. Pure Python (zlib)."""
 from make_sample_art import coverage, rounded_rect, write_png
@@ -197,7 +197,6 @@ def screens():
                CallBackName="onChapter"),
         sprite("chapter_hint", 3, (16, 16), (420, 700), "game/ui/fixed/menu_yes.png", scale=(2.0, 2.0)),
     ])
-    scene("NailChapter", [label("text_chapter", 2, (360, 1000), "Chapter", (500, 40))])
     scene("Nailcompetition", [label("text_title", 2, (360, 900), "Contests", (500, 40))])
     scene("Nailshop", [label("text_title", 2, (360, 900), "Shop", (500, 40))])
     scene("NailStudio", [label("text_title", 2, (360, 900), "Studio", (500, 40))])
@@ -219,7 +218,6 @@ def screens():
     board("NailDesignready", "button_close")
     board("NailBuynum", "button_close")
     board("Nailnote", "button_close")
-    board("NailChapteropen", "button_close")
 
 
 def main():
