@@ -1,6 +1,7 @@
 // The scenes the bar leads to: each is registered under its number and shows the bar as its
 // scene wants it (title, marked menu entry, back or setting button), and reads its entry.
 #include "support/BarFixture.h"
+#include "support/ChapterSave.h"
 
 #include "PBase.h"
 #include "framework/sprite/ZQSprite.h"
@@ -58,6 +59,7 @@ TEST_F(BarTest, ScenesReadTheirEntryDuringInit) {
     EXPECT_EQ(mall->getCurPage(), 1);
     EXPECT_EQ(dynamic_cast<MallScene*>(enterRegistered(GameNumber::Mall))->getCurPage(), 2);
 
+    chapter_save::stars({});  // the map shows only chapters the story progress holds
     ChapterSceneEntry entry{"2", ""};
     auto* chapters = dynamic_cast<ChapterScene*>(enterRegistered(GameNumber::Chapters, &entry));
     ASSERT_NE(chapters, nullptr);
