@@ -17,8 +17,11 @@ UI = "game/ui/chapter"
 BLANK = (0, 0, 0, 0)
 
 
-def label(name, tag, position, text, size=(300, 40), **extra):
-    node = text_label(name, tag, position, STYLE, text, size)
+DARK = "tips_brown_30"
+
+
+def label(name, tag, position, text, size=(300, 40), style=STYLE, **extra):
+    node = text_label(name, tag, position, style, text, size)
     node.update(extra)
     return node
 
@@ -250,8 +253,8 @@ def chapter_map():
                     ClipAble=True, children=[
                         panel("map_page", 3, (720, 1000), (0, 0), picture=f"{UI}/path.png")]),
         sprite("chaptername_bg", 4, (200, 56), (360, 1040), f"{UI}/name_bg.png", scale=(2.2, 1.8)),
-        label("name", 5, (360, 1060), "Chapter", (400, 40)),
-        label("name2", 6, (360, 1020), "", (400, 40)),
+        label("name", 5, (360, 1060), "Chapter", (400, 40), style=DARK),
+        label("name2", 6, (360, 1020), "", (400, 40), style=DARK),
         sprite("left", 7, (64, 64), (56, 630), f"{UI}/arrow_left.png"),
         sprite("right", 8, (64, 64), (664, 630), f"{UI}/arrow_right.png"),
         sprite("people", 9, (120, 240), (80, 220), f"{UI}/people.png", scale=(0.8, 0.8)),
@@ -261,23 +264,23 @@ def chapter_map():
 def stage_popup():
     reward_icon = image("reward_icon", 40, (100, 100), (60, 65), f"{UI}/reward_frame.png", children=[
         sprite("icon", 41, (32, 32), (50, 56), "game/ui/fixed/icon_gold.png", scale=(1.8, 1.8)),
-        label("have_num", 42, (30, 14), "Own", (60, 30)),
-        label("num", 43, (72, 14), "0", (60, 30)),
+        label("have_num", 42, (30, 14), "Own", (60, 30), style=DARK),
+        label("num", 43, (72, 14), "0", (60, 30), style=DARK),
     ])
     write_layout("NailChapteropen", [
         image("bg_up_layer", 2, (48, 48), (360, 640), f"{UI}/panel.png", scale=(12.0, 15.0)),
-        label("Text_chapter", 3, (360, 950), "Stage", (440, 40)),
+        label("Text_chapter", 3, (360, 950), "Stage", (440, 40), style=DARK),
     ] + stars(4, [(300, 895), (360, 905), (420, 895)], scale=(1.6, 1.6)) + [
         image("photo_frame", 10, (140, 110), (250, 785), f"{UI}/photo_frame.png"),
         image("style_bg", 11, (200, 80), (470, 785), f"{UI}/style_bg.png", children=[
-            label("style_text", 12, (100, 40), "Story", (180, 40))]),
+            label("style_text", 12, (100, 40), "Story", (180, 40), style=DARK)]),
         image("reward_icon_3star", 20, (100, 100), (160, 640), f"{UI}/reward_3star.png", children=[
             sprite("icon", 21, (32, 32), (50, 56), "game/ui/fixed/icon_gem.png", scale=(1.8, 1.8)),
-            label("num", 22, (72, 14), "0", (60, 30)),
+            label("num", 22, (72, 14), "0", (60, 30), style=DARK),
         ]),
         image("reward_layer", 30, (400, 130), (440, 640), f"{UI}/clear.png", children=[reward_icon]),
         sprite("cast_icon", 50, (32, 32), (320, 530), "game/ui/fixed/icon_energy.png"),
-        label("cast_num", 51, (380, 530), "0", (80, 40)),
+        label("cast_num", 51, (380, 530), "0", (80, 40), style=DARK),
         image("button_Mop", 52, (180, 70), (230, 440), f"{UI}/button_sweep.png", children=[
             label("text", 53, (90, 35), "Sweep", (160, 40))]),
         image("button_times", 54, (180, 70), (490, 440), f"{UI}/button_sweep.png", children=[
@@ -286,15 +289,15 @@ def stage_popup():
             label("text", 57, (110, 40), "Start", (180, 40))]),
         panel("tips_layer", 58, (260, 60), (230, 230), children=[
             sprite("tips_bg", 59, (260, 60), (130, 30), f"{UI}/tips_bg.png"),
-            label("tips_text", 60, (130, 30), "Tap Start to play!", (240, 40))]),
+            label("tips_text", 60, (130, 30), "Tap Start to play!", (240, 40), style=DARK)]),
         sprite("Sprite_1", 61, (48, 48), (620, 960), f"{UI}/gm.png"),
     ])
 
 
 def unlock_popup():
-    entry = panel("unlock_item", 40, (460, 90), (240, 45), anchor=(0.5, 0.5), picture=f"{UI}/entry_bg.png", children=[
+    entry = panel("unlock_item", 40, (460, 90), (10, 0), picture=f"{UI}/entry_bg.png", children=[
         sprite("icon", 41, (32, 32), (50, 45), "game/ui/fixed/icon_gold.png", scale=(1.8, 1.8)),
-        label("need_text", 42, (200, 45), "Needed", (200, 40)),
+        label("need_text", 42, (200, 45), "Needed", (200, 40), style=DARK),
         sprite("unlock", 43, (90, 30), (370, 45), f"{UI}/unlock.png"),
         sprite("unlock_add", 44, (36, 36), (430, 45), f"{UI}/unlock_add.png"),
         sprite("have", 45, (20, 20), (400, 45), "game/ui/common/check.png", scale=(1.6, 1.6)),
@@ -305,13 +308,13 @@ def unlock_popup():
              for i in range(1, 6)]
     write_layout("Nailunlock", [
         sprite("bg", 2, (48, 48), (360, 640), f"{UI}/panel.png", scale=(12.0, 16.0)),
-        label("text", 3, (360, 990), "Finish chapter %s to go on", (480, 40)),
+        label("text", 3, (360, 990), "Finish chapter %s to go on", (480, 40), style=DARK),
         sprite("load_bg", 4, (400, 24), (330, 930), f"{UI}/bar_bg.png"),
         sprite("load", 5, (400, 24), (330, 930), f"{UI}/bar_fill.png"),
-        label("num", 6, (580, 930), "0%", (100, 40)),
-        label("hand_text", 7, (360, 860), "The design after chapter %s", (480, 40)),
+        label("num", 6, (580, 930), "0%", (100, 40), style=DARK),
+        label("hand_text", 7, (360, 860), "The design after chapter %s", (480, 40), style=DARK),
     ] + hands + [
-        label("need_num", 20, (360, 660), "0/0", (200, 40)),
+        label("need_num", 20, (360, 660), "0/0", (200, 40), style=DARK),
         layout_node("ScrollViewObjectData", "item_layer", 30, (480, 300), (360, 470), ScrollDirectionType="Vertical",
                     ClipAble=True, children=[entry]),
     ])
@@ -327,7 +330,7 @@ def speaker(index, figure_x):
         sprite("bg_new", tag + 5, (660, 250), (360, 230), f"{UI}/bubble.png", children=[
             sprite("name_bg", tag + 6, (200, 50), (130, 250), f"{UI}/speaker_name.png"),
             label("name", tag + 7, (130, 250), "", (190, 40)),
-            label("content", tag + 8, (330, 120), "", (600, 180)),
+            label("content", tag + 8, (330, 120), "", (600, 180), style=DARK),
             sprite("continue", tag + 9, (32, 32), (620, 36), f"{UI}/continue.png", VisibleForFrame=False),
         ]),
     ])
@@ -352,15 +355,15 @@ def story_result():
             sprite("reward_bg", 4, (560, 200), (360, 760), f"{UI}/award_bg.png"),
             image("reward_icon", 5, (100, 100), (200, 760), f"{UI}/reward_frame.png", children=[
                 sprite("gold_icon", 6, (32, 32), (50, 56), "game/ui/fixed/icon_gold.png", scale=(1.8, 1.8)),
-                label("gold_num_text", 7, (50, 14), "0", (90, 30)),
+                label("gold_num_text", 7, (50, 14), "0", (90, 30), style=DARK),
             ]),
         ]),
         panel("exp_layer", 10, (720, 1280), (0, 0), children=[
             sprite("exp_bg", 11, (560, 120), (360, 560), f"{UI}/exp_bg.png", children=[
                 sprite("load_bg", 12, (400, 24), (300, 60), f"{UI}/bar_bg.png", children=[
                     sprite("load", 13, (400, 24), (200, 12), f"{UI}/bar_fill.png")]),
-                label("level", 14, (50, 60), "Lv.1", (90, 40)),
-                label("num", 15, (520, 60), "0", (80, 40)),
+                label("level", 14, (50, 60), "Lv.1", (90, 40), style=DARK),
+                label("num", 15, (520, 60), "0", (80, 40), style=DARK),
             ]),
         ]),
         sprite("button_continue", 20, (220, 80), (360, 380), f"{UI}/button_start.png", children=[

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -82,6 +83,9 @@ TEST_F(HostSignInTest, TheMainJobSignsInAgainstAServerElsewhereInOrder) {
     const std::vector<std::string> chain = {"getaddr", "getatoken", "aregist", "alogin", "initsave", "getsave"};
     ASSERT_GE(urls.size(), chain.size());
     EXPECT_EQ(std::vector<std::string>(urls.begin(), urls.begin() + chain.size()), chain);
+    EXPECT_NE(std::find(urls.begin(), urls.end(), "stageplayclear"), urls.end()) << "the story stage the job reads";
+    EXPECT_TRUE(exists(_dir.file("screenshots/story_result.png")));
+    EXPECT_TRUE(exists(_dir.file("screenshots/nail_scene.png")));
 
     // Again on the same writable folder: the stored "loginName" and password log in.
     const size_t before = urls.size();
