@@ -10,6 +10,7 @@ Python (zlib)."""
 import re
 
 from make_sample_art import coverage, rounded_rect, write_png
+from make_nail_menus_art import card as box  # a rounded card, optionally bordered
 from make_shell_art import gradient, label as text_label, layout_node, stamp, write_layout, nail_shape, sparkle
 
 STYLE = "defaultCssStyle"
@@ -28,17 +29,6 @@ def label(name, tag, position, text, size=(300, 40), style=STYLE, **extra):
 
 def canvas(w, h, colour=BLANK):
     return [[colour] * w for _ in range(h)]
-
-
-def box(path, w, h, colour, border=None, radius=None):
-    rows = canvas(w, h)
-    r = min(w, h) // 4 if radius is None else radius
-    if border:
-        stamp(rows, 0, 0, coverage(w, h, rounded_rect(w, h, r)), border)
-        stamp(rows, 3, 3, coverage(w - 6, h - 6, rounded_rect(w - 6, h - 6, max(r - 3, 1))), colour)
-    else:
-        stamp(rows, 0, 0, coverage(w, h, rounded_rect(w, h, r)), colour)
-    write_png(path, w, h, rows)
 
 
 def circle(rows, cx, cy, r, colour):
@@ -315,8 +305,8 @@ def unlock_popup():
         label("hand_text", 7, (360, 860), "The design after chapter %s", (480, 40), style=DARK),
     ] + hands + [
         label("need_num", 20, (360, 660), "0/0", (200, 40), style=DARK),
-        layout_node("ScrollViewObjectData", "item_layer", 30, (480, 300), (360, 470), ScrollDirectionType="Vertical",
-                    ClipAble=True, children=[entry]),
+        layout_node("ScrollViewObjectData", "item_layer", 30, (480, 300), (120, 320), anchor=(0.0, 0.0),
+                    ScrollDirectionType="Vertical", ClipAble=True, children=[entry]),
     ])
 
 

@@ -8,6 +8,7 @@
 #include "framework/sprite/ZQSprite.h"
 #include "framework/utils/GameLog.h"
 #include "framework/utils/ZQUtils.h"
+#include "game/chapter/ChapterModel.h"
 #include "game/common/DialogLayout.h"
 #include "game/common/VoiceController.h"
 #include "game/guide/GuideModel.h"
@@ -200,6 +201,14 @@ void ChapterDialogueView::showContent(const Dialogue& row) {
     }
     setShown(_continueMark, false);
     showLabel(true);
+}
+
+bool ChapterDialogueView::takeSkippable(const std::string& chapterId, const std::string& stageId) {
+    ChapterModel& model = *morvaxen::Singleton<ChapterModel>::getInstance();
+    const auto shown = model.dialogueShown.find(stageId);
+    const bool skippable = (shown != model.dialogueShown.end() && shown->second) || model.isPass(chapterId, stageId);
+    model.dialogueShown[stageId] = true;
+    return skippable;
 }
 
 std::string ChapterDialogueView::wholeCharacterPrefix(const std::string& text, size_t bytes) {

@@ -74,6 +74,9 @@ public:
     ZQSprite* getBackground() const { return _background; }
     ZQLayerJsonEx* getLayout() const { return _layout; }
 
+    // Whether a stage's story dialogue may be skipped: once shown in this run
+    // (ChapterModel::dialogueShown) or once the stage is passed. Marks it shown.
+    static bool takeSkippable(const std::string& chapterId, const std::string& stageId);
     // The longest prefix of text not longer than bytes that ends on a whole UTF-8 character.
     static std::string wholeCharacterPrefix(const std::string& text, size_t bytes);
 

@@ -115,13 +115,7 @@ void ChapterNodeOpen::initView() {
         _panel->noClickMoveEffect();
         _panel->setTouchSwallowsTouches(true);
     }
-    setOnDialogShown([this](KXModalDialog*) {
-        ZQBase* content = getContent();
-        if (!content) return;
-        content->setOnClick([this](engine::Node*, ZQTouchEvent*) { close(2); });
-        const engine::Size win = engine::Director::getInstance()->getWinSize();
-        content->setCustomizeTouchRect(engine::Rect(0, 0, win.width, win.height), false);
-    });
+    dialog_layout::closeOnTapOnceShown(this, 2);
     _name = _layout->getSubLabel("Text_chapter");
     _rewardLayer = _layout->getSubImageView("reward_layer");
     _rewardTemplate = _layout->getSubImageView("reward_icon");
@@ -229,11 +223,7 @@ void ChapterNodeOpen::onStartClicked() {
         enterStage();
         return;
     }
-    ChapterModel& model = chapters();
-    const auto shown = model.dialogueShown.find(_stageId);
-    const bool skippable =
-        (shown != model.dialogueShown.end() && shown->second) || model.isPass(_chapterId, _stageId);
-    model.dialogueShown[_stageId] = true;
+    const bool skippable = ChapterDialogueView::takeSkippable(_chapterId, _stageId);
     // The dialogue may outlive the pop-up (its scene replaced): it then only goes away.
     engine::WeakRef<ChapterNodeOpen> self(this);
     if (!ChapterDialogueView::showView(

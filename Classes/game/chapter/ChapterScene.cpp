@@ -258,10 +258,7 @@ void ChapterScene::itemClick(engine::Node* node) {
         CommonCreateTipPop::showNotEnoughResorece(kEnergyId, nullptr);
         return;
     }
-    const auto shown = model.dialogueShown.find(stageId);
-    const bool skippable =
-        (shown != model.dialogueShown.end() && shown->second) || model.isPass(_chapterId, stageId);
-    model.dialogueShown[stageId] = true;
+    const bool skippable = ChapterDialogueView::takeSkippable(_chapterId, stageId);
     engine::WeakRef<ChapterScene> self(this);
     ChapterDialogueView::showView(
         row->dialogueId,

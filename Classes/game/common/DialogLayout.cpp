@@ -1,5 +1,7 @@
 #include "game/common/DialogLayout.h"
 
+#include "kit/KXModalDialog.h"
+
 #include "framework/layout/ZQLayerJsonEx.h"
 #include "framework/utils/GameLog.h"
 #include "utils/Utils4Me.h"
@@ -57,6 +59,17 @@ engine::Label* childLabel(engine::Node* parent, const char* name, const char* fi
         game_log::error("dialog_layout::childLabel", std::string(file) + ": " + name + " is not a label");
     }
     return label;
+}
+
+void closeOnTapOnceShown(KXModalDialog* dialog, int closeType) {
+    if (!dialog) return;
+    dialog->setOnDialogShown([closeType](KXModalDialog* shown) {
+        ZQBase* content = shown->getContent();
+        if (!content) return;
+        content->setOnClick([shown, closeType](engine::Node*, ZQTouchEvent*) { shown->close(closeType); });
+        const engine::Size win = engine::Director::getInstance()->getWinSize();
+        content->setCustomizeTouchRect(engine::Rect(0, 0, win.width, win.height), false);
+    });
 }
 
 ZQLayerJsonEx* loadBoard(const char* file, const std::string& name, const char* button,

@@ -19,6 +19,7 @@ class Node;
 }  // namespace engine
 class ZQLayerJson;
 class ZQLayerJsonEx;
+class KXModalDialog;
 
 namespace dialog_layout {
 
@@ -49,6 +50,11 @@ T* showOnScene(LOCAL_ZORDER depth, Args&&... args) {
     dialog->show(2, true);
     return dialog;
 }
+
+// Once the dialog's show animation has ended, a tap anywhere that no touch-swallowing part of
+// its content takes closes it with the close animation of the type (the content's touch area
+// becomes the whole window).
+void closeOnTapOnceShown(KXModalDialog* dialog, int closeType);
 
 // A small board's content: the layout of the file with its "text_name" label showing the
 // name and its button calling onButton; null (logged) when the layout does not load.

@@ -51,13 +51,7 @@ bool ItemAddressLayer::init(const std::string& itemId) {
     _itemId = itemId;
     initJson(kLayout);
     if (!_layout || !KXModalDialogEx::init(_layout, true)) return false;
-    setOnDialogShown([this](KXModalDialog*) {
-        ZQBase* content = getContent();
-        if (!content) return;
-        content->setOnClick([this](engine::Node*, ZQTouchEvent*) { close(2); });
-        const engine::Size win = engine::Director::getInstance()->getWinSize();
-        content->setCustomizeTouchRect(engine::Rect(0, 0, win.width, win.height), false);
-    });
+    dialog_layout::closeOnTapOnceShown(this, 2);
     return true;
 }
 
