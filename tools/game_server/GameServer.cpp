@@ -58,6 +58,7 @@ GameServer::GameServer(Options options)
     registerPlayerCommands(_commands);
     registerDeveloperCommands(_commands);
     registerStageCommands(_commands);
+    registerCompetitionCommands(_commands);
     loadPrices(_options.resourcesDir, _prices);
     loadStages(_options.resourcesDir, _prices);
 }
@@ -136,6 +137,16 @@ void GameServer::loadPrices(const std::string& resourcesDir, Prices& prices) {
             const char* money = row->Attribute("moneyType");
             int price = row->IntAttribute("price", 0);
             if (key && money && price > 0) prices.buy[key] = {money, price};
+        }
+    }
+    tinyxml2::XMLDocument items;
+    if (items.LoadFile((resourcesDir + "/configXml/Item.xml").c_str()) == tinyxml2::XML_SUCCESS) {
+        for (auto* row = items.RootElement() ? items.RootElement()->FirstChildElement("Item") : nullptr; row;
+             row = row->NextSiblingElement("Item")) {
+            const char* key = row->Attribute("Key");
+            const int money = row->IntAttribute("moneyType", 0);
+            const int price = row->IntAttribute("price", 0);
+            if (key && money > 0 && price > 0) prices.item[key] = {std::to_string(money), price};
         }
     }
     tinyxml2::XMLDocument make;

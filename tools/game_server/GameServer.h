@@ -81,6 +81,7 @@ void registerAccountCommands(CommandTable& table);
 void registerPlayerCommands(CommandTable& table);
 void registerDeveloperCommands(CommandTable& table);
 void registerStageCommands(CommandTable& table);
+void registerCompetitionCommands(CommandTable& table);
 
 // The pack's stages (ChapterNode rows) as the stage commands score and pay them.
 struct StageRow {
@@ -112,6 +113,8 @@ struct Prices {
     };
     std::map<std::string, Buy> buy;
     std::map<std::string, Make> make;
+    // Item rows with a price: what buying back a goods' unworn state costs ("moneyType").
+    std::map<std::string, Buy> item;
     std::map<std::string, StageRow> stages;
 };
 

@@ -13,9 +13,14 @@
 #include "config/ConfigDataTemplateXml.h"
 #include "config/ContestTables.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+
+namespace engine {
+class JsonNode;
+}  // namespace engine
 
 // One contest as the player sees it.
 class CompetitionData {
@@ -60,6 +65,14 @@ public:
     // occurs in its Property "colour". A requirement whose Item or Property row is missing
     // does not hold.
     bool isInLimit(const std::string& goodsId, const std::string& conditionId) const;
+
+    // "comresetunworn" {"item": itemId} through the server client with the busy layer shown
+    // (it takes the screen's touches until the answer, so a second tap cannot send it again),
+    // the player code and a "tranid". Result 0: the answer's "costs" are taken from the
+    // player's goods, the item is no longer marked used in a contest entry, then done() runs
+    // (when given). Any other result changes nothing and done() does not run. No event.
+    void sendComresetunworn(int itemId, std::function<void()> done);
+    void onComresetunworn(int rt, const engine::JsonNode* data, int itemId, const std::function<void()>& done);
 
     int getVoteNum() const { return _voteNum; }
     void setVoteNum(int n) { _voteNum = n; }

@@ -1,7 +1,7 @@
 // The player commands: the questionnaire, the energy sync, buying and making goods. Prices
 // come from the pack's ItemBuy and ItemMake tables; a save short of the goods is refused
 // with an rt and "err_code" and keeps everything.
-#include "../GameServer.h"
+#include "SaveGoods.h"
 
 #include <climits>
 
@@ -11,49 +11,16 @@ namespace {
 
 using engine::Value;
 using engine::ValueMap;
+using save_goods::add;
+using save_goods::asValues;
+using save_goods::owned;
+using save_goods::pay;
 
 constexpr int kMaxPieces = 999;
 constexpr int kQuestionnaireDiamonds = 10;
 
 CommandReply ok(ValueMap data = {}) { return replyOk(std::move(data)); }
 CommandReply refused(int rt, int errCode) { return replyRefused(rt, errCode); }
-
-// The error row of a goods the save lacks.
-int lackCode(const std::string& id) {
-    if (id == "1001") return 4;
-    if (id == "1002") return 5;
-    if (id == "1004") return 3;
-    if (id == "1006") return 6;
-    return 8;
-}
-
-int owned(const Save& save, const std::string& id) {
-    auto it = save.goods.find(id);
-    return it == save.goods.end() ? 0 : it->second;
-}
-
-void add(Save& save, const std::string& id, long long n) {
-    long long total = static_cast<long long>(owned(save, id)) + n;
-    save.goods[id] = static_cast<int>(std::max(0LL, std::min<long long>(total, INT_MAX)));
-}
-
-// Applies costs and gains when the save holds every cost; otherwise the refusal.
-bool pay(Save& save, const std::map<std::string, long long>& costs, int& errCode) {
-    for (const auto& [id, n] : costs) {
-        if (owned(save, id) < n) {
-            errCode = lackCode(id);
-            return false;
-        }
-    }
-    for (const auto& [id, n] : costs) add(save, id, -n);
-    return true;
-}
-
-ValueMap asValues(const std::map<std::string, long long>& counts) {
-    ValueMap out;
-    for (const auto& [id, n] : counts) out.emplace(id, Value(static_cast<int>(n)));
-    return out;
-}
 
 }  // namespace
 
