@@ -24,11 +24,15 @@ namespace {
 const std::string kNoId;
 const SpriteList kNoSprites;
 
+std::shared_ptr<StepControllerBase> decorationStep(bool sticker, int change, ZQSprite* sprite) {
+    return std::make_shared<StickerAndJewelryStepController>(
+        sticker ? StickerAndJewelryStepController::Sticker : StickerAndJewelryStepController::Jewelry, change, sprite,
+        0.0f, 0.0f);
+}
+
 }  // namespace
 
-NailSceneModel::NailSceneModel(NailMainScene* scene) : _scene(scene) {
-    registerListeners();
-}
+NailSceneModel::NailSceneModel(NailMainScene* scene) : _scene(scene) { registerListeners(); }
 
 NailSceneModel::~NailSceneModel() {
     removeListeners();
@@ -51,6 +55,10 @@ bool NailSceneModel::checkCurFinger(const char* operation) const {
 
 StepController* NailSceneModel::stepController() const {
     return _scene != nullptr ? &_scene->getStepController() : nullptr;
+}
+
+void NailSceneModel::pushUndoStep(const std::shared_ptr<StepControllerBase>& step) const {
+    if (StepController* steps = stepController()) steps->pushStep(step);
 }
 
 void NailSceneModel::refreshCompetitionLayer() const {
@@ -155,13 +163,9 @@ void NailSceneModel::addDecoration(std::array<SpriteList, kFingerCount>& lists, 
     refreshCompetitionLayer();
 }
 
-void NailSceneModel::addStickers(int n, ZQSprite* sprite) {
-    addDecoration(_stickersArr, n, sprite, "AddStickers");
-}
+void NailSceneModel::addStickers(int n, ZQSprite* sprite) { addDecoration(_stickersArr, n, sprite, "AddStickers"); }
 
-void NailSceneModel::addJewelry(int n, ZQSprite* sprite) {
-    addDecoration(_jewelrysArr, n, sprite, "AddJewelry");
-}
+void NailSceneModel::addJewelry(int n, ZQSprite* sprite) { addDecoration(_jewelrysArr, n, sprite, "AddJewelry"); }
 
 void NailSceneModel::clearAll() {
     for (int n = 0; n < kFingerCount; ++n) {
@@ -223,9 +227,7 @@ void NailSceneModel::refreshDataByChapterSaveObj(const ChapterSaveObj& record) {
 void NailSceneModel::setCurNailPolish(const NailPolish& polish, bool fromUndo) {
     if (!checkCurFinger("NailSceneModel::setCurNailPolish")) return;
     if (!fromUndo) {
-        if (StepController* steps = stepController()) {
-            steps->pushStep(std::make_shared<NailPolishNormalStepController>(_nailPolishArr[_fingerNum]));
-        }
+        pushUndoStep(std::make_shared<NailPolishNormalStepController>(_nailPolishArr[_fingerNum]));
     }
     const NailPolish value = polish;  // the argument may be the polish being replaced
     setNailPolish(_fingerNum, value);
@@ -234,10 +236,8 @@ void NailSceneModel::setCurNailPolish(const NailPolish& polish, bool fromUndo) {
 void NailSceneModel::setCurPatternId(const std::string& id, bool recordUndo) {
     if (!checkCurFinger("NailSceneModel::setCurPatternId")) return;
     if (recordUndo) {
-        if (StepController* steps = stepController()) {
-            steps->pushStep(std::make_shared<PatternStepController>(AnyValue(_curNailPattern.patternId),
-                                                                    PatternStepController::PatternId));
-        }
+        pushUndoStep(std::make_shared<PatternStepController>(AnyValue(_curNailPattern.patternId),
+                                                             PatternStepController::PatternId));
     }
     _curNailPattern.patternId = id == kNoPatternId ? std::string() : id;
     if (_curNailPattern.patternId.empty()) {
@@ -254,10 +254,8 @@ void NailSceneModel::setCurPatternId(const std::string& id, bool recordUndo) {
 void NailSceneModel::setCurPatternColorId(const std::string& id, bool recordUndo) {
     if (!checkCurFinger("NailSceneModel::setCurPatternColorId")) return;
     if (recordUndo) {
-        if (StepController* steps = stepController()) {
-            steps->pushStep(std::make_shared<PatternStepController>(AnyValue(_curNailPattern.colorId),
-                                                                    PatternStepController::PatternColorId));
-        }
+        pushUndoStep(std::make_shared<PatternStepController>(AnyValue(_curNailPattern.colorId),
+                                                             PatternStepController::PatternColorId));
     }
     const std::string value = id;
     _curNailPattern.colorId = value;
@@ -297,10 +295,7 @@ void NailSceneModel::addStickers(ZQSprite* sprite, bool fromUndo) {
     if (!checkCurFinger("NailSceneModel::addStickers") || sprite == nullptr) return;
     if (!fromUndo) {
         sprite->setName("sticker");
-        if (StepController* steps = stepController()) {
-            steps->pushStep(std::make_shared<StickerAndJewelryStepController>(
-                StickerAndJewelryStepController::Sticker, StickerAndJewelryStepController::Added, sprite, 0.0f, 0.0f));
-        }
+        pushUndoStep(decorationStep(true, StickerAndJewelryStepController::Added, sprite));
     }
     addStickers(_fingerNum, sprite);
 }
@@ -308,16 +303,13 @@ void NailSceneModel::addStickers(ZQSprite* sprite, bool fromUndo) {
 void NailSceneModel::addJewelry(ZQSprite* sprite, bool fromUndo) {
     if (!checkCurFinger("NailSceneModel::addJewelry") || sprite == nullptr) return;
     if (!fromUndo) {
-        if (StepController* steps = stepController()) {
-            steps->pushStep(std::make_shared<StickerAndJewelryStepController>(
-                StickerAndJewelryStepController::Jewelry, StickerAndJewelryStepController::Added, sprite, 0.0f, 0.0f));
-        }
+        pushUndoStep(decorationStep(false, StickerAndJewelryStepController::Added, sprite));
     }
     addJewelry(_fingerNum, sprite);
 }
 
-void NailSceneModel::removeDecoration(std::array<SpriteList, kFingerCount>& lists, ZQSprite* sprite,
-                                      bool isSticker, bool fromUndo) {
+void NailSceneModel::removeDecoration(std::array<SpriteList, kFingerCount>& lists, ZQSprite* sprite, bool isSticker,
+                                      bool fromUndo) {
     const char* event = isSticker ? "RemoveStickers" : "RemoveJewelry";
     if (!checkCurFinger(event) || sprite == nullptr) return;
     // Held until the listeners have seen it: the list's reference may be the last one.
@@ -329,11 +321,7 @@ void NailSceneModel::removeDecoration(std::array<SpriteList, kFingerCount>& list
         game_log::warn(event, "sprite not on the finger: no undo step");
     } else {
         if (!fromUndo) {
-            if (StepController* steps = stepController()) {
-                steps->pushStep(std::make_shared<StickerAndJewelryStepController>(
-                    isSticker ? StickerAndJewelryStepController::Sticker : StickerAndJewelryStepController::Jewelry,
-                    StickerAndJewelryStepController::Removed, sprite, 0.0f, 0.0f));
-            }
+            pushUndoStep(decorationStep(isSticker, StickerAndJewelryStepController::Removed, sprite));
         }
         list.erase(found);
     }
@@ -424,8 +412,8 @@ void NailSceneModel::setDrawColor(const NailPolish& color) {
 void NailSceneModel::setSelectedStateInCopyLayer(int n, bool on) {
     if (!checkFinger(n, "NailSceneModel::setSelectedStateInCopyLayer")) return;
     const uint8_t bit = static_cast<uint8_t>(1u << n);
-    _copyLayerSelection = on ? static_cast<uint8_t>(_copyLayerSelection | bit)
-                             : static_cast<uint8_t>(_copyLayerSelection & ~bit);
+    _copyLayerSelection =
+        on ? static_cast<uint8_t>(_copyLayerSelection | bit) : static_cast<uint8_t>(_copyLayerSelection & ~bit);
 }
 
 void NailSceneModel::changeSelectedStateInCopyLayer(int n) {

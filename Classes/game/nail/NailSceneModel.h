@@ -46,6 +46,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -54,6 +55,7 @@
 class NailMainScene;
 class PictureAll;
 class StepController;
+class StepControllerBase;
 class ZQSprite;
 
 namespace engine {
@@ -357,11 +359,11 @@ private:
     bool checkFinger(int n, const char* operation) const;
     bool checkCurFinger(const char* operation) const;
     StepController* stepController() const;
+    void pushUndoStep(const std::shared_ptr<StepControllerBase>& step) const;
     void refreshCompetitionLayer() const;
     void dispatchUsedGoodsCount();
     void addDecoration(std::array<SpriteList, kFingerCount>& lists, int n, ZQSprite* sprite, const char* event);
-    void removeDecoration(std::array<SpriteList, kFingerCount>& lists, ZQSprite* sprite, bool isSticker,
-                          bool fromUndo);
+    void removeDecoration(std::array<SpriteList, kFingerCount>& lists, ZQSprite* sprite, bool isSticker, bool fromUndo);
     void clearDecorations(std::array<SpriteList, kFingerCount>& lists, int n);
     void loadDecorations(const std::string& list, int n, bool stickers);
     bool isStickerSprite(ZQSprite* sprite) const;

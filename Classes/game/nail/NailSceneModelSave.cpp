@@ -62,13 +62,9 @@ ChapterSaveObj NailSceneModel::createChapterSaveObj() const {
     return record;
 }
 
-std::string NailSceneModel::getSaveLastDataPath() const {
-    return playerFolder("Chapters");
-}
+std::string NailSceneModel::getSaveLastDataPath() const { return playerFolder("Chapters"); }
 
-std::string NailSceneModel::getSaveCompetitionDataPath() const {
-    return playerFolder("Competition");
-}
+std::string NailSceneModel::getSaveCompetitionDataPath() const { return playerFolder("Competition"); }
 
 std::string NailSceneModel::getSaveLastDataFilePath() const {
     return designFile(getSaveLastDataPath(), _enterData.idAt(NailEnterData::kStageKey), "stage");

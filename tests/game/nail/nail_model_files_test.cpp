@@ -9,8 +9,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 namespace {
 
@@ -28,12 +28,15 @@ protected:
     void enter(int kind, const std::string& stageId = "10101", const std::string& contestId = "77") {
         NailEnterData entry;
         entry.kind = kind;
-        entry.ids = {{NailEnterData::kStageKey, stageId}, {NailEnterData::kChapterKey, "101"},
+        entry.ids = {{NailEnterData::kStageKey, stageId},
+                     {NailEnterData::kChapterKey, "101"},
                      {NailEnterData::kContestKey, contestId}};
         makeScene(&entry);
     }
     static std::string writable() { return ZQUtils::getWritableFolderPath(); }
-    static std::string read(const std::string& path) { return engine::FileUtils::getInstance()->getStringFromFile(path); }
+    static std::string read(const std::string& path) {
+        return engine::FileUtils::getInstance()->getStringFromFile(path);
+    }
     static bool exists(const std::string& path) { return engine::FileUtils::getInstance()->isFileExist(path); }
 };
 
@@ -48,8 +51,8 @@ TEST_F(NailModelFilesTest, Paths) {
 TEST_F(NailModelFilesTest, GameKindChoosesTheFile) {
     const std::string stageFile = writable() + "1234/Chapters/10101.data";
     const std::string contestFile = writable() + "1234/Competition/77.data";
-    for (int kind : {morvaxen_Nail::kGamePictureChapter, morvaxen_Nail::kGameThemeChapter,
-                     morvaxen_Nail::kGameContest, morvaxen_Nail::kGameOther}) {
+    for (int kind : {morvaxen_Nail::kGamePictureChapter, morvaxen_Nail::kGameThemeChapter, morvaxen_Nail::kGameContest,
+                     morvaxen_Nail::kGameOther}) {
         SCOPED_TRACE(kind);
         engine::FileUtils::getInstance()->removeFile(stageFile);
         engine::FileUtils::getInstance()->removeFile(contestFile);

@@ -20,9 +20,7 @@ using Events = std::vector<std::string>;
 class NailModelStateTest : public salon_test::NailModelTest {};
 
 // n copies of the event.
-Events repeat(const std::string& event, int n) {
-    return Events(static_cast<size_t>(n), event);
-}
+Events repeat(const std::string& event, int n) { return Events(static_cast<size_t>(n), event); }
 
 Events concat(std::initializer_list<Events> parts) {
     Events all;
@@ -71,8 +69,7 @@ TEST_F(NailModelStateTest, SelectionsKeepPreviousAndCurrent) {
     EXPECT_EQ(model().getAllHandNailPolishSelected(), std::make_pair(5, 6));
     EXPECT_EQ(model().getSingleFingerNailPolishSelectd(), std::make_pair(5, 7));
     EXPECT_EQ(recorder.events(), (Events{"AllHandMenu1Changed", "AllHandMenu1Changed", "AllHandMenu1Changed",
-                                         "AllHandNailPolishSelectedChanged",
-                                         "SingleFingerNailPolishSelectedChanged"}));
+                                         "AllHandNailPolishSelectedChanged", "SingleFingerNailPolishSelectedChanged"}));
 }
 
 TEST_F(NailModelStateTest, NoPatternEntryClearsThePattern) {
@@ -152,14 +149,13 @@ TEST_F(NailModelStateTest, RecountCountsEveryKindOfGoods) {
     model().addJewelry(4, jewel);
     EventRecorder recorder({"UsedGoodsCountChanged"});
     model().refreshUsedGoodsCount();
-    EXPECT_EQ(recorder.events(), (Events{"UsedGoodsCountChanged:1", "UsedGoodsCountChanged:1",
-                                         "UsedGoodsCountChanged:1", "UsedGoodsCountChanged:1",
-                                         "UsedGoodsCountChanged:1", "UsedGoodsCountChanged:1",
-                                         "UsedGoodsCountChanged:1", "UsedGoodsCountChanged:2",
-                                         "UsedGoodsCountChanged:2", "UsedGoodsCountChanged:2",
-                                         "UsedGoodsCountChanged:3", "UsedGoodsCountChanged:4"}));
-    EXPECT_EQ(model().getUsedGoods(), (std::set<std::string>{"20101001", "20401001", salon_test::kSticker1,
-                                                             salon_test::kJewel1}));
+    EXPECT_EQ(recorder.events(),
+              (Events{"UsedGoodsCountChanged:1", "UsedGoodsCountChanged:1", "UsedGoodsCountChanged:1",
+                      "UsedGoodsCountChanged:1", "UsedGoodsCountChanged:1", "UsedGoodsCountChanged:1",
+                      "UsedGoodsCountChanged:1", "UsedGoodsCountChanged:2", "UsedGoodsCountChanged:2",
+                      "UsedGoodsCountChanged:2", "UsedGoodsCountChanged:3", "UsedGoodsCountChanged:4"}));
+    EXPECT_EQ(model().getUsedGoods(),
+              (std::set<std::string>{"20101001", "20401001", salon_test::kSticker1, salon_test::kJewel1}));
 }
 
 TEST_F(NailModelStateTest, PatternChangedReadsAsFingerAndAsRecord) {
@@ -168,8 +164,8 @@ TEST_F(NailModelStateTest, PatternChangedReadsAsFingerAndAsRecord) {
     auto* listener = engine::EventListenerCustom::create("PatternChanged2", [&](engine::EventCustom* event) {
         asInt = *static_cast<int*>(event->getUserData());
         if (const auto* changed = event->getUserDataAs<morvaxen_Nail::NailPatternChangedEvent>()) {
-            asRecord = std::to_string(changed->finger) + " " + changed->pattern->patternId + " " +
-                       changed->pattern->colorId;
+            asRecord =
+                std::to_string(changed->finger) + " " + changed->pattern->patternId + " " + changed->pattern->colorId;
         }
     });
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
@@ -188,9 +184,8 @@ TEST_F(NailModelStateTest, LoadingADesign) {
     EventRecorder recorder({"AddStickers", "AddJewelry", "NailShapeChanged", "HandSkinChanged"});
     model().refreshDataByChapterSaveObj(morvaxen_Nail::getChapterSaveObjByStr(text));
     // clearAll's skin and shape, the design's, then the decorations in list order.
-    EXPECT_EQ(recorder.events(), (Events{"HandSkinChanged", "NailShapeChanged", "HandSkinChanged",
-                                         "NailShapeChanged", "AddStickers:20301001@2", "AddStickers:20301002@2",
-                                         "AddJewelry:20701001@4"}));
+    EXPECT_EQ(recorder.events(), (Events{"HandSkinChanged", "NailShapeChanged", "HandSkinChanged", "NailShapeChanged",
+                                         "AddStickers:20301001@2", "AddStickers:20301002@2", "AddJewelry:20701001@4"}));
     const auto& stickers = model().getStickersArr()[2];
     ASSERT_EQ(stickers.size(), 2u);
     EXPECT_FLOAT_EQ(stickers[0]->getRotation(), 30.0f);
@@ -209,8 +204,9 @@ TEST_F(NailModelStateTest, LoadingSkipsUnknownGoodsAndMissingPictures) {
         <Row Key="20301001" type="30" picture="game/nail/sticker/20301001.png"/>
         <Row Key="20301002" type="30" picture="game/nail/sticker/missing.png"/>)");
     ConfigDataTemplateXml<Item>::Release();
-    const std::string text = "1|1|;;;;;|;;;;;|;;;;;|0.5;0.5;0.5;0.5;0.5;|"
-                             "99999999_1_0_0_0@20301001_1_0_0_0@20301002_1_0_0_0@;;;;;|;;;;;";
+    const std::string text =
+        "1|1|;;;;;|;;;;;|;;;;;|0.5;0.5;0.5;0.5;0.5;|"
+        "99999999_1_0_0_0@20301001_1_0_0_0@20301002_1_0_0_0@;;;;;|;;;;;";
     model().refreshDataByChapterSaveObj(morvaxen_Nail::getChapterSaveObjByStr(text));
     ASSERT_EQ(model().getStickersArr()[0].size(), 1u);
     EXPECT_EQ(model().getStickersArr()[0][0]->getUserString(), salon_test::kSticker1);
@@ -277,9 +273,8 @@ TEST_F(NailModelStateTest, EditorFlagsAndCopyTargets) {
     model().setOpenOrCloseFilter(true);
     model().setHintRedPointVisible(false);
     model().setDrawColor("20101003");
-    EXPECT_EQ(recorder.events(), (Events{"CopyLayerItemSelected:1", "CopyLayerItemSelected:1",
-                                         "OpenOrCloseFilter:true", "HintRedPointVisible:false",
-                                         "DrawColorChanged"}));
+    EXPECT_EQ(recorder.events(), (Events{"CopyLayerItemSelected:1", "CopyLayerItemSelected:1", "OpenOrCloseFilter:true",
+                                         "HintRedPointVisible:false", "DrawColorChanged"}));
     model().setRecommendBtnPosSetedAll();
     EXPECT_TRUE(model().getRecommendBtnPosSetedAll());
     EXPECT_FALSE(model().getRecommendBtnPosSetedSingle());
