@@ -44,6 +44,8 @@ CopyDrawNail::CopyDrawNail(NailMainScene& scene, engine::Node* copyLayer, engine
     init();
 }
 
+CopyDrawNail::CopyDrawNail(NailMainScene& scene) : CopyDrawNail(scene, scene.getCopyLayer(), scene.getSingleLayer()) {}
+
 CopyDrawNail::~CopyDrawNail() { releaseListener(); }
 
 void CopyDrawNail::init() {

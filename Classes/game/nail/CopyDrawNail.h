@@ -48,7 +48,8 @@ using CopyHandNails = std::array<ZQSprite*, 5>;
 class CopyDrawNail {
 public:
     // copyLayer: the layout's "copy_layer"; singleLayer: the single-finger page, hidden after
-    // an applied copy.
+    // an applied copy (the scene's getCopyLayer() and getSingleLayer() by default).
+    explicit CopyDrawNail(NailMainScene& scene);
     CopyDrawNail(NailMainScene& scene, engine::Node* copyLayer, engine::Node* singleLayer);
     ~CopyDrawNail();
     CopyDrawNail(const CopyDrawNail&) = delete;

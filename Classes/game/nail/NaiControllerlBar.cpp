@@ -43,6 +43,9 @@ NaiControllerlBar::NaiControllerlBar(NailMainScene* scene, ZQSprite* bar) : _sce
     init();
 }
 
+NaiControllerlBar::NaiControllerlBar(NailMainScene* scene)
+    : NaiControllerlBar(scene, scene ? scene->getBar() : nullptr) {}
+
 NaiControllerlBar::~NaiControllerlBar() { releaseAllListeners(); }
 
 void NaiControllerlBar::init() {

@@ -42,7 +42,9 @@ class NailSceneModel;
 
 class NaiControllerlBar {
 public:
-    // Works on the scene's model and undo stack and on the layout's "slidebar" node (bar).
+    // Works on the scene's model and undo stack and on the layout's "slidebar" node (bar; the
+    // scene's getBar() by default).
+    explicit NaiControllerlBar(NailMainScene* scene);
     NaiControllerlBar(NailMainScene* scene, ZQSprite* bar);
     ~NaiControllerlBar();
     NaiControllerlBar(const NaiControllerlBar&) = delete;

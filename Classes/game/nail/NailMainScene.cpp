@@ -16,6 +16,8 @@
 #include "game/nail/AllHandHand.h"
 #include "game/nail/AllHandTopMenu.h"
 #include "game/nail/CommonInNail.h"
+#include "game/nail/CopyDrawNail.h"
+#include "game/nail/NaiControllerlBar.h"
 #include "game/nail/NailBlueprint.h"
 #include "game/nail/NailSceneModel.h"
 #include "game/nail/NailSceneNodes.h"
@@ -79,6 +81,8 @@ NailMainScene::~NailMainScene() {
     // sprites), then the parts in the reverse order of their making.
     _objManager.reset();
     _model.reset();
+    _copyDrawNail.reset();
+    _controllerBar.reset();
     _blueprint.reset();
     _stepController.clear();
     _allHandHand.reset();
@@ -227,9 +231,9 @@ void NailMainScene::initSingleFingerLayer() {
     }
 }
 
-void NailMainScene::initNailControllerBar() {}
+void NailMainScene::initNailControllerBar() { _controllerBar = std::make_unique<NaiControllerlBar>(this); }
 
-void NailMainScene::initCopyNailLayer() {}
+void NailMainScene::initCopyNailLayer() { _copyDrawNail = std::make_unique<CopyDrawNail>(*this); }
 
 void NailMainScene::initStepController() { _stepController.clear(); }
 
@@ -271,6 +275,8 @@ void NailMainScene::onEnter() {
     if (_allHandHand) _allHandHand->onEnter();
     if (_allHandBottomMenu) _allHandBottomMenu->onEnter();
     if (_blueprint) _blueprint->onEnter();
+    if (_controllerBar) _controllerBar->onEnter();
+    if (_copyDrawNail) _copyDrawNail->onEnter();
     restoreCompetitionData();
     scheduleOnce([this](float) { guideStart(); }, 0, "GUIDE");
 }
@@ -296,6 +302,8 @@ void NailMainScene::onExit() {
     if (_allHandHand) _allHandHand->onExit();
     if (_allHandBottomMenu) _allHandBottomMenu->onExit();
     if (_blueprint) _blueprint->onExit();
+    if (_controllerBar) _controllerBar->onExit();
+    if (_copyDrawNail) _copyDrawNail->onExit();
     morvaxen::Singleton<GuideModel>::getInstance()->removeView(kGuideName);
 }
 

@@ -130,6 +130,8 @@ public:
     AllHandBottomMenu* getAllHandBottomMenu() const { return _allHandBottomMenu.get(); }
     AllHandHand* getAllHandHand() const { return _allHandHand.get(); }
     NailBlueprint* getNailBlueprint() const { return _blueprint.get(); }
+    NaiControllerlBar* getControllerBar() const { return _controllerBar.get(); }
+    CopyDrawNail* getCopyDrawNail() const { return _copyDrawNail.get(); }
     RecommendationDialog* getRecommendationDialog() const { return _recommendationDialog; }
 
     void hideBlueprint();
@@ -258,6 +260,8 @@ private:
     std::unique_ptr<AllHandHand> _allHandHand;
     StepController _stepController;
     std::unique_ptr<NailBlueprint> _blueprint;
+    std::unique_ptr<NaiControllerlBar> _controllerBar;
+    std::unique_ptr<CopyDrawNail> _copyDrawNail;
     std::shared_ptr<morvaxen_Nail::NailSceneModel> _model;
     std::shared_ptr<ObjManager<ZQSprite>> _objManager;
     std::vector<engine::EventListenerCustom*> _listeners;

@@ -17,6 +17,7 @@
 #include "game/guide/GuideGraphicHelpView.h"
 #include "game/guide/GuideModel.h"
 #include "game/nail/AllHandBottomMenu.h"
+#include "game/nail/CopyDrawNail.h"
 #include "game/nail/AllHandHand.h"
 #include "game/nail/AllHandTopMenu.h"
 #include "game/nail/NailResultView.h"
@@ -304,9 +305,9 @@ ZQBase* NailMainScene::getCopyBtn() const { return nullptr; }
 
 ZQBase* NailMainScene::getSingleRecommendationBtn() const { return nullptr; }
 
-ZQBase* NailMainScene::getCopySelectBtn(int) const { return nullptr; }
+ZQBase* NailMainScene::getCopySelectBtn(int i) const { return _copyDrawNail ? _copyDrawNail->getSelectBtn(i) : nullptr; }
 
-ZQBase* NailMainScene::getCopyApplyBtn() const { return nullptr; }
+ZQBase* NailMainScene::getCopyApplyBtn() const { return _copyDrawNail ? _copyDrawNail->getApplyBtn() : nullptr; }
 
 ZQBase* NailMainScene::getRecommendationItemBtn(const std::string& goodsId) const {
     return _recommendationDialog ? _recommendationDialog->getItemBtn(goodsId) : nullptr;

@@ -528,4 +528,29 @@ TEST_F(SliderBoxCopyTest, WidgetsWithoutTheirNodesGoOn) {
     EXPECT_EQ(_copy->getSelectBtn(0), nullptr);
 }
 
+TEST_F(SliderBoxCopyTest, ThePaintingSceneMakesTheSliderAndTheCopyDialog) {
+    engine::RefPtr<NailMainScene> scene(dynamic_cast<NailMainScene*>(NailMainScene::createSceneNode(nullptr)));
+    ASSERT_NE(scene.get(), nullptr);
+    _stage->addChild(scene.get());
+    ASSERT_NE(scene->getControllerBar(), nullptr);
+    ASSERT_NE(scene->getCopyDrawNail(), nullptr);
+    EXPECT_EQ(scene->getControllerBar()->getBar(), scene->getBar());
+    EXPECT_NE(scene->getControllerBar()->getThumb(), nullptr);
+    EXPECT_EQ(scene->getCopySelectBtn(0), scene->getCopyDrawNail()->getSelectBtn(0));
+    EXPECT_NE(scene->getCopySelectBtn(4), nullptr);
+    EXPECT_EQ(scene->getCopySelectBtn(5), nullptr);
+    EXPECT_NE(scene->getCopyApplyBtn(), nullptr);
+
+    scene->getModel()->setFingerNum(1);
+    send("ShowCopyLayer");
+    runFor(0.7);
+    EXPECT_TRUE(scene->getCopyDrawNail()->getDialog()->isVisible()) << "heard while the scene is entered";
+    EXPECT_FALSE(scene->getCopySelectBtn(1)->nodeInstance()->isVisible());
+    float value = 0.4f;
+    send("ShowNailControllerBar", &value);
+    step();
+    EXPECT_TRUE(scene->getBar()->isVisible());
+    scene->removeFromParent();
+}
+
 }  // namespace
