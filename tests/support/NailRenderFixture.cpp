@@ -50,10 +50,6 @@ void NailRenderFixture::SetUp() {
                             "\" IsMove=\"1\" IsMove4X=\"1\" IsMove4Y=\"0\" IsScale4X=\"0\" IsScale4Y=\"0\""
                             " MaxScale=\"1\" MinScale=\"1\" MaxMove=\"1\" MinMove=\"1\"/>");
     _scene = engine::RefPtr<NailMainScene>::adopt(new NailMainScene());
-    ZQSprite* nailTemplate = ZQSprite::create("game/nail/nailform_iphone/nailform001.png");
-    ASSERT_NE(nailTemplate, nullptr);
-    nailTemplate->setName("big_nail");
-    _scene->addChild(nailTemplate);
 }
 
 void NailRenderFixture::TearDown() {

@@ -1,7 +1,7 @@
 #pragma once
 // Nail drawing tests: the engine with GL, tables and pictures of the test's own in a scratch
 // folder searched before the sample pack, and a nail scene (not initialised: its design model,
-// undo stack and CommonInNail) holding a "big_nail" template.
+// undo stack and CommonInNail, no layout, so the nail layers take the nail's own size).
 //
 // Pictures: a 16 x 24 nail form of shape 1 (white; opaque core, a one-pixel soft edge of
 // alpha kNailEdge, transparent 3 x 3 corners) with a highlight, and 4 x 4 swatches. Item rows:

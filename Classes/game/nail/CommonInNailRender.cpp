@@ -9,7 +9,6 @@
 #include "game/nail/NailMainScene.h"
 #include "game/nail/NailSceneModel.h"
 #include "game/nail/NailShow.h"
-#include "utils/Utils4Me.h"
 
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/Sprite.h"
@@ -44,7 +43,7 @@ int CommonInNail::nailShape() const {
 void CommonInNail::initNailShow(ZQSprite* nail, NailShow& show, bool withHighlight) {
     show = NailShow();
     if (!nail) return;
-    engine::Node* nailTemplate = _scene ? Utils4Me::getSprite("big_nail", _scene) : nullptr;
+    engine::Node* nailTemplate = _scene ? _scene->getNailTemplate() : nullptr;
     engine::Size size = nailTemplate ? nailTemplate->getContentSize() : engine::Size();
     if (size.width < 1 || size.height < 1) {
         game_log::warn("initNailShow", "no big-nail template, the layers take the nail's own size");

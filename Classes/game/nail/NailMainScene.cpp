@@ -22,6 +22,7 @@
 #include "game/nail/NailSceneModel.h"
 #include "game/nail/NailSceneNodes.h"
 #include "game/nail/RecommendationDialog.h"
+#include "game/nail/SingleFingerFinger.h"
 #include "utils/Utils4Me.h"
 
 #include "engine/events/EventDispatcher.h"
@@ -85,6 +86,7 @@ NailMainScene::~NailMainScene() {
     _controllerBar.reset();
     _blueprint.reset();
     _stepController.clear();
+    _singleFingerFinger.reset();
     _allHandHand.reset();
     _allHandBottomMenu.reset();
     _allHandTopMenu.reset();
@@ -220,6 +222,7 @@ void NailMainScene::initAllHandBottomMenu() {
 
 void NailMainScene::initSingleFingerLayer() {
     _singleLayer = dynamic_cast<ZQSprite*>(getLayoutNode("bg_single"));
+    _singleFingerFinger = std::make_unique<SingleFingerFinger>(this, dynamic_cast<ZQSprite*>(getLayoutNode("hand_single")));
     if (!_singleLayer) return;
     _singleLayer->setVisible(false);
     centreOnWindow(_singleLayer);
@@ -274,6 +277,7 @@ void NailMainScene::onEnter() {
     if (_allHandTopMenu) _allHandTopMenu->onEnter();
     if (_allHandHand) _allHandHand->onEnter();
     if (_allHandBottomMenu) _allHandBottomMenu->onEnter();
+    if (_singleFingerFinger) _singleFingerFinger->onEnter();
     if (_blueprint) _blueprint->onEnter();
     if (_controllerBar) _controllerBar->onEnter();
     if (_copyDrawNail) _copyDrawNail->onEnter();
@@ -301,6 +305,7 @@ void NailMainScene::onExit() {
     if (_allHandTopMenu) _allHandTopMenu->onExit();
     if (_allHandHand) _allHandHand->onExit();
     if (_allHandBottomMenu) _allHandBottomMenu->onExit();
+    if (_singleFingerFinger) _singleFingerFinger->onExit();
     if (_blueprint) _blueprint->onExit();
     if (_controllerBar) _controllerBar->onExit();
     if (_copyDrawNail) _copyDrawNail->onExit();

@@ -129,6 +129,7 @@ public:
     AllHandTopMenu* getAllHandTopMenu() const { return _allHandTopMenu.get(); }
     AllHandBottomMenu* getAllHandBottomMenu() const { return _allHandBottomMenu.get(); }
     AllHandHand* getAllHandHand() const { return _allHandHand.get(); }
+    SingleFingerFinger* getSingleFingerFinger() const { return _singleFingerFinger.get(); }
     NailBlueprint* getNailBlueprint() const { return _blueprint.get(); }
     NaiControllerlBar* getControllerBar() const { return _controllerBar.get(); }
     CopyDrawNail* getCopyDrawNail() const { return _copyDrawNail.get(); }
@@ -258,6 +259,7 @@ private:
     std::unique_ptr<AllHandTopMenu> _allHandTopMenu;
     std::unique_ptr<AllHandBottomMenu> _allHandBottomMenu;
     std::unique_ptr<AllHandHand> _allHandHand;
+    std::unique_ptr<SingleFingerFinger> _singleFingerFinger;
     StepController _stepController;
     std::unique_ptr<NailBlueprint> _blueprint;
     std::unique_ptr<NaiControllerlBar> _controllerBar;

@@ -91,6 +91,8 @@ public:
     void popStep();
     bool empty() const { return _steps.empty(); }
     size_t size() const { return _steps.size(); }
+    // The step an undo would take next; null on an empty stack.
+    const StepControllerBase* newest() const { return _steps.empty() ? nullptr : _steps.back().get(); }
     // Drops every step.
     void clear();
 
