@@ -11,6 +11,8 @@
 
 #include <atomic>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <cstdint>
 #include <vector>
 
@@ -224,6 +226,20 @@ JsonTree::~JsonTree() = default;
 
 JsonNode JsonTree::root() const { return JsonNode(_document.get(), nullptr, _serial); }
 
+namespace {
+// Logs why the text did not parse; null.
+std::unique_ptr<JsonTree> failed(const rapidjson::ParseResult& result, const char* source) {
+    const char* what = source ? source : "text";
+    // The handler stops the reader only for nesting too deep.
+    if (result.Code() == rapidjson::kParseErrorTermination)
+        log::warn("JSON %s nests deeper than %d levels (offset %zu)", what, JsonTree::kMaxDepth, result.Offset());
+    else
+        log::warn("JSON %s does not parse: %s (offset %zu)", what, rapidjson::GetParseError_En(result.Code()),
+                  result.Offset());
+    return nullptr;
+}
+}  // namespace
+
 std::unique_ptr<JsonTree> JsonTree::parse(std::string_view text, const char* source) {
     std::unique_ptr<JsonTree> tree(new JsonTree());
     rapidjson::MemoryStream memory(text.data(), text.size());
@@ -237,14 +253,43 @@ std::unique_ptr<JsonTree> JsonTree::parse(std::string_view text, const char* sou
     };
     tree->_document->Populate(generator);
     if (!result.IsError()) return tree;
-    const char* what = source ? source : "text";
-    // The handler stops the reader only for nesting too deep.
-    if (result.Code() == rapidjson::kParseErrorTermination)
-        log::warn("JSON %s nests deeper than %d levels (offset %zu)", what, kMaxDepth, result.Offset());
-    else
-        log::warn("JSON %s does not parse: %s (offset %zu)", what, rapidjson::GetParseError_En(result.Code()),
-                  result.Offset());
-    return nullptr;
+    return failed(result, source);
+}
+
+std::unique_ptr<JsonTree> JsonTree::parse(Data text, const char* source) {
+    const size_t size = text.getSize();
+    const char* bytes = reinterpret_cast<const char*>(text.getBytes());
+    // The in-place reader stops at a NUL: a text holding one goes the copying way, which
+    // refuses it as parse() does. An empty text too (it has no buffer to keep).
+    if (size == 0 || std::memchr(bytes, 0, size) != nullptr) return parse(std::string_view(bytes, size), source);
+    // One byte more for the terminating NUL the in-place reader needs.
+    uint8_t* taken = text.takeBuffer();
+    auto* buffer = static_cast<char*>(std::realloc(taken, size + 1));
+    if (!buffer) {
+        std::free(taken);
+        return nullptr;
+    }
+    buffer[size] = '\0';
+    std::unique_ptr<JsonTree> tree(new JsonTree());
+    tree->_text = std::unique_ptr<char, void (*)(void*)>(buffer, std::free);
+    // The byte order mark is skipped as the copying reader's input stream skips it: each of
+    // its three bytes in turn, when it is the next byte.
+    char* start = buffer;
+    for (unsigned mark : {0xEFu, 0xBBu, 0xBFu}) {
+        if (static_cast<unsigned char>(*start) == mark) ++start;
+    }
+    rapidjson::InsituStringStream input(start);
+    rapidjson::ParseResult result;
+    auto generator = [&](rapidjson::Document& document) {
+        DepthLimitedHandler handler(document);
+        rapidjson::Reader reader;
+        result = reader.Parse<rapidjson::kParseInsituFlag>(input, handler);
+        return !result.IsError();
+    };
+    tree->_document->Populate(generator);
+    if (!result.IsError()) return tree;
+    // Offsets count from the text's first byte, the mark included.
+    return failed(rapidjson::ParseResult(result.Code(), result.Offset() + static_cast<size_t>(start - buffer)), source);
 }
 
 std::unique_ptr<JsonTree> JsonTree::parseFile(const std::string& filename) {
@@ -253,7 +298,7 @@ std::unique_ptr<JsonTree> JsonTree::parseFile(const std::string& filename) {
         log::warn("JSON file %s is missing or empty", filename.c_str());
         return nullptr;
     }
-    return parse(std::string_view(reinterpret_cast<const char*>(data.getBytes()), data.getSize()), filename.c_str());
+    return parse(std::move(data), filename.c_str());
 }
 
 }  // namespace engine

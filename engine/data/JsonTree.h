@@ -26,6 +26,8 @@
 
 #include <rapidjson/fwd.h>
 
+#include "engine/base/Data.h"
+
 namespace engine {
 
 enum class JsonType { Null, False, True, Number, String, Array, Object };
@@ -127,6 +129,10 @@ public:
     // Parses UTF-8 JSON text; null when it does not parse. source names the text in the
     // logged error (a file name, "server answer"); the text itself is never logged.
     static std::unique_ptr<JsonTree> parse(std::string_view text, const char* source = nullptr);
+    // The same for a text the tree may keep: its strings are decoded in place and the tree's
+    // names and strings point into it, so nothing is copied. The result is the same as
+    // parse() of the same bytes.
+    static std::unique_ptr<JsonTree> parse(Data text, const char* source = nullptr);
     // Reads the file through FileUtils::getDataFromFile (so a scrambled resource is read
     // plainly) and parses it; null when it is missing or does not parse.
     static std::unique_ptr<JsonTree> parseFile(const std::string& filename);
@@ -140,6 +146,7 @@ public:
 private:
     JsonTree();
     std::unique_ptr<rapidjson::Document> _document;
+    std::unique_ptr<char, void (*)(void*)> _text{nullptr, nullptr};  // the text parsed in place, if any
     uint64_t _serial;
 };
 

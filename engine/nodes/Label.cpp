@@ -102,7 +102,7 @@ void Label::setString(const std::string& text) {
     _text = text;
     _textValid = utf8::toUtf32(text, _codes);
     if (!_textValid) log::error("Label: text is not valid UTF-8; nothing is drawn");
-    updateLayout();
+    relayout();
 }
 
 size_t Label::getStringLength() const { return _codes.size(); }
@@ -149,13 +149,13 @@ bool Label::setBMFontFilePath(const std::string& fntFile, const Vec2& imageOffse
 
 void Label::setDimensions(float width, float height) {
     _dimensions = Size(std::fmax(width, 0.0f), std::fmax(height, 0.0f));
-    updateLayout();
+    relayout();
 }
 
 void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
     _hAlignment = h;
     _vAlignment = v;
-    updateLayout();
+    relayout();
 }
 
 void Label::setTextColor(const Color4B& color) { _textColor = color; }
@@ -196,10 +196,24 @@ Font* Label::resolveFont() {
 }
 
 void Label::updateLayout() {
-    _textureDirty = true;
     const Font* previous = _font.get();
     _font = resolveFont();
     if (_font.get() != previous) holdBitmapPages();
+    layOut();
+}
+
+void Label::relayout() {
+    // The font's settings did not change: the font held stands (looked up again only when
+    // there is none, as after a font that did not load).
+    if (!_font) {
+        updateLayout();
+        return;
+    }
+    layOut();
+}
+
+void Label::layOut() {
+    _textureDirty = true;
     TextLayoutOptions options;
     options.maxLineWidth = _dimensions.width;
     options.boxHeight = _dimensions.height;

@@ -122,7 +122,11 @@ public:
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
 private:
+    // The font looked up for the current settings, then the text laid out.
     void updateLayout();
+    // The text laid out again with the font held (settings other than the font's changed).
+    void relayout();
+    void layOut();
     Font* resolveFont();
     void drawTrueType(Renderer* renderer, const Mat4& transform);
     // The page textures of a bitmap font, looked up once per font and held while it is used.

@@ -13,8 +13,13 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 namespace engine {
 
@@ -122,6 +127,60 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// Property lists already read, by full path, each with the identity its file had before it
+// was read (file utility, size, modification time, inode): a layout showing the same effect
+// many times reads and parses its file once, and an edited or replaced file is read again.
+// Any thread; a lookup costs one stat of the file.
+class DefinitionCache {
+public:
+    static DefinitionCache& get() {
+        static DefinitionCache* cache = new DefinitionCache();  // lives for the process
+        return *cache;
+    }
+
+    std::shared_ptr<const ValueMap> read(const std::string& plistFile) {
+        FileUtils* files = FileUtils::getInstance();
+        const std::string fullPath = files->fullPathForFilename(plistFile);
+        struct stat st;
+        if (fullPath.empty() || ::stat(fullPath.c_str(), &st) != 0) {
+            return std::make_shared<const ValueMap>(PropertyList::readDictionary(plistFile));
+        }
+        const Identity identity{files, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ino, st.st_dev};
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            auto found = _entries.find(fullPath);
+            if (found != _entries.end() && found->second.identity == identity) return found->second.map;
+        }
+        auto map = std::make_shared<const ValueMap>(PropertyList::readDictionary(fullPath));
+        if (map->empty()) return map;  // a fault is read (and logged) again next time
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (_entries.size() >= kMaxEntries) _entries.clear();
+        _entries[fullPath] = Entry{identity, map};
+        return map;
+    }
+
+private:
+    static constexpr size_t kMaxEntries = 64;
+    struct Identity {
+        const FileUtils* files;
+        off_t size;
+        time_t seconds;
+        long nanoseconds;
+        ino_t inode;
+        dev_t device;
+        bool operator==(const Identity& o) const {
+            return files == o.files && size == o.size && seconds == o.seconds && nanoseconds == o.nanoseconds &&
+                   inode == o.inode && device == o.device;
+        }
+    };
+    struct Entry {
+        Identity identity;
+        std::shared_ptr<const ValueMap> map;
+    };
+    std::mutex _mutex;
+    std::unordered_map<std::string, Entry> _entries;
+};
+
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
@@ -137,7 +196,8 @@ ParticleSystem::ParticleSystem() = default;
 ParticleSystem::~ParticleSystem() = default;
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
-    const ValueMap dictionary = PropertyList::readDictionary(plistFile);
+    const std::shared_ptr<const ValueMap> definition = DefinitionCache::get().read(plistFile);
+    const ValueMap& dictionary = *definition;
     if (dictionary.empty()) {
         log::error("ParticleSystem: %s is missing or not a dictionary", plistFile.c_str());
         return false;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -157,29 +158,42 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
 }
 
 Data FileUtils::readStoredBytes(const std::string& fullPath) const {
+    // Plain system calls into one buffer of the file's size: no stream buffer, no second copy.
     Data data;
     if (fullPath.empty()) return data;
-    FILE* f = std::fopen(fullPath.c_str(), "rb");
-    if (!f) return data;
+    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return data;
     struct stat st;
-    if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         return data;
     }
-    size_t size = static_cast<size_t>(st.st_size);
+    const size_t size = static_cast<size_t>(st.st_size);
     if (size > 0) {
         auto* buffer = static_cast<uint8_t*>(std::malloc(size));
-        if (buffer) {
-            size_t got = std::fread(buffer, 1, size, f);
-            if (got == size) data.fastSet(buffer, size);
-            else std::free(buffer);
+        size_t got = 0;
+        while (buffer && got < size) {
+            const ssize_t n = ::read(fd, buffer + got, size - got);
+            if (n > 0) {
+                got += static_cast<size_t>(n);
+            } else if (n == 0 || errno != EINTR) {
+                break;
+            }
+        }
+        if (got == size) {
+            data.fastSet(buffer, size);
+        } else {
+            std::free(buffer);
         }
     }
-    std::fclose(f);
+    ::close(fd);
     return data;
 }
 
-Data FileUtils::getDataFromFile(const std::string& filename) const { return readStoredBytes(resolve(filename)); }
+// An absolute path is read as it is: the open fails for a missing file, so no lookup first.
+Data FileUtils::getDataFromFile(const std::string& filename) const {
+    return readStoredBytes(isAbsolutePath(filename) ? filename : resolve(filename));
+}
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
     return readStoredBytes(resolve(filename)).toString();

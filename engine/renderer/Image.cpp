@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -25,9 +26,7 @@ std::string lowerExtension(const std::string& path) {
     return extension;
 }
 
-inline unsigned char timesAlpha(unsigned char value, unsigned char alpha) {
-    return static_cast<unsigned char>((value * alpha + 127) / 255);
-}
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "premultiplyAlpha reads pixels as little-endian words");
 }  // namespace
 
 void Image::setPNGPremultipliedAlphaEnabled(bool enabled) {
@@ -136,11 +135,21 @@ void Image::clear() {
 
 void Image::premultiplyAlpha() {
     if (_premultiplied) return;
-    for (size_t i = 0; i + 3 < _dataLen; i += 4) {
-        const unsigned char alpha = _data[i + 3];
-        _data[i] = timesAlpha(_data[i], alpha);
-        _data[i + 1] = timesAlpha(_data[i + 1], alpha);
-        _data[i + 2] = timesAlpha(_data[i + 2], alpha);
+    // Each pixel as one 32-bit word (R, G, B, A in memory order), red and blue side by side in
+    // 16-bit lanes: (v * a + 127) / 255 for every colour byte, exactly, with x / 255 computed as
+    // (x + (x >> 8) + 1) >> 8 (exact for every x = v * a + 127 here). Opaque pixels stay.
+    unsigned char* data = _data.get();
+    const size_t pixels = _dataLen / 4;
+    for (size_t i = 0; i < pixels; ++i) {
+        uint32_t p;
+        std::memcpy(&p, data + i * 4, 4);
+        const uint32_t alpha = data[i * 4 + 3];
+        uint32_t rb = (p & 0x00FF00FFu) * alpha + 0x007F007Fu;
+        uint32_t g = ((p >> 8) & 0xFFu) * alpha + 0x7Fu;
+        rb = ((rb + ((rb >> 8) & 0x00FF00FFu) + 0x00010001u) >> 8) & 0x00FF00FFu;
+        g = ((g + (g >> 8) + 1u) >> 8) & 0xFFu;
+        p = rb | (g << 8) | (alpha << 24);
+        std::memcpy(data + i * 4, &p, 4);
     }
     _premultiplied = true;
 }

@@ -154,12 +154,19 @@ bool FontFreeType::getGlyphMetrics(char32_t code, GlyphMetrics* out) {
 float FontFreeType::getKerning(char32_t left, char32_t right) {
     FT_Face face = _face->face;
     if (!FT_HAS_KERNING(face)) return 0;
+    // Every pair is asked again by each layout of a text: asked of the face once.
+    const uint64_t pair = (static_cast<uint64_t>(left) << 32) | static_cast<uint64_t>(right);
+    auto known = _kerning.find(pair);
+    if (known != _kerning.end()) return known->second;
     FT_Vector delta{};
+    float kerning = 0;
     if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_DEFAULT,
-                       &delta) != 0) {
-        return 0;
+                       &delta) == 0) {
+        kerning = static_cast<float>(delta.x) / 64.0f;
     }
-    return static_cast<float>(delta.x) / 64.0f;
+    if (_kerning.size() >= kMaxKerningPairs) _kerning.clear();
+    _kerning.emplace(pair, kerning);
+    return kerning;
 }
 
 }  // namespace engine

@@ -65,6 +65,9 @@ private:
     float _ascender = 0;
     // Missing glyphs are remembered as null.
     std::unordered_map<char32_t, std::unique_ptr<RasterGlyph>> _glyphs;
+    // Kerning by pair (left << 32 | right), forgotten when it grows past the bound.
+    static constexpr size_t kMaxKerningPairs = 8192;
+    std::unordered_map<uint64_t, float> _kerning;
 };
 
 }  // namespace engine

@@ -73,8 +73,7 @@ std::unique_ptr<engine::JsonTree> ZQLayerJson::readJsonFromFile(const char* file
     engine::Data data = readJsonFileData(file);
     std::unique_ptr<engine::JsonTree> tree;
     if (!data.isNull()) {
-        tree = engine::JsonTree::parse(std::string_view(reinterpret_cast<const char*>(data.getBytes()), data.getSize()),
-                                       file);
+        tree = engine::JsonTree::parse(std::move(data), file);
     }
     if (!tree) {
         game_log::error("ZQLayerJson::readJsonFromFile",

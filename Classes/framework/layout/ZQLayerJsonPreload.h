@@ -17,7 +17,7 @@
 // request's user data.
 //
 // Frame time: making textures is the main thread's cost of a preload. A frame takes results
-// while kUploadBudgetSeconds (4 ms, a quarter of a frame at 60 a second) of its wall time
+// while kUploadBudgetSeconds (8 ms, half a frame at 60 a second) of its wall time
 // have not passed since it took the first, so that a burst of requests spreads over frames
 // instead of stalling one, and always takes at least one. A decoded picture is dropped as soon
 // as its texture is made.
@@ -91,7 +91,7 @@ public:
     static ZQLayerJsonPreload* getInstance();
 
     // The main thread's time for taking results (and making their textures) in one frame.
-    static constexpr double kUploadBudgetSeconds = 0.004;
+    static constexpr double kUploadBudgetSeconds = 0.008;
 
     // Dispatches the start event (its listeners run before the call returns) and queues the
     // layout.

@@ -57,9 +57,13 @@ engine::Vec2 readPairWithin(const engine::JsonNode& object, const char* key, con
     const engine::JsonNode pair = object.item(key);
     const double x = pair.getDouble(xKey, memberDefault);
     const double y = pair.getDouble(yKey, memberDefault);
-    const std::string prefix = std::string(key) + ".";
-    const double checkedX = keepWithin(x, low, high, (prefix + xKey).c_str());
-    const double checkedY = keepWithin(y, low, high, (prefix + yKey).c_str());
+    // The field's name ("Size.X") is only spelt out for a value outside the range.
+    auto within = [&](double value, const char* member) {
+        if (value >= low && value <= high) return value;
+        return keepWithin(value, low, high, (std::string(key) + "." + member).c_str());
+    };
+    const double checkedX = within(x, xKey);
+    const double checkedY = within(y, yKey);
     if (cut) return engine::Vec2(cutToHundredths(checkedX), cutToHundredths(checkedY));
     return engine::Vec2(static_cast<float>(checkedX), static_cast<float>(checkedY));
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,49 @@ TEST(JsonTreeTest, NestingIsLimitedToTheMaximumDepth) {
     EXPECT_TRUE(capture.contains("deeper than 256"));
     // Far deeper than any stack could recurse: refused early, no crash.
     EXPECT_EQ(JsonTree::parse(std::string(1000000, '[')), nullptr);
+}
+
+// A text handed over (parsed in place) reads as the same text parsed from a view: the same
+// tree, or the same refusal with the same logged line (offsets count the byte order mark).
+TEST(JsonTreeTest, AHandedOverTextParsesAsTheSameView) {
+    std::function<std::string(const JsonNode&)> describe = [&](const JsonNode& node) {
+        std::string out = std::to_string(static_cast<int>(node.type())) + ":";
+        if (node.isString()) out += node.asString() + "#" + std::to_string(node.asString().size());
+        if (node.isNumber()) out += std::to_string(node.asDouble());
+        for (JsonNode child : node) out += std::string("(") + child.name() + "=" + describe(child) + ")";
+        return out;
+    };
+    const std::string texts[] = {
+        R"({"Name": "a", "name": "b", "Children": [{"ctype": "SpriteObjectData", "Tag": 3}]})",
+        "\xEF\xBB\xBF{\"bom\": true}",
+        R"({"esc": "a\"b\\c\nd\u00e9\ud83d\ude00", "": "", "long": "0123456789012345678901234567890123456789"})",
+        std::string("{\"nul\": \"a\0b\"}", 15),
+        std::string("{\"a\": 1}\0", 9),
+        " [1, -2.5e3, true, false, null, 1e400, -0] ",
+        "\xEF\xBB\xBF{\"a\": }",
+        "\xBB[2]",
+        "\xEF\xBB",
+        R"({"a": 1} trailing)",
+        "[1,]",
+        "{",
+        std::string(300, '['),
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        LogCapture viewLog;
+        std::unique_ptr<JsonTree> view = JsonTree::parse(std::string_view(text), "text");
+        LogCapture ownedLog;
+        std::unique_ptr<JsonTree> owned = JsonTree::parse(Data(text), "text");
+        ASSERT_EQ(owned != nullptr, view != nullptr);
+        if (view) {
+            EXPECT_EQ(describe(owned->root()), describe(view->root()));
+        } else {
+            ASSERT_EQ(ownedLog.entries().size(), 1u);
+            ASSERT_EQ(viewLog.entries().size(), 1u);
+            EXPECT_EQ(ownedLog.entries()[0].text, viewLog.entries()[0].text);
+        }
+    }
+    EXPECT_EQ(JsonTree::parse(Data()), nullptr);
 }
 
 TEST(JsonTreeTest, ParseFileReadsThroughTheFileDelegate) {

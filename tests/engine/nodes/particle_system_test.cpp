@@ -1,15 +1,21 @@
 #include "engine/base/Random.h"
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/Image.h"
 
 #include "support/GLTest.h"
 #include "support/NodeTestSupport.h"
 #include "support/PackScope.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -146,6 +152,38 @@ TEST_F(ParticleTest, TexturesFromFilesAndEmbeddedData) {
     ParticleSystem* huge = ParticleSystem::create("particles/huge.plist");
     ASSERT_NE(huge, nullptr);
     EXPECT_EQ(huge->getTotalParticles(), ParticleSystem::kMaxParticles);
+}
+
+// Property lists are read once per file: a file rewritten in place (the same size), or
+// replaced, is read again on the next load.
+TEST_F(ParticleTest, ARewrittenFileIsReadAgain) {
+    salon_test::TempDir dir;
+    const std::string original = FileUtils::getInstance()->getStringFromFile("particles/gravity.plist");
+    const std::string count = "<key>maxParticles</key>\n    <integer>50</integer>";
+    ASSERT_NE(original.find(count), std::string::npos);
+    auto withCount = [&](const char* number) {
+        std::string text = original;
+        text.replace(text.find(count), count.size(), std::string("<key>maxParticles</key>\n    <integer>") + number +
+                                                         "</integer>");
+        return text;
+    };
+    dir.writeFile("dot.png", FileUtils::getInstance()->getStringFromFile("particles/dot.png"));
+    const std::string file = dir.writeFile("effect.plist", withCount("50"));
+    ParticleSystem* first = ParticleSystem::create(file);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getTotalParticles(), 50);
+    EXPECT_EQ(ParticleSystem::create(file)->getTotalParticles(), 50);
+    // The same size, written in place after a moment: only the modification time tells.
+    {
+        struct stat before;
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << withCount("60");
+        const struct timespec times[2] = {before.st_atim, {before.st_mtim.tv_sec + 1, before.st_mtim.tv_nsec}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    }
+    EXPECT_EQ(ParticleSystem::create(file)->getTotalParticles(), 60);
+    dir.writeFile("effect.plist", withCount("7"));  // replaced through a new file
+    EXPECT_EQ(ParticleSystem::create(file)->getTotalParticles(), 7);
 }
 
 // A negative blend number (converted to unsigned before), a fraction, an unknown emitter type

@@ -97,6 +97,30 @@ TEST(ImageTest, PremultipliesPngAlphaOnlyWhenAsked) {
     EXPECT_FALSE(rgb->hasPremultipliedAlpha());
 }
 
+// Every colour value times every alpha, rounded to the nearest: the same bytes as
+// (v * a + 127) / 255, alpha kept, whatever the pixel's neighbours.
+TEST(ImageTest, PremultiplyingRoundsEveryValueAndAlphaExactly) {
+    std::vector<unsigned char> pixels;
+    for (int a = 0; a < 256; ++a) {
+        for (int v = 0; v < 256; ++v) {
+            pixels.insert(pixels.end(), {static_cast<unsigned char>(v), static_cast<unsigned char>(255 - v),
+                                         static_cast<unsigned char>(v ^ 0x5A), static_cast<unsigned char>(a)});
+        }
+    }
+    RefPtr<Image> image = RefPtr<Image>::adopt(new Image());
+    ASSERT_TRUE(image->initWithRawData(pixels.data(), pixels.size(), 256, 256, 8, false));
+    image->premultiplyAlpha();
+    ASSERT_TRUE(image->hasPremultipliedAlpha());
+    const unsigned char* out = image->getData();
+    int wrong = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        const int a = pixels[i + 3];
+        for (size_t c = 0; c < 3; ++c) wrong += out[i + c] != (pixels[i + c] * a + 127) / 255;
+        wrong += out[i + 3] != a;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(ImageTest, TheSwitchDecidesLoadsWithoutAFlag) {
     Image::setPNGPremultipliedAlphaEnabled(false);
     Image off;
