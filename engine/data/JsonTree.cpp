@@ -94,12 +94,17 @@ public:
 
     static const NameTable* of(uint64_t tree, const rapidjson::Value* object) {
         if (object->MemberCount() > kUpTo) return nullptr;
-        thread_local NameTable tables[4];
-        thread_local unsigned next = 0;
-        for (NameTable& table : tables) {
+        // One thread-local object, so that a lookup finds this thread's tables in one step.
+        struct Recent {
+            NameTable tables[4];
+            unsigned next = 0;
+        };
+        thread_local Recent recent;
+        Recent& mine = recent;
+        for (NameTable& table : mine.tables) {
             if (table._tree == tree && table._object == object) return &table;
         }
-        NameTable& table = tables[next++ % 4];
+        NameTable& table = mine.tables[mine.next++ % 4];
         table.build(tree, object);
         return &table;
     }
@@ -227,6 +232,20 @@ JsonTree::~JsonTree() = default;
 JsonNode JsonTree::root() const { return JsonNode(_document.get(), nullptr, _serial); }
 
 namespace {
+// The document filled from the input by the reader with the flags, through the depth limit.
+template <unsigned Flags, typename Input>
+rapidjson::ParseResult populate(rapidjson::Document& document, Input& input) {
+    rapidjson::ParseResult result;
+    auto generator = [&](rapidjson::Document& target) {
+        DepthLimitedHandler handler(target);
+        rapidjson::Reader reader;
+        result = reader.Parse<Flags>(input, handler);
+        return !result.IsError();
+    };
+    document.Populate(generator);
+    return result;
+}
+
 // Logs why the text did not parse; null.
 std::unique_ptr<JsonTree> failed(const rapidjson::ParseResult& result, const char* source) {
     const char* what = source ? source : "text";
@@ -244,14 +263,7 @@ std::unique_ptr<JsonTree> JsonTree::parse(std::string_view text, const char* sou
     std::unique_ptr<JsonTree> tree(new JsonTree());
     rapidjson::MemoryStream memory(text.data(), text.size());
     rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(memory);
-    rapidjson::ParseResult result;
-    auto generator = [&](rapidjson::Document& document) {
-        DepthLimitedHandler handler(document);
-        rapidjson::Reader reader;
-        result = reader.Parse<rapidjson::kParseDefaultFlags>(input, handler);
-        return !result.IsError();
-    };
-    tree->_document->Populate(generator);
+    const rapidjson::ParseResult result = populate<rapidjson::kParseDefaultFlags>(*tree->_document, input);
     if (!result.IsError()) return tree;
     return failed(result, source);
 }
@@ -279,14 +291,7 @@ std::unique_ptr<JsonTree> JsonTree::parse(Data text, const char* source) {
         if (static_cast<unsigned char>(*start) == mark) ++start;
     }
     rapidjson::InsituStringStream input(start);
-    rapidjson::ParseResult result;
-    auto generator = [&](rapidjson::Document& document) {
-        DepthLimitedHandler handler(document);
-        rapidjson::Reader reader;
-        result = reader.Parse<rapidjson::kParseInsituFlag>(input, handler);
-        return !result.IsError();
-    };
-    tree->_document->Populate(generator);
+    const rapidjson::ParseResult result = populate<rapidjson::kParseInsituFlag>(*tree->_document, input);
     if (!result.IsError()) return tree;
     // Offsets count from the text's first byte, the mark included.
     return failed(rapidjson::ParseResult(result.Code(), result.Offset() + static_cast<size_t>(start - buffer)), source);

@@ -163,19 +163,24 @@ void Renderer::queueTriangles(const TrianglesCommand& command, bool quads) {
     queued.indexCount = static_cast<uint32_t>(command.indexCount);
     queued.skipBatching = command.skipBatching;
     const Mat4& mv = command.modelView;
+    // Written in place after one resize each: a stamp of four vertices is the common case.
+    queue.vertices.resize(queued.firstVertex + command.vertexCount);
+    V3F_C4B_T2F* vertices = queue.vertices.data() + queued.firstVertex;
     for (size_t i = 0; i < command.vertexCount; ++i) {
-        V3F_C4B_T2F vertex = command.vertices[i];
-        vertex.vertices = mv.transformPoint(vertex.vertices);
-        queue.vertices.push_back(vertex);
+        vertices[i] = command.vertices[i];
+        vertices[i].vertices = mv.transformPoint(command.vertices[i].vertices);
     }
+    const size_t indexCount = quads ? command.vertexCount / 4 * 6 : command.indexCount;
+    queue.indices.resize(queued.firstIndex + indexCount);
+    uint16_t* indices = queue.indices.data() + queued.firstIndex;
     if (quads) {
         static const uint16_t quadIndices[6] = {0, 1, 2, 3, 2, 1};
         for (size_t q = 0; q < command.vertexCount / 4; ++q)
-            for (uint16_t index : quadIndices) queue.indices.push_back(static_cast<uint16_t>(q * 4 + index));
+            for (size_t k = 0; k < 6; ++k) indices[q * 6 + k] = static_cast<uint16_t>(q * 4 + quadIndices[k]);
     } else {
         for (size_t i = 0; i < command.indexCount; ++i) {
             const uint16_t index = command.indices[i];
-            queue.indices.push_back(index < command.vertexCount ? index : 0);  // no reads past the vertices
+            indices[i] = index < command.vertexCount ? index : 0;  // no reads past the vertices
         }
     }
     queue.commands.push_back({CommandType::TRIANGLES, command.globalZOrder, static_cast<uint32_t>(queue.triangles.size())});
@@ -325,8 +330,10 @@ void Renderer::appendToBatch(const RenderQueue& queue, size_t index) {
     const uint32_t firstIndex = static_cast<uint32_t>(batch.indices.size());
     batch.vertices.insert(batch.vertices.end(), queue.vertices.begin() + triangles.firstVertex,
                           queue.vertices.begin() + triangles.firstVertex + triangles.vertexCount);
-    for (uint32_t i = 0; i < triangles.indexCount; ++i)
-        batch.indices.push_back(static_cast<uint16_t>(base + queue.indices[triangles.firstIndex + i]));
+    batch.indices.resize(firstIndex + triangles.indexCount);
+    uint16_t* indices = batch.indices.data() + firstIndex;
+    const uint16_t* source = queue.indices.data() + triangles.firstIndex;
+    for (uint32_t i = 0; i < triangles.indexCount; ++i) indices[i] = static_cast<uint16_t>(base + source[i]);
     if (!batch.segments.empty()) {
         Batch::Segment& last = batch.segments.back();
         const QueuedTriangles& m = *last.material;

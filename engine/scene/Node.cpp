@@ -430,8 +430,9 @@ const Mat4& Node::getNodeToParentTransform() const {
     if (!_transformDirty) return _transform;
     const float rx = -degreesToRadians(_rotationX);
     const float ry = -degreesToRadians(_rotationY);
-    const float cx = std::cos(rx), sx = std::sin(rx);
-    const float cy = std::cos(ry), sy = std::sin(ry);
+    // Most nodes are not turned: no sine or cosine for them (sin(+-0) is +-0, cos is 1).
+    const float cx = rx == 0 ? 1.0f : std::cos(rx), sx = rx == 0 ? rx : std::sin(rx);
+    const float cy = ry == 0 ? 1.0f : std::cos(ry), sy = ry == 0 ? ry : std::sin(ry);
     Mat4 t;
     t.m[0] = cy * _scaleX;
     t.m[1] = sy * _scaleX;

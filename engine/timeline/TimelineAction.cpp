@@ -145,8 +145,12 @@ bool TimelineAction::isDone() const { return !_playing && _currentFrame >= _endF
 void TimelineAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     _weakTarget.reset(target);
-    if (target) bindDescendants(target);
+    bindTracks(target);
     resetEntered();
+}
+
+void TimelineAction::bindTracks(Node* target) {
+    if (target) bindDescendants(target);
 }
 
 int TimelineAction::getActionTagOf(Node* node) const {

@@ -120,6 +120,9 @@ protected:
     virtual int getActionTagOf(Node* node) const;
     // Copies duration, speed, tracks and ranges into a new timeline.
     void copyTimelineTo(TimelineAction* copy) const;
+    // The binding done by startWithTarget (target may be null): by default the target's
+    // descendants through bindDescendants; a subclass with other rules binds in its place.
+    virtual void bindTracks(Node* target);
     void bindDescendants(Node* node);
 
 private:

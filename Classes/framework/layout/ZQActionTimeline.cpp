@@ -198,10 +198,8 @@ int ZQActionTimeline::getActionTagOf(engine::Node* node) const {
     return TimelineAction::getActionTagOf(node);
 }
 
-void ZQActionTimeline::startWithTarget(engine::Node* target) {
-    TimelineAction::startWithTarget(target);
-    // Bound again by the layout's rules: the target alone, or the descendants outside nested
-    // layouts.
+void ZQActionTimeline::bindTracks(engine::Node* target) {
+    // The layout's rules: the target alone, or the descendants outside nested layouts.
     for (Track* track : getTracks()) track->setNode(_animationTarget);
     if (_animationTarget || !target) return;
     foreachNodeDescendant(target, [this](engine::Node* node) {

@@ -83,10 +83,11 @@ public:
     // Duration, speed, tracks with their keyframes and ranges; not the target, the tag or the
     // listeners.
     ZQActionTimeline* clone() const override;
-    void startWithTarget(engine::Node* target) override;
 
 protected:
     int getActionTagOf(engine::Node* node) const override;
+    // Called by startWithTarget: binds by the layout's rules instead of every descendant.
+    void bindTracks(engine::Node* target) override;
 
 private:
     // Each position keyframe of each track, with its rank in the track.

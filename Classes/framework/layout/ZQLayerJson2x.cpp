@@ -224,15 +224,17 @@ void ZQLayerJson2x::readChildren(const JsonNode& object, Node* node, int kind) {
         if (!child) continue;
         z += 10;
         node->addChild(child, z);
-        if (ZQBase* base = convertToZQBase(child)) base->saveCurrentProperties();
-        // A scroll, list or page view takes its items from its children.
+        ZQBase* base = convertToZQBase(child);
+        if (!base) continue;
+        base->saveCurrentProperties();
+        // A scroll, list or page view (a layer of the framework) takes its items from its children.
+        if (base->getZQInstanceType() != ZQBase::kInstanceLayer) continue;
         if (auto* scroll = dynamic_cast<ZQScrollLayer*>(child)) scroll->initWithSubNodes(scroll->isClipAreaEnabled());
     }
+    if (kind != JsonNodeTypeListView) return;
     auto* scroll = dynamic_cast<ZQScrollLayer*>(node);
     const bool horizontal = scroll ? scroll->isHScrollbox() : isScrollHorizontal(object, kind);
-    if (kind == JsonNodeTypeListView && !horizontal) {
-        alignListChildrenToTop(node);
-    }
+    if (!horizontal) alignListChildrenToTop(node);
 }
 
 bool ZQLayerJson2x::isScrollHorizontal(const JsonNode& object, int kind) {
