@@ -1,6 +1,7 @@
 #include "game/guide/GuideModel.h"
 
 #include "data/Singleton.h"
+#include "game/chapter/ChapterNodeOpen.h"
 #include "game/common/FilterLayer.h"
 #include "game/common/FirstEnterPopController.h"
 #include "game/common/ItemAddressLayer.h"
@@ -85,6 +86,21 @@ bool GuideModel::findFilterPropBtn(const std::string& argument) {
 bool GuideModel::findFilterTagBtn(const std::string& argument) {
     auto* view = dynamic_cast<FilterLayer*>(getView("FilterLayer"));
     return pointAt(view ? view->getTagBtn(std::atoi(argument.c_str())) : nullptr);
+}
+
+bool GuideModel::findFightStartBtn(const std::string&) {
+    auto* view = dynamic_cast<ChapterNodeOpen*>(getView(ChapterNodeOpen::kGuideName));
+    return pointAt(view ? view->findStart() : nullptr);
+}
+
+bool GuideModel::findChapterOpenDrawing(const std::string&) {
+    auto* view = dynamic_cast<ChapterNodeOpen*>(getView(ChapterNodeOpen::kGuideName));
+    return pointAt(view ? view->findDrawing() : nullptr);
+}
+
+bool GuideModel::findChapterOpenStyle(const std::string&) {
+    auto* view = dynamic_cast<ChapterNodeOpen*>(getView(ChapterNodeOpen::kGuideName));
+    return pointAt(view ? view->findStyleBg() : nullptr);
 }
 
 bool GuideModel::findFilterCommitBtn(const std::string&) {

@@ -53,6 +53,11 @@ public:
     bool findFilterPropBtn(const std::string& argument);
     bool findFilterTagBtn(const std::string& argument);
     bool findFilterCommitBtn(const std::string& argument);
+    // The stage pop-up's steps (the view registered as "ChapterNodeOpen"): its start button,
+    // its drawing and its style panel; false when the view or the part is missing.
+    bool findFightStartBtn(const std::string& argument);
+    bool findChapterOpenDrawing(const std::string& argument);
+    bool findChapterOpenStyle(const std::string& argument);
     // The button the last step action found; null after a miss.
     ZQBase* getTarget() const { return _target; }
 
