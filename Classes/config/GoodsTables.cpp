@@ -32,6 +32,18 @@ bool Item::isNailComponent(int type) {
     return isPolish(type) || type == kPattern || type == kSticker || type == kJewel;
 }
 
+int Item::newGoodsSlot(int type) {
+    switch (type) {
+        case kPlainPolish: return 0;
+        case kGradientPolish: return 1;
+        case kTexturePolish: return 2;
+        case kPattern: return 3;
+        case kSticker: return 4;
+        case kJewel: return 5;
+        default: return -1;
+    }
+}
+
 bool Item::isUnlocked(const std::string& goodsId, int level, const StagePassed& stageOpen) {
     const Item* item = ConfigDataTemplateXml<Item>::find(goodsId);
     if (!item) return false;

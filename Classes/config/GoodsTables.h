@@ -43,6 +43,10 @@ public:
     // The nail components are the kinds 10, 11, 12, 20, 30 and 40.
     static bool isNailComponent(int type);
     static bool isPolish(int type) { return type == kPlainPolish || type == kGradientPolish || type == kTexturePolish; }
+    // The slot of a nail component kind among the new-goods counts (the nail menus' red
+    // points): 0 plain, 1 gradient, 2 texture polish, 3 pattern, 4 sticker, 5 jewel; -1 for
+    // other kinds.
+    static int newGoodsSlot(int type);
 
     // Unlocked when the goods has a row, its "unlockGrade" is -1 or not above the level, and
     // its "unlockChapter" is "-1" or names an existing stage that is open.

@@ -19,19 +19,6 @@ namespace {
 const char* const kExperienceId = "1003";
 const char* const kEnergyId = "1004";
 
-// The red-point tab of a goods kind; -1 for kinds without one.
-int redPointTab(int itemType) {
-    switch (itemType) {
-        case Item::kPlainPolish: return 0;
-        case Item::kGradientPolish: return 1;
-        case Item::kTexturePolish: return 2;
-        case Item::kPattern: return 3;
-        case Item::kSticker: return 4;
-        case Item::kJewel: return 5;
-        default: return -1;
-    }
-}
-
 // Adds without wrapping: an amount held past the int range stays at its limit.
 int saturatingAdd(int a, int b) {
     long long sum = static_cast<long long>(a) + b;
@@ -74,7 +61,7 @@ void GameData::markFirstGain(const std::string& id) {
                         [] { CommonInNail::HadNewContent = false; });
     _player.newOrOldGoods.emplace(id, true);
     if (const Item* item = ConfigDataTemplateXml<Item>::find(id)) {
-        int tab = redPointTab(item->type);
+        int tab = Item::newGoodsSlot(item->type);
         if (tab >= 0) ++LoginScreen::FightingMenuOneRedPointShow[tab];
     }
     CommonInNail::HadNewContent = true;
