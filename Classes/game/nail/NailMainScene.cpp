@@ -23,6 +23,8 @@
 #include "game/nail/NailSceneNodes.h"
 #include "game/nail/RecommendationDialog.h"
 #include "game/nail/SingleFingerFinger.h"
+#include "game/nail/SingleFingerBottomMenu.h"
+#include "game/nail/SingleFingerTopMenu.h"
 #include "utils/Utils4Me.h"
 
 #include "engine/events/EventDispatcher.h"
@@ -86,7 +88,9 @@ NailMainScene::~NailMainScene() {
     _controllerBar.reset();
     _blueprint.reset();
     _stepController.clear();
+    _singleFingerBottomMenu.reset();
     _singleFingerFinger.reset();
+    _singleFingerTopMenu.reset();
     _allHandHand.reset();
     _allHandBottomMenu.reset();
     _allHandTopMenu.reset();
@@ -226,6 +230,10 @@ void NailMainScene::initSingleFingerLayer() {
     if (!_singleLayer) return;
     _singleLayer->setVisible(false);
     centreOnWindow(_singleLayer);
+    _singleFingerTopMenu =
+        std::make_unique<SingleFingerTopMenu>(this, dynamic_cast<ZQLayer*>(getLayoutNode("single_up_layer")));
+    _singleFingerBottomMenu =
+        std::make_unique<SingleFingerBottomMenu>(this, dynamic_cast<ZQLayer*>(getLayoutNode("single_down_layer")));
     if (_singleLayer->getChildByName(ClickedLayer::kInnerName)) return;
     if (ClickedLayer* hider = makeSelectionHider()) {
         const engine::Size win = Utils4Me::getWinSize();
@@ -277,7 +285,9 @@ void NailMainScene::onEnter() {
     if (_allHandTopMenu) _allHandTopMenu->onEnter();
     if (_allHandHand) _allHandHand->onEnter();
     if (_allHandBottomMenu) _allHandBottomMenu->onEnter();
+    if (_singleFingerTopMenu) _singleFingerTopMenu->onEnter();
     if (_singleFingerFinger) _singleFingerFinger->onEnter();
+    if (_singleFingerBottomMenu) _singleFingerBottomMenu->onEnter();
     if (_blueprint) _blueprint->onEnter();
     if (_controllerBar) _controllerBar->onEnter();
     if (_copyDrawNail) _copyDrawNail->onEnter();
@@ -297,6 +307,7 @@ void NailMainScene::restoreCompetitionData() {
 void NailMainScene::onEnterTransitionDidFinish() {
     PBase::onEnterTransitionDidFinish();
     morvaxen::Singleton<VoiceController>::getInstance()->playBgMusic(kBgMusic);
+    if (_singleFingerBottomMenu) _singleFingerBottomMenu->onEnterTransitionDidFinish();
 }
 
 void NailMainScene::onExit() {
@@ -305,7 +316,9 @@ void NailMainScene::onExit() {
     if (_allHandTopMenu) _allHandTopMenu->onExit();
     if (_allHandHand) _allHandHand->onExit();
     if (_allHandBottomMenu) _allHandBottomMenu->onExit();
+    if (_singleFingerTopMenu) _singleFingerTopMenu->onExit();
     if (_singleFingerFinger) _singleFingerFinger->onExit();
+    if (_singleFingerBottomMenu) _singleFingerBottomMenu->onExit();
     if (_blueprint) _blueprint->onExit();
     if (_controllerBar) _controllerBar->onExit();
     if (_copyDrawNail) _copyDrawNail->onExit();
@@ -316,12 +329,16 @@ void NailMainScene::onSnapshotBefore() {
     PBase::onSnapshotBefore();
     if (_allHandTopMenu) _allHandTopMenu->hide();
     if (_allHandBottomMenu) _allHandBottomMenu->hide();
+    if (_singleFingerTopMenu) _singleFingerTopMenu->hide();
+    if (_singleFingerBottomMenu) _singleFingerBottomMenu->hide();
 }
 
 void NailMainScene::onSnapshotAfter() {
     PBase::onSnapshotAfter();
     if (_allHandTopMenu) _allHandTopMenu->show();
     if (_allHandBottomMenu) _allHandBottomMenu->show();
+    if (_singleFingerTopMenu) _singleFingerTopMenu->show();
+    if (_singleFingerBottomMenu) _singleFingerBottomMenu->show();
     if (_model->getCurPage() == morvaxen_Nail::kPageSingleFinger &&
         _model->getSingleFingerMenuOneSelected().second == morvaxen_Nail::kMenuPattern &&
         !_model->getCurNailPattern().colorId.empty()) {

@@ -126,6 +126,8 @@ public:
     // A layout node by name (the layout's own search); null, logged once, when missing.
     engine::Node* getLayoutNode(const std::string& name) const;
 
+    SingleFingerTopMenu* getSingleFingerTopMenu() const { return _singleFingerTopMenu.get(); }
+    SingleFingerBottomMenu* getSingleFingerBottomMenu() const { return _singleFingerBottomMenu.get(); }
     AllHandTopMenu* getAllHandTopMenu() const { return _allHandTopMenu.get(); }
     AllHandBottomMenu* getAllHandBottomMenu() const { return _allHandBottomMenu.get(); }
     AllHandHand* getAllHandHand() const { return _allHandHand.get(); }
@@ -259,7 +261,9 @@ private:
     std::unique_ptr<AllHandTopMenu> _allHandTopMenu;
     std::unique_ptr<AllHandBottomMenu> _allHandBottomMenu;
     std::unique_ptr<AllHandHand> _allHandHand;
+    std::unique_ptr<SingleFingerTopMenu> _singleFingerTopMenu;
     std::unique_ptr<SingleFingerFinger> _singleFingerFinger;
+    std::unique_ptr<SingleFingerBottomMenu> _singleFingerBottomMenu;
     StepController _stepController;
     std::unique_ptr<NailBlueprint> _blueprint;
     std::unique_ptr<NaiControllerlBar> _controllerBar;

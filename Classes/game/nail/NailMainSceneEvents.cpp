@@ -20,10 +20,13 @@
 #include "game/nail/CopyDrawNail.h"
 #include "game/nail/AllHandHand.h"
 #include "game/nail/AllHandTopMenu.h"
+#include "game/nail/CommonInNail.h"
 #include "game/nail/NailResultView.h"
 #include "game/nail/NailSceneModel.h"
 #include "game/nail/NailSceneNodes.h"
 #include "game/nail/RecommendationDialog.h"
+#include "game/nail/SingleFingerBottomMenu.h"
+#include "game/nail/SingleFingerTopMenu.h"
 #include "kit/KXModalDialogEx.h"
 #include "utils/Utils4Me.h"
 
@@ -245,19 +248,29 @@ void NailMainScene::recommendationBtnMove() {
     })));
 }
 
-void NailMainScene::disableDoubleClickBackAllHand() {}
+void NailMainScene::disableDoubleClickBackAllHand() {
+    if (_singleFingerTopMenu) _singleFingerTopMenu->disableDoubleClickBackAllHand();
+}
 
 void NailMainScene::onScrollerMenu2ItemClicked(engine::Node* node, ZQTouchEvent*) {
     if (_allHandBottomMenu) _allHandBottomMenu->onScrollerMenu2ItemClicked(node);
 }
 
-void NailMainScene::onSingleScrollerMenu2ItemClicked(engine::Node*, ZQTouchEvent*) {}
+void NailMainScene::onSingleScrollerMenu2ItemClicked(engine::Node* node, ZQTouchEvent* event) {
+    if (_singleFingerBottomMenu) _singleFingerBottomMenu->onMenu2ScrollerItemClicked(node, event);
+}
 
-void NailMainScene::showNailGoodsTip(engine::Node*) {}
+void NailMainScene::showNailGoodsTip(engine::Node* node) {
+    if (_commonInNail && node) _commonInNail->longClickedTest(node);
+}
 
-void NailMainScene::hideNailGoodsTip() {}
+void NailMainScene::hideNailGoodsTip() {
+    if (_commonInNail) _commonInNail->hideNailGoodsTip();
+}
 
-void NailMainScene::filterSingleListByLimit(const std::string&) {}
+void NailMainScene::filterSingleListByLimit(const std::string& conditionKey) {
+    if (_singleFingerBottomMenu) _singleFingerBottomMenu->refreshMenu2ScrollerByLimit(conditionKey, false);
+}
 
 // ---------------------------------------------------------------- anchors
 
@@ -279,11 +292,17 @@ ZQBase* NailMainScene::get2ScrollerItem(const std::string& goodsId) const {
     return _allHandBottomMenu ? _allHandBottomMenu->get2ScrollerItem(goodsId) : nullptr;
 }
 
-ZQBase* NailMainScene::getSingleMenu1Item(int) const { return nullptr; }
+ZQBase* NailMainScene::getSingleMenu1Item(int i) const {
+    return _singleFingerBottomMenu ? _singleFingerBottomMenu->getMenu1Item(i) : nullptr;
+}
 
-ZQBase* NailMainScene::getSingle2ScrollerItem(const std::string&) const { return nullptr; }
+ZQBase* NailMainScene::getSingle2ScrollerItem(const std::string& goodsId) const {
+    return _singleFingerBottomMenu ? _singleFingerBottomMenu->get2ScrollerItem(goodsId) : nullptr;
+}
 
-ZQBase* NailMainScene::getSingle3ScrollerItem(const std::string&) const { return nullptr; }
+ZQBase* NailMainScene::getSingle3ScrollerItem(const std::string& id) const {
+    return _singleFingerBottomMenu ? _singleFingerBottomMenu->get3ScrollerItem(id) : nullptr;
+}
 
 ZQBase* NailMainScene::getSubmitBtn() const { return _allHandTopMenu ? _allHandTopMenu->getCompleteBtn() : nullptr; }
 
@@ -295,15 +314,25 @@ ZQBase* NailMainScene::getRecommendationBtn() const {
     return _allHandTopMenu ? _allHandTopMenu->getRecommendationBtn() : nullptr;
 }
 
-ZQBase* NailMainScene::getZoomOutBtn() const { return nullptr; }
+ZQBase* NailMainScene::getZoomOutBtn() const {
+    return _singleFingerTopMenu ? _singleFingerTopMenu->getZoomOutBtn() : nullptr;
+}
 
-ZQBase* NailMainScene::getSingleFilterBtn() const { return nullptr; }
+ZQBase* NailMainScene::getSingleFilterBtn() const {
+    return _singleFingerTopMenu ? _singleFingerTopMenu->getFilterBtn() : nullptr;
+}
 
-ZQBase* NailMainScene::getBackToAllHandBtn() const { return nullptr; }
+ZQBase* NailMainScene::getBackToAllHandBtn() const {
+    return _singleFingerTopMenu ? _singleFingerTopMenu->getBackToAllHandBtn() : nullptr;
+}
 
-ZQBase* NailMainScene::getCopyBtn() const { return nullptr; }
+ZQBase* NailMainScene::getCopyBtn() const {
+    return _singleFingerTopMenu ? _singleFingerTopMenu->getCopyBtn() : nullptr;
+}
 
-ZQBase* NailMainScene::getSingleRecommendationBtn() const { return nullptr; }
+ZQBase* NailMainScene::getSingleRecommendationBtn() const {
+    return _singleFingerTopMenu ? _singleFingerTopMenu->getRecommendationBtn() : nullptr;
+}
 
 ZQBase* NailMainScene::getCopySelectBtn(int i) const { return _copyDrawNail ? _copyDrawNail->getSelectBtn(i) : nullptr; }
 
