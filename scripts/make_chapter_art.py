@@ -285,7 +285,8 @@ def stage_popup():
 
 
 def unlock_popup():
-    entry = panel("unlock_item", 40, (460, 90), (10, 0), picture=f"{UI}/entry_bg.png", children=[
+    # A sprite, placed by its centre as the list lays its items out.
+    entry = sprite("unlock_item", 40, (460, 90), (240, 45), f"{UI}/entry_bg.png", children=[
         sprite("icon", 41, (32, 32), (50, 45), "game/ui/fixed/icon_gold.png", scale=(1.8, 1.8)),
         label("need_text", 42, (200, 45), "Needed", (200, 40), style=DARK),
         sprite("unlock", 43, (90, 30), (370, 45), f"{UI}/unlock.png"),
