@@ -20,9 +20,12 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_dialog_pack import icon_colour, item_icons  # noqa: E402
+from make_nail_art import NAIL_H, NAIL_W  # noqa: E402  the nail forms' size
 from make_sample_art import write_png  # noqa: E402
 
-NAIL_W, NAIL_H = 64, 96
+# A plain swatch is drawn scaled by 25 (polish), 20 (brush colour) or 10 (pattern colour)
+# about the nail's origin or centre: 16 px cover the whole nail in each case.
+PLAIN_SIZE = 16
 CLEAR = (0, 0, 0, 0)
 
 
@@ -35,7 +38,7 @@ def _lighter(colour, t):
 
 
 def plain(colour):
-    return [[colour] * 8 for _ in range(8)]
+    return [[colour] * PLAIN_SIZE for _ in range(PLAIN_SIZE)]
 
 
 def gradient(colour):
