@@ -163,24 +163,19 @@ void Renderer::queueTriangles(const TrianglesCommand& command, bool quads) {
     queued.indexCount = static_cast<uint32_t>(command.indexCount);
     queued.skipBatching = command.skipBatching;
     const Mat4& mv = command.modelView;
-    // Written in place after one resize each: a stamp of four vertices is the common case.
-    queue.vertices.resize(queued.firstVertex + command.vertexCount);
-    V3F_C4B_T2F* vertices = queue.vertices.data() + queued.firstVertex;
     for (size_t i = 0; i < command.vertexCount; ++i) {
-        vertices[i] = command.vertices[i];
-        vertices[i].vertices = mv.transformPoint(command.vertices[i].vertices);
+        V3F_C4B_T2F vertex = command.vertices[i];
+        vertex.vertices = mv.transformPoint(vertex.vertices);
+        queue.vertices.push_back(vertex);
     }
-    const size_t indexCount = quads ? command.vertexCount / 4 * 6 : command.indexCount;
-    queue.indices.resize(queued.firstIndex + indexCount);
-    uint16_t* indices = queue.indices.data() + queued.firstIndex;
     if (quads) {
         static const uint16_t quadIndices[6] = {0, 1, 2, 3, 2, 1};
         for (size_t q = 0; q < command.vertexCount / 4; ++q)
-            for (size_t k = 0; k < 6; ++k) indices[q * 6 + k] = static_cast<uint16_t>(q * 4 + quadIndices[k]);
+            for (uint16_t index : quadIndices) queue.indices.push_back(static_cast<uint16_t>(q * 4 + index));
     } else {
         for (size_t i = 0; i < command.indexCount; ++i) {
             const uint16_t index = command.indices[i];
-            indices[i] = index < command.vertexCount ? index : 0;  // no reads past the vertices
+            queue.indices.push_back(index < command.vertexCount ? index : 0);  // no reads past the vertices
         }
     }
     queue.commands.push_back({CommandType::TRIANGLES, command.globalZOrder, static_cast<uint32_t>(queue.triangles.size())});
@@ -330,10 +325,8 @@ void Renderer::appendToBatch(const RenderQueue& queue, size_t index) {
     const uint32_t firstIndex = static_cast<uint32_t>(batch.indices.size());
     batch.vertices.insert(batch.vertices.end(), queue.vertices.begin() + triangles.firstVertex,
                           queue.vertices.begin() + triangles.firstVertex + triangles.vertexCount);
-    batch.indices.resize(firstIndex + triangles.indexCount);
-    uint16_t* indices = batch.indices.data() + firstIndex;
-    const uint16_t* source = queue.indices.data() + triangles.firstIndex;
-    for (uint32_t i = 0; i < triangles.indexCount; ++i) indices[i] = static_cast<uint16_t>(base + source[i]);
+    for (uint32_t i = 0; i < triangles.indexCount; ++i)
+        batch.indices.push_back(static_cast<uint16_t>(base + queue.indices[triangles.firstIndex + i]));
     if (!batch.segments.empty()) {
         Batch::Segment& last = batch.segments.back();
         const QueuedTriangles& m = *last.material;
