@@ -17,6 +17,10 @@ UI = "Resources/game/ui/nail"
 NAIL = "Resources/game/nail"
 
 
+def blank(w, h):
+    return [[(0, 0, 0, 0)] * w for _ in range(h)]
+
+
 def fifth_nail_pictures():
     """The fifth nail (the thumb) lies under the hand's shade: its highlight is a fainter copy of
     the shape's highlight, and its shade (the mask of the fifth nail's clip) the nail form in
@@ -66,8 +70,8 @@ def menus():
         disc(f"{UI}/button_{name}.png", 64, colour, (255, 255, 255, 230))
     disc(f"{UI}/yes.png", 20, (90, 200, 120, 255), (255, 255, 255, 255))
     disc(f"{UI}/no.png", 20, (170, 170, 170, 255))
-    card(f"{UI}/menu_tabs.png", 360, 48, (255, 255, 255, 210), 12)
-    card(f"{UI}/menu_panel.png", 360, 80, (255, 240, 246, 230), 12)
+    card(f"{UI}/menu_tabs.png", 720, 48, (255, 255, 255, 210), 12)
+    card(f"{UI}/menu_panel.png", 720, 160, (255, 240, 246, 230), 12)
     pill(f"{UI}/tab.png", 80, 40, (240, 120, 170, 255), (255, 220, 236, 255))
     disc(f"{UI}/cell.png", 48, (255, 255, 255, 255), (240, 200, 220, 255))
     # The goods cell template and the bubble of the recommendation button.
