@@ -1,6 +1,6 @@
 // The main job in the painting scene: from the stage pop-up the host enters the picture stage,
-// shows the whole hand, and a tap on a nail opens the single-finger page with the enlarged
-// nail in the middle; the screenshots are read back.
+// shows the whole hand, a tap on a nail opens the single-finger page with the enlarged nail in
+// the middle, and its back button brings the whole hand back; the screenshots are read back.
 #include "support/TempDir.h"
 
 #include "engine/base/RefPtr.h"
@@ -67,7 +67,7 @@ int HostNailSceneTest::_exit = -1;
 constexpr Rgb kBareNail{250, 228, 226};
 constexpr Rgb kSkin{244, 206, 178};
 
-TEST_F(HostNailSceneTest, TheStagePopUpLeadsToTheWholeHandAndANailTapToTheSingleFingerPage) {
+TEST_F(HostNailSceneTest, TheStagePopUpLeadsToTheWholeHandANailTapToTheSingleFingerPageAndBack) {
     ASSERT_EQ(_exit, 0) << log();
     EXPECT_NE(log().find("scene: nail"), std::string::npos) << log();
     Rgb at{};
@@ -81,6 +81,9 @@ TEST_F(HostNailSceneTest, TheStagePopUpLeadsToTheWholeHandAndANailTapToTheSingle
     EXPECT_TRUE(near(at, kBareNail, 16)) << at.r << " " << at.g << " " << at.b;
     ASSERT_TRUE(pixel("nail_single_finger", 200, 820, at));
     EXPECT_FALSE(near(at, kSkin, 12)) << "the whole hand is hidden";
+    // Its back button: the whole hand again.
+    ASSERT_TRUE(pixel("nail_whole_hand", 366, 700, at));
+    EXPECT_TRUE(near(at, kSkin, 12)) << at.r << " " << at.g << " " << at.b;
 }
 
 }  // namespace
