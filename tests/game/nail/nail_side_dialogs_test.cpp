@@ -78,7 +78,7 @@ TEST_F(NailSideDialogsTest, GoodsTipMakesOneDialogOnFirstShowAndReleasesItWithIt
     auto tip = std::make_unique<NailGoodsTip>(scene);
     EXPECT_EQ(tip->getDialog(), nullptr);
     tip->show("20301001");
-    NailCardDialog* dialog = tip->getDialog();
+    KXModalDialogEx* dialog = tip->getDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->getParent(), scene);
     EXPECT_TRUE(tip->isShowing());
@@ -90,7 +90,7 @@ TEST_F(NailSideDialogsTest, GoodsTipMakesOneDialogOnFirstShowAndReleasesItWithIt
     EXPECT_EQ(tip->getDialog(), dialog) << "kept between shows";
     EXPECT_EQ(tip->getGoodsId(), "20701001");
     tip.reset();
-    EXPECT_TRUE(viewsOf<NailCardDialog>(scene).empty()) << "deleting the tip takes its dialog away";
+    EXPECT_TRUE(viewsOf<KXModalDialogEx>(scene).empty()) << "deleting the tip takes its dialog away";
 }
 
 TEST_F(NailSideDialogsTest, RecommendationButtonsForKnownGoodsGreyWhileNotOwned) {
