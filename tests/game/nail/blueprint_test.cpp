@@ -33,6 +33,12 @@ protected:
     }
     static PictureSingle emptyRow() { return PictureSingle(); }
     static size_t childCount(engine::Node* layer) { return layer ? layer->getChildrenCount() : 99; }
+    // The picture stage 10102 entered; its blueprint panel (null when the scene fails).
+    NailBlueprint* enterPictureStage() {
+        const NailEnterData entry = chapterEntry("10102");
+        NailMainScene* scene = enterScene(&entry);
+        return scene ? scene->getNailBlueprint() : nullptr;
+    }
     std::vector<engine::RefPtr<ZQSprite>> _nails;
 };
 
@@ -196,10 +202,7 @@ TEST_F(BlueprintTest, KeyWithoutRowDrawsFourEmptyLayers) {
 // ----------------------------------------------------------------------- the panel
 
 TEST_F(BlueprintTest, PanelDrawsTheStagesFiveDesignsOnNailsOfTheFirstFingersShape) {
-    const NailEnterData entry = chapterEntry("10102");
-    NailMainScene* scene = enterScene(&entry);
-    ASSERT_NE(scene, nullptr);
-    NailBlueprint* panel = scene->getNailBlueprint();
+    NailBlueprint* panel = enterPictureStage();
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(panel->getDesigns().size(), 5u);
     for (int i = 0; i < 5; ++i) {
@@ -217,10 +220,7 @@ TEST_F(BlueprintTest, PanelDrawsTheStagesFiveDesignsOnNailsOfTheFirstFingersShap
 }
 
 TEST_F(BlueprintTest, PanelZoomTakesHalfASecondIgnoringASecondTapAndGoesBack) {
-    const NailEnterData entry = chapterEntry("10102");
-    NailMainScene* scene = enterScene(&entry);
-    ASSERT_NE(scene, nullptr);
-    NailBlueprint* panel = scene->getNailBlueprint();
+    NailBlueprint* panel = enterPictureStage();
     ASSERT_NE(panel, nullptr);
     ZQSprite* photo = panel->getAllHandPhoto();
     ASSERT_NE(photo, nullptr);
@@ -243,10 +243,7 @@ TEST_F(BlueprintTest, PanelZoomTakesHalfASecondIgnoringASecondTapAndGoesBack) {
 }
 
 TEST_F(BlueprintTest, PanelMovesAFingersDesignToTheSingleNailAndBack) {
-    const NailEnterData entry = chapterEntry("10102");
-    NailMainScene* scene = enterScene(&entry);
-    ASSERT_NE(scene, nullptr);
-    NailBlueprint* panel = scene->getNailBlueprint();
+    NailBlueprint* panel = enterPictureStage();
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(panel->getSingleNail(), nullptr);
     int finger = 2;
