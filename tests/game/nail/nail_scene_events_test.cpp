@@ -193,7 +193,7 @@ TEST_F(NailEventsTest, SingleFingerSwitchRedPointsAndTheResultView) {
     dispatch("EVENT_SHOWNAILRESULT", &data);
     std::vector<NailResultView*> views = viewsOf<NailResultView>();
     ASSERT_EQ(views.size(), 1u);
-    EXPECT_EQ(views[0]->getResultCode(), 0);
+    EXPECT_EQ(views[0]->getStarCount(), 2) << "the view read the answer it was given";
 }
 
 TEST_F(NailEventsTest, EventsWhileNotEnteredAreNotHeard) {

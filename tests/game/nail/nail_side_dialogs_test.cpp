@@ -5,7 +5,6 @@
 #include "game/nail/NaiChapterlDetails.h"
 #include "game/nail/NailCompetitionDetailsView.h"
 #include "game/nail/NailGoodsTip.h"
-#include "game/nail/NailResultView.h"
 #include "game/nail/NailSceneNodes.h"
 #include "game/nail/RecommendationDialog.h"
 
@@ -34,13 +33,7 @@ protected:
 
 TEST_F(NailSideDialogsTest, EachDialogOpensWithItsArgumentAndATapClosesIt) {
     auto* scene = enterScene();
-    auto tree = engine::JsonTree::parse(R"({"rt": 0, "star": 3})");
     const std::vector<std::function<KXModalDialog*()>> openers = {
-        [&]() -> KXModalDialog* {
-            NailResultView* view = NailResultView::showView(tree->root());
-            EXPECT_EQ(view ? view->getResultCode() : -1, 0);
-            return view;
-        },
         []() -> KXModalDialog* {
             NaiChapterlDetails* view = NaiChapterlDetails::showView(10103);
             EXPECT_EQ(view ? view->getStageId() : 0, 10103);
