@@ -93,7 +93,7 @@ void NailMoppingResult::initView() {
     if (_closeLayer) {
         _closeLayer->setOnClick([this](engine::Node*, ZQTouchEvent*) { runActionDelay(0.01f, [this] { removeFromParent(); }); });
     }
-    _bar = result_pieces::makeBar(dynamic_cast<engine::Sprite*>(childOf(childOf(_expLayer, "load_bg"), "load")), false);
+    _bar = result_pieces::makeBar(dynamic_cast<engine::Sprite*>(childOf(childOf(_expLayer, "load_bg"), "load")));
     if (auto* icon = dynamic_cast<ZQSpriteImageView*>(_layout->getSubImageView("reward_icon"))) {
         int placed = 0;
         for (const auto& [id, count] : _rewards) {

@@ -158,7 +158,7 @@ void NailResultView::showRow(int row, const std::string& key, int32_t value, flo
     if (!layer) return;
     layer->setVisible(true);
     auto* load = dynamic_cast<engine::Sprite*>(childOf(childOf(layer, "tip_1"), "tip_load"));
-    engine::ProgressTimer* bar = result_pieces::makeBar(load, true);
+    engine::ProgressTimer* bar = result_pieces::makeBar(load);
 
     // The row's maximum: its theme attribute's "ProgressScore" (20000 when the attribute is not
     // listed, or its value is missing, 0 or below), 100 percent otherwise.

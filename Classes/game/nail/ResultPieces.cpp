@@ -128,24 +128,9 @@ ZQSkeletonAnimation* playCached(const char* skeletonFile, const char* animation,
     return node;
 }
 
-engine::ProgressTimer* makeBar(engine::Sprite* sprite, bool keepSprite) {
-    engine::Node* parent = sprite ? sprite->getParent() : nullptr;
-    if (!parent) return nullptr;
-    engine::ProgressTimer* bar = engine::ProgressTimer::create(sprite);
-    if (!bar) return nullptr;
-    bar->setType(engine::ProgressTimer::Type::BAR);
-    bar->setMidpoint(engine::Vec2(0, 0));
-    bar->setBarChangeRate(engine::Vec2(1, 0));
-    bar->setAnchorPoint(sprite->getAnchorPoint());
-    bar->setPosition(sprite->getPosition());
-    bar->setPercentage(0);
-    parent->addChild(bar, sprite->getLocalZOrder());
-    if (keepSprite) {
-        sprite->setVisible(false);
-    } else {
-        sprite->removeFromParent();
-    }
-    return bar;
+engine::ProgressTimer* makeBar(engine::Sprite* sprite) {
+    if (!sprite || !sprite->getParent()) return nullptr;
+    return Utils4Me::createProgressBySp(sprite);
 }
 
 int levelNeed(int level) {
@@ -188,7 +173,7 @@ bool LevelBar::run(engine::Node* expLayer, int32_t gained, const Options& option
     }
     expLayer->setVisible(true);
     dropIn(frame, options.rise, 0.25f);
-    engine::ProgressTimer* bar = makeBar(load, false);
+    engine::ProgressTimer* bar = makeBar(load);
     if (!bar) return false;
     bar->setOpacity(0);
     bar->runAction(engine::FadeIn::create(0.2f));

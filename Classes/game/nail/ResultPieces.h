@@ -65,10 +65,10 @@ void addRewardBox(engine::Node* layer);
 // added) when the file is not cached or has no such animation.
 ZQSkeletonAnimation* playCached(const char* skeletonFile, const char* animation, bool loop);
 
-// A left-to-right bar-type progress timer on the sprite, with the sprite's anchor point,
-// position and local z-order, added to the sprite's parent at 0 percent; the sprite itself is
-// hidden (keepSprite) or removed from its parent. Null without a sprite or a parent.
-engine::ProgressTimer* makeBar(engine::Sprite* sprite, bool keepSprite);
+// The sprite replaced by a left-to-right bar at 0 percent (Utils4Me::createProgressBySp:
+// anchor, position, scale and z-order of the sprite, which leaves its parent); null without a
+// sprite or a parent.
+engine::ProgressTimer* makeBar(engine::Sprite* sprite);
 
 // The points needed to go from the level to the next: the Experience row's "exp"; 0 when the
 // row is missing.
