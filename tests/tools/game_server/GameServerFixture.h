@@ -77,7 +77,9 @@ protected:
     static bool settle() {
         return pumpMainThreadUntil([] {
             engine::HttpClient* http = engine::HttpClient::peekInstance();
-            return (!http || http->getUnpostedCount() == 0) && engine::main_thread_queue::pending() == 0;
+            // Pending as well as unposted: a send not yet handed to the transport counts too.
+            return (!http || (http->getUnpostedCount() == 0 && http->getPendingCount() == 0)) &&
+                   engine::main_thread_queue::pending() == 0;
         });
     }
 
