@@ -31,6 +31,7 @@ struct Save {
         int score = 0;  // best
     };
     std::map<std::string, Stage> stages;                            // "stage": played stages
+    std::map<std::string, std::string> bestDesigns;                 // stage -> design text of its best clear (memory only)
     std::map<std::string, std::map<std::string, int>> conStatus;    // "chapter" / id / "con_status"
 };
 

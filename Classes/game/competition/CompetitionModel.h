@@ -17,6 +17,9 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#include "engine/base/Value.h"
 
 namespace engine {
 class JsonNode;
@@ -73,6 +76,25 @@ public:
     // (when given). Any other result changes nothing and done() does not run. No event.
     void sendComresetunworn(int itemId, std::function<void()> done);
     void onComresetunworn(int rt, const engine::JsonNode* data, int itemId, const std::function<void()>& done);
+
+    // "comenroll" / "comreenroll" {"comid", "fingers", "sticks", "jewels", "collection"}: a
+    // design entered into a contest for the first time, or again by an enrolled player; the
+    // maps travel unchanged. Sent with the busy layer, the player code and a "tranid".
+    // `wornGoods` are the goods the design wears: they are recorded as used in the contest
+    // (GameData::addUsedItem) only when the server accepts the entry, so a refused or lost
+    // entry leaves no goods marked worn.
+    // Enter, result 0: "costs" taken, "rewards" added, the record enrolled, the entered-task
+    // counted, "EVENT_ONCOMENROLL" with the "rewards" object (null when absent), tracking.
+    // Re-enter, result 0: "EVENT_ONCOMREENROLL" without data. Any other result: nothing.
+    void sendComenroll(int comid, const engine::ValueMap& fingers, const engine::ValueMap& sticks,
+                       const engine::ValueMap& jewels, const std::string& collection,
+                       std::vector<std::string> wornGoods = {});
+    void sendComreenroll(int comid, const engine::ValueMap& fingers, const engine::ValueMap& sticks,
+                         const engine::ValueMap& jewels, const std::string& collection,
+                         std::vector<std::string> wornGoods = {});
+    void onComenroll(int rt, const engine::JsonNode* data, int comid, const std::vector<std::string>& wornGoods = {});
+    void onComreenroll(int rt, const engine::JsonNode* data, int comid = 0,
+                       const std::vector<std::string>& wornGoods = {});
 
     int getVoteNum() const { return _voteNum; }
     void setVoteNum(int n) { _voteNum = n; }

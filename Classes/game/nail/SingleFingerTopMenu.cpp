@@ -321,7 +321,8 @@ void SingleFingerTopMenu::listenOpenOrCloseFilter(engine::EventCustom* event) {
     }
     setVisibleChild(m_filterBtn, "yes", *on);
     setVisibleChild(m_filterBtn, "no", !*on);
-    dispatch("RefreshMenu2Scroller");
+    // One rebuild per change: on the whole-hand page that page's menu asks for it.
+    if (!m_model || m_model->getCurPage() == morvaxen_Nail::kPageSingleFinger) dispatch("RefreshMenu2Scroller");
 }
 
 void SingleFingerTopMenu::filterBtnClicked(engine::Node*, ZQTouchEvent*) {

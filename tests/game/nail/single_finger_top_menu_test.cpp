@@ -190,6 +190,7 @@ TEST_F(TopMenuTest, HomeIsClosedInAContestDuringTheContestTutorial) {
     ASSERT_NE(home, nullptr);
     EXPECT_TRUE(home->isGrayEnabled());
     EXPECT_FALSE(home->isEnabled());
+    runFor(0.6);  // home ignores presses within 500 ms of entering the scene
     tap("home");
     EXPECT_EQ(tip(), nullptr);
 
@@ -197,12 +198,14 @@ TEST_F(TopMenuTest, HomeIsClosedInAContestDuringTheContestTutorial) {
     enterSingleFinger(enterStage(kThemeStage));
     home = dynamic_cast<ZQSprite*>(node("home"));
     EXPECT_FALSE(home->isGrayEnabled());
+    runFor(0.6);  // home ignores presses within 500 ms of entering the scene
     tap("home");
     EXPECT_NE(tip(), nullptr);
 }
 
 TEST_F(TopMenuTest, HomeLeadsToTheChapterTheContestHubOrTheSceneBefore) {
     enterSingleFinger(enterStage(kThemeStage));
+    runFor(0.6);  // home ignores presses within 500 ms of entering the scene
     tap("home");
     confirmTip();
     auto* chapters = dynamic_cast<ChapterScene*>(runningSceneNode());
@@ -210,6 +213,7 @@ TEST_F(TopMenuTest, HomeLeadsToTheChapterTheContestHubOrTheSceneBefore) {
     EXPECT_EQ(chapters->getChapterId(), "1");
 
     enterSingleFinger(enterContest());
+    runFor(0.6);  // home ignores presses within 500 ms of entering the scene
     tap("home");
     confirmTip();
     auto* hub = dynamic_cast<PBase*>(runningSceneNode());
@@ -226,12 +230,14 @@ TEST_F(TopMenuTest, HomeLeadsToTheChapterTheContestHubOrTheSceneBefore) {
     sceneManager().pushScene(SceneManager::createSceneWith(pushed));
     step();
     enterSingleFinger(pushed);
+    runFor(0.6);  // home ignores presses within 500 ms of entering the scene
     tap("home");
     confirmTip();
     EXPECT_EQ(runningSceneNode(), below);
 
     // Cancelling the tip leaves the editor as it was.
     enterSingleFinger(enterStage(kThemeStage));
+    runFor(0.6);  // home ignores presses within 500 ms of entering the scene
     tap("home");
     ASSERT_NE(tip(), nullptr);
     tapNode(tip()->getNoButton());

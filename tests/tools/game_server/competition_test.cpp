@@ -6,6 +6,7 @@
 
 #include "game/common/SmallLoading.h"
 #include "game/competition/CompetitionModel.h"
+#include "support/PlayerStateFixture.h"
 
 namespace {
 
@@ -40,6 +41,46 @@ TEST_F(CompetitionCommandsTest, ResetUnwornChargesTheItemPriceAndForgetsTheUsedM
     EXPECT_EQ(done, 5) << "a refusal calls nothing";
     EXPECT_TRUE(gameData().isUsed("20301001"));
     EXPECT_EQ(gameData().getGold(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A contest entry over the loopback server: the goods the design wears are marked used only
+// once the server took the entry; a refused entry leaves them unworn and the record unenrolled.
+TEST_F(CompetitionCommandsTest, EntryMarksItsGoodsWornOnlyWhenTheServerTookIt) {
+    startServer();
+    ASSERT_TRUE(signIn());
+    enterScene();
+    ASSERT_NE(contests().addCompetition("201"), nullptr);
+    const engine::ValueMap fingers{{"1", engine::Value(engine::ValueMap{{"nailcolor", engine::Value(20101001)}})}};
+    const std::vector<std::string> worn{"20101001", "20301001"};
+    salon_test::EventRecorder events({"EVENT_ONCOMENROLL", "EVENT_ONCOMREENROLL"});
+
+    ASSERT_EQ(control("fault", R"({"kind":"err","rt":7,"err_code":1,"command":"comenroll"})"), 200);
+    contests().sendComenroll(201, fingers, {}, {}, "c", worn);
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(gameData().isUsed("20101001")) << "a refused entry marks nothing worn";
+    EXPECT_FALSE(contests().getCompetitionById("201")->isEnrolled);
+    EXPECT_TRUE(events.events().empty());
+
+    const int gold = gameData().getGold();
+    contests().sendComenroll(201, fingers, {}, {}, "c", worn);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(gameData().isUsed("20101001"));
+    EXPECT_TRUE(gameData().isUsed("20301001"));
+    EXPECT_TRUE(contests().getCompetitionById("201")->isEnrolled);
+    EXPECT_EQ(gameData().getGold(), gold + 50) << "the entry's \"rewards\"";
+    ASSERT_EQ(events.events().size(), 1u);
+    EXPECT_EQ(events.events()[0].rfind("EVENT_ONCOMENROLL", 0), 0u) << events.events()[0];
+
+    gameData().removeUsedItem("20101001");
+    contests().sendComreenroll(201, fingers, {}, {}, "c", {"20101001"});
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(gameData().isUsed("20101001"));
+    EXPECT_EQ(events.events().size(), 2u);
+    EXPECT_EQ(gameData().getGold(), gold + 50) << "a re-entry grants nothing";
 }
 
 }  // namespace

@@ -102,6 +102,8 @@ CommandReply designClear(CommandContext& c, int fightType, int items) {
     if (star > 0) pay(c.server, save, *stage, star, rewards);
     Save::Stage& record = save.stages[id];
     record.star = std::max(record.star, star);
+    std::string& best = save.bestDesigns[id];
+    if (score >= record.score || best.empty()) best = c.data.item("collection").asString("");
     record.score = std::max(record.score, score);
     c.state.store(*c.account);
     return replyOk({{"star", Value(star)},
@@ -124,6 +126,14 @@ void registerStageCommands(CommandTable& table) {
     table["stageproclear"] = {true, [](CommandContext& c) {
         if (!c.data.item("pro_items_map").isObject()) return replyRefused(3, 1);
         return designClear(c, 2, designItems(c.data.item("pro_items_map")));
+    }};
+    // The best design the server holds for the stage ("" before any design clear).
+    table["getbestsuit"] = {true, [](CommandContext& c) {
+        std::string id;
+        if (!stageOf(c, id)) return replyRefused(3, 1);
+        const auto best = c.account->save.bestDesigns.find(id);
+        const std::string collection = best == c.account->save.bestDesigns.end() ? "" : best->second;
+        return replyOk({{"collection", Value(collection)}});
     }};
     table["stageplayclear"] = {true, [](CommandContext& c) {
         std::string id;
