@@ -62,23 +62,13 @@ void CompetitionModel::onComresetunworn(int rt, const engine::JsonNode* data, in
 
 namespace {
 
-// The contest commands' request options: a one-time "tranid", the send time, the error-code
-// tip, no reconnect dialog.
-NetworkData contestOptions() {
-    NetworkData options;
-    options.optionA = true;
-    options.optionB = false;
-    options.addTranid = true;
-    options.showErrorTip = true;
-    options.zeroTime = false;
-    return options;
-}
-
 constexpr int kTaskContestEntered = 10003;
 constexpr int kGetWayContest = 12;
 constexpr int kCostWayContestEntry = 5;
 constexpr int kCostWayContestEntry25 = 6;
 
+// Sent with the default request options: a one-time "tranid", the error-code tip, the send
+// time, no reconnect dialog.
 void sendEntry(const char* command, int comid, const engine::ValueMap& fingers, const engine::ValueMap& sticks,
                const engine::ValueMap& jewels, const std::string& collection, std::vector<std::string> wornGoods,
                bool again) {
@@ -96,7 +86,7 @@ void sendEntry(const char* command, int comid, const engine::ValueMap& fingers, 
                 model.onComenroll(rt, reply, comid, worn);
             }
         },
-        true, contestOptions(), true);
+        true, NetworkData(), true);
 }
 
 void recordWorn(const std::vector<std::string>& wornGoods, int comid) {

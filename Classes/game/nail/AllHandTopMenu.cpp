@@ -59,17 +59,6 @@ void setVisible(ZQBase* button, bool visible) {
 bool visible(ZQBase* button) { return button && button->nodeInstance()->isVisible(); }
 const GuideModel& guide() { return *morvaxen::Singleton<GuideModel>::getInstance(); }
 
-// The stage commands' request options.
-NetworkData stageOptions() {
-    NetworkData options;
-    options.optionA = true;
-    options.optionB = false;
-    options.addTranid = true;
-    options.showErrorTip = true;
-    options.zeroTime = false;
-    return options;
-}
-
 // One bubble: the three sprites pop up one after another and fade out two seconds later.
 void bubbleOn(engine::Node* button, const std::string& icon) {
     engine::Node* parts[3] = {Utils4Me::getChildByName(button, "paopao1"), Utils4Me::getChildByName(button, "paopao2"),
@@ -270,6 +259,7 @@ void AllHandTopMenu::onSaveBestDataBtnClicked(engine::Node*, ZQTouchEvent*) {
     if (stageId.empty()) return;
     engine::ValueMap params{{"stage", engine::Value(design_record::goodsNumber(stageId))}};
     std::weak_ptr<AllHandTopMenu*> alive = _alive;
+    // The stage commands' options, which are the defaults: a one-time "tranid", error tips.
     morvaxen::Singleton<ChatByNet>::getInstance()->sendMessage(
         "getbestsuit", params,
         [alive](int rt, void* data) {
@@ -285,7 +275,7 @@ void AllHandTopMenu::onSaveBestDataBtnClicked(engine::Node*, ZQTouchEvent*) {
             const morvaxen_Nail::ChapterSaveObj copy = best;
             menu->_model->refreshDataByChapterSaveObj(copy);
         },
-        true, stageOptions(), true);
+        true, NetworkData(), true);
 }
 
 void AllHandTopMenu::resetBtnClicked(engine::Node*, ZQTouchEvent*) {
