@@ -42,9 +42,11 @@ TEST_F(EndToEndTest, CommandsChangeTheSaveAndTheClientsGoods) {
     gameData().sendUpdateEnergy();
     ASSERT_TRUE(salon_test::pumpMainThreadUntil([&] { return gameData().getEnergy() == 100; }));
 
-    // Buying: enough coins, then too few.
+    // Buying: enough coins, then too few. The new save owns one as a starter goods.
+    const int owned = gameData().getGoodsNumById("20101001");
+    EXPECT_EQ(owned, 1);
     morvaxen::Singleton<ItemModel>::getInstance()->sendBuyItem("20101001", 2);
-    ASSERT_TRUE(salon_test::pumpMainThreadUntil([&] { return gameData().getGoodsNumById("20101001") == 2; }));
+    ASSERT_TRUE(salon_test::pumpMainThreadUntil([&] { return gameData().getGoodsNumById("20101001") == owned + 2; }));
     EXPECT_EQ(gameData().getGold(), 600);
     morvaxen::Singleton<ItemModel>::getInstance()->sendBuyItem("20101001", 5);
     Reply fence;
@@ -52,7 +54,7 @@ TEST_F(EndToEndTest, CommandsChangeTheSaveAndTheClientsGoods) {
     ASSERT_TRUE(wait(fence));
     ASSERT_TRUE(settle());
     EXPECT_EQ(gameData().getGold(), 600) << "refused: the save lacked the coins";
-    EXPECT_EQ(gameData().getGoodsNumById("20101001"), 2);
+    EXPECT_EQ(gameData().getGoodsNumById("20101001"), owned + 2);
     // The server's own refusal: an rt, the error tip, nothing changed.
     const size_t tips = viewsOf<OnlyOneBtnTipPop>().size();
     EXPECT_EQ(send("buy", {{"items_map", engine::Value(engine::ValueMap{{"20101001", engine::Value(5)}})}}, nullptr), 2);

@@ -77,7 +77,7 @@ TEST_F(ServerTest, ARestartOnTheDataFolderKeepsTheAccount) {
     ASSERT_TRUE(signIn()) << "the same code and password log in again";
     EXPECT_EQ(gameData().getSystemData().userCode, code);
     EXPECT_EQ(gameData().getGold(), 800);
-    EXPECT_EQ(gameData().getGoodsNumById("20101001"), 1);
+    EXPECT_EQ(gameData().getGoodsNumById("20101001"), 2) << "the new save's starter polish and the one bought";
 }
 
 TEST_F(ServerTest, AReplacedTokenGives409AndAnUnknownOne203) {
