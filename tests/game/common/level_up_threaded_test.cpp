@@ -127,6 +127,9 @@ TEST_F(LevelUpTest, TheBusyOverlayCoversTheLoadAndATapClosesOnlyAfterTheEntrance
 // Under AddressSanitizer a late answer that reached the freed pop-up would be a use after free.
 TEST_F(LevelUpTest, ALoadEndingAfterThePopUpHasGoneIsDroppedButTheOverlayStillHides) {
     PBase* scene = enterScene();
+    // The scene drops unused skeleton data 0.1 s after it has entered; let that pass first, or
+    // a fast load that nobody holds any more is dropped before the wait below can see it.
+    runFor(0.2);
     LeveUpView::showView(1);
     engine::WeakRef<LeveUpView> view(viewsOf<LeveUpView>().at(0));
     view.get()->removeFromParent();
