@@ -25,18 +25,6 @@ constexpr int kWayStage = 6;  // goods won in a story stage (clear or sweep)
 GameData& gameData() { return *morvaxen::Singleton<GameData>::getInstance(); }
 ChapterModel& model() { return *morvaxen::Singleton<ChapterModel>::getInstance(); }
 
-// The stage commands' request options: busy layer, player code and "tranid" (so the
-// reconnect dialog resends with the same id), error tips, the current time.
-NetworkData stageOptions() {
-    NetworkData options;
-    options.optionA = true;
-    options.optionB = false;
-    options.addTranid = true;
-    options.showErrorTip = true;
-    options.zeroTime = false;
-    return options;
-}
-
 // The integer value of a stage id text ("stage" of the commands); 0 without digits.
 int stageNumber(const std::string& stageId) {
     char* end = nullptr;
@@ -73,7 +61,7 @@ void ChapterModel::sendBound(const std::string& command, engine::ValueMap& param
             if (rt == 0) chapters.remember(chapterId, stage);
             handler(chapters, rt, static_cast<const engine::JsonNode*>(data));
         },
-        true, stageOptions(), true);
+        true, NetworkData(), true);  // the default options: "tranid", error tips, the time now
 }
 
 void ChapterModel::sendStageSweep(const std::string& chapterId, int stage, int sweepCount) {
@@ -125,7 +113,7 @@ void ChapterModel::passNodeByGm(const std::string& chapterId, const std::string&
     IapManager::getInstance()->checkPackageActivite(stage);
     engine::ValueMap params{{"stage", engine::Value(stage)}};
     morvaxen::Singleton<ChatByNet>::getInstance()->sendMessage("gm_stage_clear", params, [](int, void*) {}, true,
-                                                               stageOptions(), true);
+                                                               NetworkData(), true);
 }
 
 void ChapterModel::firstClearSteps(const std::string& stageId) {
