@@ -135,9 +135,11 @@ TEST_F(LevelUpTest, ALoadEndingAfterThePopUpHasGoneIsDroppedButTheOverlayStillHi
     view.get()->removeFromParent();
     step();
     EXPECT_FALSE(view) << "freed before its skeleton arrived";
-    ASSERT_TRUE(stepUntil([] { return ZQSkeletonDataCache::getInstance()->getSkeletonData(LeveUpView::kSkeleton); }));
-    runFor(0.6);
-    EXPECT_FALSE(scene->getLoadingLayer()->isVisible());
+    // The worker puts the data in the cache before the completion reaches the main thread, so
+    // wait for the overlay itself: frames on the virtual clock do not wait for the worker.
+    EXPECT_TRUE(stepUntil([scene] { return !scene->getLoadingLayer()->isVisible(); }))
+        << "the overlay hides once the load has ended";
+    EXPECT_NE(ZQSkeletonDataCache::getInstance()->getSkeletonData(LeveUpView::kSkeleton), nullptr);
 }
 
 }  // namespace
