@@ -77,7 +77,8 @@ std::string sceneName(engine::Scene* scene) {
 // The shell's side of one run: its launch picture, its answers, the screenshots.
 class HostShell {
 public:
-    HostShell(const HostOptions& options, GameApplication& app) : _options(options), _app(app) {
+    HostShell(const HostOptions& options, GameApplication& app, HostServer& server)
+        : _options(options), _app(app), _server(server) {
         _folder = options.out + "/screenshots/";
     }
 
@@ -111,12 +112,10 @@ public:
 
     void run(const HostScript& script) {
         Director* director = Director::getInstance();
-        const double total = script.length(_options.seconds);
         size_t next = 0;
-        while (elapsed() + 1e-9 < total && !director->isEnded()) {
-            for (; next < script.commands.size() && script.commands[next].at <= elapsed() + 1e-9; ++next) {
-                perform(script.commands[next]);
-            }
+        while (!director->isEnded() && !_failed && !endReached(script)) {
+            runDueCommands(script, next);
+            if (_failed) break;
             if (!awaitTransfers()) {
                 _failed = true;
                 break;
@@ -159,6 +158,81 @@ public:
     const std::string& folder() const { return _folder; }
 
 private:
+    // The script's end: its own (counted in its part; a later part is past it), else the
+    // command line's length.
+    bool endReached(const HostScript& script) const {
+        if (!script.hasEnd) return elapsed() + 1e-9 >= _options.seconds;
+        if (_part != script.endPart) return _part > script.endPart;
+        return elapsed() + 1e-9 >= _partStart + script.end;
+    }
+
+    // Runs the commands whose time has come, in order; an until that is not met yet holds the
+    // rest (and fails the run once its time-out passed).
+    void runDueCommands(const HostScript& script, size_t& next) {
+        for (; next < script.commands.size() && !_failed; ++next) {
+            const HostCommand& command = script.commands[next];
+            const double due = _partStart + command.at;
+            if (command.part != _part || due > elapsed() + 1e-9) return;
+            if (command.kind != HostCommand::Kind::Until) {
+                if (!perform(command)) _failed = true;
+                continue;
+            }
+            if (runningGameNumber() == command.id) {
+                ++_part;
+                _partStart = elapsed();
+                say("script: until scene " + std::to_string(command.id) + " met");
+                continue;
+            }
+            if (elapsed() - due > command.timeout + 1e-9) {
+                say("script: until scene " + std::to_string(command.id) + " timed out after " +
+                    std::to_string(command.timeout) + " s: the run fails");
+                _failed = true;
+            }
+            return;
+        }
+    }
+
+    // The game number of the running scene's PBase, or -1.
+    static int runningGameNumber() {
+        engine::Scene* running = Director::getInstance()->getRunningScene();
+        if (!running || dynamic_cast<engine::TransitionScene*>(running)) return -1;
+        for (engine::Node* child : running->getChildren()) {
+            if (auto* base = dynamic_cast<PBase*>(child)) return static_cast<int>(base->getGameNumber());
+        }
+        return -1;
+    }
+
+    // The visible node of the name at or below the root (not the root), topmost first: later
+    // children are drawn over earlier ones, so they are searched first.
+    static engine::Node* findVisible(engine::Node* root, const std::string& name) {
+        const auto& children = root->getChildren();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            engine::Node* child = *it;
+            if (!child->isVisible()) continue;
+            if (child->getName() == name) return child;
+            if (engine::Node* found = findVisible(child, name)) return found;
+        }
+        return nullptr;
+    }
+
+    // Taps the middle of the node the path names; false when there is none.
+    static bool tapNode(const std::string& path) {
+        engine::Node* node = Director::getInstance()->getRunningScene();
+        size_t start = 0;
+        while (node && start <= path.size()) {
+            const size_t slash = std::min(path.find('/', start), path.size());
+            node = findVisible(node, path.substr(start, slash - start));
+            start = slash + 1;
+        }
+        if (!node) {
+            say("script: no visible node " + path + " to tap: the run fails");
+            return false;
+        }
+        const engine::Size size = node->getContentSize();
+        engine::input::tap(0, node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+        return true;
+    }
+
     // Waits (wall time) until every HTTP transfer's answer is posted to the main thread.
     static bool awaitTransfers() {
         engine::HttpClient* client = engine::HttpClient::peekInstance();
@@ -201,8 +275,9 @@ private:
         }
     }
 
-    void perform(const HostCommand& command) {
+    bool perform(const HostCommand& command) {
         using Kind = HostCommand::Kind;
+        bool done = true;
         switch (command.kind) {
             case Kind::Tap:
                 engine::input::tap(0, command.point);
@@ -246,8 +321,25 @@ private:
             case Kind::Scene:
                 enterScene(command.id);
                 break;
+            case Kind::TapNode:
+                done = tapNode(command.text);
+                break;
+            case Kind::Server:
+                done = serverSwitch(command.text);
+                break;
+            case Kind::Until:
+                break;
         }
         say(describe(command));
+        return done;
+    }
+
+    // Sets a switch of the game server; false (said) when there is none or it refuses.
+    bool serverSwitch(const std::string& line) {
+        std::string error;
+        if (_server.setSwitch(line, error)) return true;
+        say("script: server " + line + ": " + error + ": the run fails");
+        return false;
     }
 
     // The registered scene of the number replaces the running one, the stack emptied.
@@ -266,12 +358,20 @@ private:
         static const char* const kNames[] = {"tap",      "touch down", "touch move", "touch up",
                                              "back key", "menu key",   "background", "foreground",
                                              "shot",     "answer",     "callback",   "native",
-                                             "developer", "scene"};
-        return std::string("script: ") + kNames[static_cast<int>(command.kind)];
+                                             "developer", "scene",      "tap",        "server",
+                                             "until"};
+        std::string line = std::string("script: ") + kNames[static_cast<int>(command.kind)];
+        if (command.kind == HostCommand::Kind::TapNode || command.kind == HostCommand::Kind::Server) {
+            line += " " + command.text;
+        }
+        return line;
     }
 
     const HostOptions& _options;
     GameApplication& _app;
+    HostServer& _server;
+    int _part = 0;            // the script's part now running
+    double _partStart = 0.0;  // its start, seconds since the run began
     std::string _folder;
     double _start = engine::Clock::instance().monotonicSeconds();
     engine::RefPtr<engine::Scene> _lastScene;
@@ -319,7 +419,7 @@ int runHost(const HostOptions& options) {
     if (options.serverData.empty() && !options.serverUrl.empty() && !server.pointAt(options.serverUrl)) return 1;
 
     auto app = std::make_unique<GameApplication>();
-    HostShell shell(options, *app);
+    HostShell shell(options, *app, server);
     if (!shell.prepare()) return 1;
     app->launch();
     if (!engine::GLContext::getInstance()) {
@@ -327,8 +427,9 @@ int runHost(const HostOptions& options) {
         return 1;
     }
     const engine::Size visible = director->getVisibleSize();
-    std::printf("Salon host: %d x %d frame, visible design area %.0f x %.0f, %.1f s of game time\n", options.frameWidth,
-                options.frameHeight, visible.width, visible.height, script.length(options.seconds));
+    std::printf("Salon host: %d x %d frame, visible design area %.0f x %.0f, %.1f s of game time%s\n", options.frameWidth,
+                options.frameHeight, visible.width, visible.height, script.length(options.seconds),
+                script.parts() > 1 ? " before the first until" : "");
     if (!options.preload.empty() && !preloadLayout(options.preload)) return 1;
     shell.showLaunchPicture();
     shell.run(script);

@@ -1,6 +1,7 @@
 #include "HostScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -34,12 +35,13 @@ bool readPoint(std::istringstream& in, engine::Vec2& out) {
     return true;
 }
 
-// The rest of the line without its leading blank.
+// The rest of the line without its leading and trailing blanks (a comment may follow).
 std::string rest(std::istringstream& in) {
     std::string text;
     std::getline(in, text);
-    const size_t start = text.find_first_not_of(" \t");
-    return start == std::string::npos ? std::string() : text.substr(start);
+    const size_t start = text.find_first_not_of(" \t\r");
+    if (start == std::string::npos) return std::string();
+    return text.substr(start, text.find_last_not_of(" \t\r") - start + 1);
 }
 
 bool atEnd(std::istringstream& in) {
@@ -53,7 +55,15 @@ bool isSafeShotName(const std::string& name) {
     });
 }
 
-// Reads the words after "at <seconds>"; an empty text when they are fine, else what is wrong.
+bool isNodePath(const std::string& path) {
+    if (path.empty() || path.size() > 256 || path.front() == '/' || path.back() == '/' ||
+        path.find("//") != std::string::npos) {
+        return false;
+    }
+    return std::none_of(path.begin(), path.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+// Reads the words after the time; an empty text when they are fine, else what is wrong.
 std::string readCommand(std::istringstream& in, HostCommand& command) {
     static const std::map<std::string, Kind> kSimple = {
         {"back", Kind::Back}, {"menu", Kind::Menu}, {"background", Kind::Background}, {"foreground", Kind::Foreground},
@@ -67,8 +77,20 @@ std::string readCommand(std::istringstream& in, HostCommand& command) {
         return atEnd(in) ? "" : verb + " takes no arguments";
     }
     if (verb == "tap") {
+        const std::string words = rest(in);
+        std::istringstream point(words);
         command.kind = Kind::Tap;
-        return readPoint(in, command.point) && atEnd(in) ? "" : "tap needs <x> <y>";
+        if (readPoint(point, command.point) && atEnd(point)) return "";
+        std::istringstream path(words);
+        std::string first, second;
+        path >> first;
+        if (first.empty() || std::isdigit(static_cast<unsigned char>(first[0])) || first[0] == '-' ||
+            (path >> second)) {
+            return "tap needs <x> <y> or a node path";
+        }
+        command.kind = Kind::TapNode;
+        command.text = first;
+        return isNodePath(first) ? "" : "tap needs <x> <y> or a node path";
     }
     if (verb == "touch") {
         std::string phase;
@@ -99,7 +121,21 @@ std::string readCommand(std::istringstream& in, HostCommand& command) {
         command.kind = Kind::Scene;
         return readInt(in, command.id) && atEnd(in) ? "" : "scene needs <number>";
     }
+    if (verb == "server") {
+        command.kind = Kind::Server;
+        command.text = rest(in);
+        return command.text.empty() ? "server needs a switch" : "";
+    }
     return verb.empty() ? "a command is missing" : "unknown command \"" + verb + "\"";
+}
+
+// A relative time "+<seconds>"; false when the word is not one.
+bool readRelative(const std::string& word, double& out) {
+    if (word.size() < 2 || word[0] != '+' || !(std::isdigit(static_cast<unsigned char>(word[1])) || word[1] == '.')) {
+        return false;
+    }
+    std::istringstream in(word.substr(1));
+    return readNumber(in, out) && out >= 0.0;
 }
 
 }  // namespace
@@ -108,6 +144,9 @@ HostScript HostScript::parse(const std::string& text) {
     HostScript script;
     std::istringstream lines(text);
     std::string line;
+    int part = 0;
+    double previous = 0.0;  // the previous line's time in the part
+    double latest = 0.0;    // the latest time of the part so far
     for (int number = 1; std::getline(lines, line); ++number) {
         line = line.substr(0, line.find('#'));
         std::istringstream in(line);
@@ -115,27 +154,75 @@ HostScript HostScript::parse(const std::string& text) {
         if (!(in >> first)) continue;
         std::string error;
         double seconds = 0.0;
-        if (first != "at" && first != "end") {
-            error = "a line begins with \"at\" or \"end\"";
-        } else if (!readNumber(in, seconds) || seconds < 0.0) {
-            error = "a time of 0 or more seconds is missing";
+        if (first == "until") {
+            HostCommand until;
+            until.kind = Kind::Until;
+            until.part = part;
+            until.at = latest;
+            until.timeout = kDefaultUntilTimeout;
+            std::string what;
+            in >> what;
+            if (what != "scene" || !readInt(in, until.id)) {
+                error = "until needs scene <number> [<timeout>]";
+            } else if (!atEnd(in)) {
+                std::istringstream again(line);
+                std::string skip;
+                again >> skip >> skip >> skip;
+                if (!readNumber(again, until.timeout) || until.timeout <= 0.0 || !atEnd(again)) {
+                    error = "until's timeout is a number of seconds above 0";
+                }
+            }
+            if (error.empty()) {
+                script.commands.push_back(until);
+                ++part;
+                previous = latest = 0.0;
+            }
         } else if (first == "end") {
-            if (atEnd(in)) {
-                script.hasEnd = true;
-                script.end = seconds;
+            std::string word;
+            double at = 0.0;
+            if (!(in >> word)) {
+                error = "end needs a time";
+            } else if (readRelative(word, seconds)) {
+                at = previous + seconds;
             } else {
-                error = "end takes only a time";
+                std::istringstream number(word);
+                if (!readNumber(number, at) || at < 0.0) error = "a time of 0 or more seconds is missing";
+                else if (part > 0) error = "after an until, end takes a time +<seconds>";
+            }
+            if (error.empty() && !atEnd(in)) error = "end takes only a time";
+            if (error.empty()) {
+                script.hasEnd = true;
+                script.endPart = part;
+                script.end = at;
             }
         } else {
-            HostCommand command;
-            command.at = seconds;
-            error = readCommand(in, command);
-            if (error.empty()) script.commands.push_back(command);
+            double at = 0.0;
+            if (readRelative(first, seconds)) {
+                at = previous + seconds;
+            } else if (first != "at" && first[0] != '+') {
+                error = "a line begins with \"at\", \"+<seconds>\", \"until\" or \"end\"";
+            } else if (first != "at" || !readNumber(in, at) || at < 0.0) {
+                error = "a time of 0 or more seconds is missing";
+            } else if (part > 0) {
+                error = "after an until, lines are timed +<seconds>";
+            }
+            if (error.empty()) {
+                HostCommand command;
+                command.part = part;
+                command.at = at;
+                error = readCommand(in, command);
+                if (error.empty()) {
+                    script.commands.push_back(command);
+                    previous = at;
+                    latest = std::max(latest, at);
+                }
+            }
         }
         if (!error.empty()) script.errors.push_back("line " + std::to_string(number) + ": " + error);
     }
-    std::stable_sort(script.commands.begin(), script.commands.end(),
-                     [](const HostCommand& a, const HostCommand& b) { return a.at < b.at; });
+    std::stable_sort(script.commands.begin(), script.commands.end(), [](const HostCommand& a, const HostCommand& b) {
+        return a.part != b.part ? a.part < b.part : a.at < b.at;
+    });
     return script;
 }
 

@@ -1,31 +1,51 @@
 #pragma once
-// The host's script: what the shell does to the running game, at times of game time.
+// The host's script: what the shell does to the running game, at times of game time. The one
+// format of the main job (host/main_job.txt) and of the host tests.
 //
-// One command per line; "#" starts a comment; blank lines are skipped:
-//   at <seconds> tap <x> <y>                a touch began and ended at a point (design units)
-//   at <seconds> touch <down|move|up> <id> <x> <y>
-//   at <seconds> back                       the device back key (pressed and released)
-//   at <seconds> menu                       the device menu key
-//   at <seconds> background                 the app is paused (no frames are drawn)
-//   at <seconds> foreground                 and resumed
-//   at <seconds> shot <name>                a screenshot named <name>.png
-//   at <seconds> answer <action> [<text>]   the shell's answer to a String action from then on
-//   at <seconds> callback <action> <value> [<data>]
-//                                           the shell answers every call of a callback action
+// One command per line; "#" starts a comment; blank lines are skipped. A line begins with its
+// time, then the command:
+//   at <seconds> <command>                  at that game time since the run began
+//   +<seconds> <command>                    that long after the previous line's time
+//   until scene <number> [<timeout>]        waits (from the previous line's time, or the
+//                                           latest time before it) until the running scene is
+//                                           the one of that game number; later "+" lines count
+//                                           from the frame that showed it. A wait longer than
+//                                           <timeout> seconds of game time (default 20) fails
+//                                           the run. After an until, "at" lines cannot be
+//                                           timed: only "+" lines follow it.
+//   end <seconds> | end +<seconds>          the run stops at that game time (or that long
+//                                           after the previous line's time)
+// The commands:
+//   tap <x> <y>                             a touch began and ended at a point (design units)
+//   tap <node path>                         a tap at the middle of the named node: names joined
+//                                           by "/", the first found anywhere in the running
+//                                           scene and its open views (the topmost first), each
+//                                           next one below the one before; only visible nodes
+//                                           count. No such node fails the run.
+//   touch <down|move|up> <id> <x> <y>
+//   back                                    the device back key (pressed and released)
+//   menu                                    the device menu key
+//   background                              the app is paused (no frames are drawn)
+//   foreground                              and resumed
+//   shot <name>                             a screenshot named <name>.png
+//   answer <action> [<text>]                the shell's answer to a String action from then on
+//   callback <action> <value> [<data>]      the shell answers every call of a callback action
 //                                           on the next frame with (value, data)
-//   at <seconds> native <action> <value> [<data>]
-//                                           the shell calls the game's answer entry once
-//   at <seconds> developer                  opens the developer panel over the current scene
+//   native <action> <value> [<data>]        the shell calls the game's answer entry once
+//   developer                               opens the developer panel over the current scene
 //                                           (players reach it only through a hidden entry of
 //                                           the settings)
-//   at <seconds> scene <number>             enters the scene registered under the game number
-//                                           (PLoader), emptying the scene stack: the way to
-//                                           the home scene (8) and beyond until the sign-in
-//                                           leads there by itself
-//   end <seconds>                           the run stops at that game time
-// Seconds are decimal numbers, 0 or more; commands run at the first frame that reaches their
-// time, in the order of the file for equal times. A line that cannot be read is reported
-// with its number and skipped.
+//   scene <number>                          enters the scene registered under the game number
+//                                           (PLoader), emptying the scene stack
+//   server <switch> [<argument>...]         sets a switch of the game server (the in-process
+//                                           one, or the one --server-url names, through its
+//                                           control path); the switches are listed in
+//                                           tools/game_server/PROTOCOL.md. A switch the server
+//                                           refuses fails the run.
+// Seconds are decimal numbers, 0 or more. Up to the first until, commands run at the first
+// frame that reaches their time, in the order of the file for equal times; after an until,
+// its lines run in the same way counted from the frame that ended the wait. A line that
+// cannot be read is reported with its number and skipped.
 #include "engine/math/Vec.h"
 
 #include <string>
@@ -46,25 +66,39 @@ struct HostCommand {
         Callback,
         Native,
         Developer,
-        Scene
+        Scene,
+        TapNode,
+        Server,
+        Until
     };
 
+    // The part of the script the command belongs to: 0 before the first until, n after the
+    // n-th. An until belongs to the part it ends.
+    int part = 0;
+    // Its time: game seconds since the run began (part 0), or since the wait that began the
+    // part ended. An until's time is when its wait begins.
     double at = 0.0;
     Kind kind = Kind::Tap;
     int id = 0;          // touch id, the bridge action, or the scene's game number
     int value = 0;       // callback and native value
+    double timeout = 0;  // until: the longest wait, seconds of game time
     engine::Vec2 point;  // touches
-    std::string text;    // shot name, answer text, callback and native data
+    std::string text;    // shot name, answer text, callback and native data, node path, switch line
 };
 
 struct HostScript {
-    std::vector<HostCommand> commands;  // sorted by time, file order kept for equal times
+    static constexpr double kDefaultUntilTimeout = 20.0;
+
+    std::vector<HostCommand> commands;  // by part, then by time, file order kept for equal times
     bool hasEnd = false;                // the script names its own length
-    double end = 0;                     // that length, seconds of game time
+    int endPart = 0;                    // the part whose time the end counts in
+    double end = 0;                     // that length, seconds of game time (in endPart)
     std::vector<std::string> errors;    // "line <n>: <what>"
 
-    // How long to run: the script's end, else the command line's length.
+    // How long to run a script without until lines: the script's end, else the command
+    // line's length.
     double length(double fallback) const { return hasEnd ? end : fallback; }
+    int parts() const { return commands.empty() ? 1 : commands.back().part + 1; }
 
     static HostScript parse(const std::string& text);
     // An unreadable file gives one error.

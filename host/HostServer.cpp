@@ -4,10 +4,15 @@
 
 #include "data/GameData.h"
 #include "framework/utils/MorvaxenSingleton.h"
+#include "network/NetworkHelper.h"
 #include "network/NetworkSettings.h"
+
+#include "engine/data/JsonTree.h"
 
 #include "engine/base/Clock.h"
 #include "engine/platform/FileUtils.h"
+
+#include <httplib.h>
 
 #include <cmath>
 #include <cstdio>
@@ -51,4 +56,29 @@ bool HostServer::pointAt(const std::string& url) {
     }
     _url = url;
     return true;
+}
+
+bool HostServer::setSwitch(const std::string& line, std::string& error) {
+    if (_server) {
+        error = _server->setSwitch(line);
+        return error.empty();
+    }
+    if (_url.empty()) {
+        error = "no game server is set (--server or --server-url)";
+        return false;
+    }
+    httplib::Client control(_url);
+    control.set_connection_timeout(5);
+    const std::string body =
+        NetworkHelper::printValueAsJson(engine::Value(engine::ValueMap{{"line", engine::Value(line)}}));
+    auto answer = control.Post("/_control/switch", body, "application/json");
+    if (!answer) {
+        error = "the server's control path did not answer";
+        return false;
+    }
+    if (answer->status == 200) return true;
+    const auto tree = engine::JsonTree::parse(answer->body, "switch");
+    error = tree ? tree->root().getString("error") : std::string();
+    if (error.empty()) error = "refused (HTTP " + std::to_string(answer->status) + ")";
+    return false;
 }

@@ -26,6 +26,9 @@ public:
     bool startInProcess(const std::string& dataDir, const std::string& resources);
     // Points the game at an address; false when it is not an http(s) address.
     bool pointAt(const std::string& url);
+    // Sets a switch of the server (GameServer::setSwitch): in process directly, elsewhere
+    // through its control path. False with the reason when there is no server or it refuses.
+    bool setSwitch(const std::string& line, std::string& error);
     // The address the game is pointed at; "" when neither was asked.
     const std::string& url() const { return _url; }
     // The in-process server, or null.

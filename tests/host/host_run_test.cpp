@@ -119,6 +119,38 @@ TEST_F(HostRunTest, FollowsAScriptAndWritesItsShots) {
     EXPECT_EQ(image->getHeight(), 960);
 }
 
+TEST_F(HostRunTest, WaitsForScenesTapsNodesByNameAndSetsServerSwitches) {
+    // The sign-in reaches home; its first-entry board is tapped by its button's name, the
+    // server takes a switch, and a node that is not there ends the run as a failure.
+    const std::string script = _dir.writeFile("script.txt",
+                                              "until scene 14 10\n"
+                                              "until scene 8 15\n"
+                                              "+0.1 server rt getsave 999\n"
+                                              "+1.5 tap button_sign\n"
+                                              "+0.8 shot home_seen\n"
+                                              "+0.1 tap no_such_node\n"
+                                              "+1 shot after_failure\n");
+    EXPECT_NE(runHost(30.0, "--script " + script), 0) << log();
+    const std::string output = log();
+    EXPECT_NE(output.find("until scene 14 met"), std::string::npos) << output;
+    EXPECT_NE(output.find("until scene 8 met"), std::string::npos) << output;
+    EXPECT_NE(output.find("script: server rt getsave 999"), std::string::npos) << output;
+    EXPECT_NE(output.find("script: tap button_sign"), std::string::npos) << output;
+    EXPECT_NE(output.find("no visible node no_such_node"), std::string::npos) << output;
+    EXPECT_TRUE(loadImage(shot("home_seen")));
+    EXPECT_FALSE(loadImage(shot("after_failure"))) << "the run stops at the failed tap";
+}
+
+TEST_F(HostRunTest, AWaitThatTimesOutOrASwitchTheServerRefusesFailsTheRun) {
+    const std::string wait = _dir.writeFile("wait.txt", "until scene 99 0.5\n+0.1 shot never\n");
+    EXPECT_NE(runHost(10.0, "--script " + wait), 0);
+    EXPECT_NE(log().find("until scene 99 timed out"), std::string::npos) << log();
+    EXPECT_FALSE(loadImage(shot("never")));
+    const std::string refused = _dir.writeFile("refused.txt", "at 0.1 server no_such_switch 1\nat 0.3 shot never2\n");
+    EXPECT_NE(runHost(1.0, "--script " + refused), 0);
+    EXPECT_NE(log().find("unknown switch"), std::string::npos) << log();
+}
+
 TEST_F(HostRunTest, FrameTimesPrintTheFirstDrawnFrameAndTheSummary) {
     ASSERT_EQ(runHost(0.5, "--frame 180x320 --frame-times"), 0) << log();
     const std::string output = log();

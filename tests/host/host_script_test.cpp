@@ -79,6 +79,68 @@ TEST(HostScriptTest, SceneTakesOneGameNumber) {
     EXPECT_EQ(script.errors.size(), 3u);
 }
 
+TEST(HostScriptTest, RelativeTimesCountFromThePreviousLineAndUntilStartsAPart) {
+    const HostScript script = HostScript::parse(R"(
+at 2 tap 1 2
++0.5 back                  # 2.5
+at 1 shot early            # sorted before the back
++3 menu                    # 1 + 3: the latest time so far
+until scene 5 12.5         # waits from 4 on
++0.25 tap login/btn_play   # 0.25 after the login scene showed
++0.5 server rt getsave 999
+until scene 8
++1 tap 100 200
+end +0.5
+)");
+    ASSERT_TRUE(script.errors.empty()) << script.errors.front();
+    struct Row {
+        Kind kind;
+        int part;
+        double at;
+    };
+    const std::vector<Row> rows = {{Kind::Shot, 0, 1},      {Kind::Tap, 0, 2},      {Kind::Back, 0, 2.5},
+                                   {Kind::Menu, 0, 4},      {Kind::Until, 0, 4},    {Kind::TapNode, 1, 0.25},
+                                   {Kind::Server, 1, 0.75}, {Kind::Until, 1, 0.75}, {Kind::Tap, 2, 1}};
+    ASSERT_EQ(script.commands.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(script.commands[i].kind, rows[i].kind) << i;
+        EXPECT_EQ(script.commands[i].part, rows[i].part) << i;
+        EXPECT_DOUBLE_EQ(script.commands[i].at, rows[i].at) << i;
+    }
+    EXPECT_EQ(script.commands[4].id, 5);
+    EXPECT_DOUBLE_EQ(script.commands[4].timeout, 12.5);
+    EXPECT_DOUBLE_EQ(script.commands[7].timeout, HostScript::kDefaultUntilTimeout);
+    EXPECT_EQ(script.commands[5].text, "login/btn_play");
+    EXPECT_EQ(script.commands[6].text, "rt getsave 999");
+    EXPECT_EQ(script.parts(), 3);
+    ASSERT_TRUE(script.hasEnd);
+    EXPECT_EQ(script.endPart, 2);
+    EXPECT_DOUBLE_EQ(script.end, 1.5);
+}
+
+TEST(HostScriptTest, UnreadableWaitsRelativeTimesAndNodePathsAreReported) {
+    const std::vector<std::string> bad = {
+        "until scene",            "until scene home",       "until stage 5",         "until scene 5 0",
+        "until scene 5 -1",       "until scene 5 3 4",      "+x back",               "+-1 back",
+        "+ back",                 "+1 tap /login",          "+1 tap login/",         "+1 tap a//b",
+        "+1 tap a b",             "+1 tap 3",               "+1 server",             "end",
+        "end +x",                 "++1 back"};
+    for (const std::string& line : bad) {
+        const HostScript script = HostScript::parse(line + "\n");
+        EXPECT_TRUE(script.commands.empty()) << line;
+        ASSERT_EQ(script.errors.size(), 1u) << line;
+        EXPECT_EQ(script.errors[0].rfind("line 1:", 0), 0u) << line;
+    }
+    // After a wait nothing can be timed from the start of the run.
+    const HostScript after = HostScript::parse("until scene 5\nat 10 back\nend 12\n+1 back\n");
+    ASSERT_EQ(after.errors.size(), 2u);
+    EXPECT_EQ(after.errors[0].rfind("line 2:", 0), 0u);
+    EXPECT_EQ(after.errors[1].rfind("line 3:", 0), 0u);
+    ASSERT_EQ(after.commands.size(), 2u);
+    EXPECT_EQ(after.commands[1].part, 1);
+    EXPECT_DOUBLE_EQ(after.commands[1].at, 1);
+}
+
 TEST(HostScriptTest, TheMainJobReadsWithoutErrorsAndLeavesHomeToTheSignIn) {
     const HostScript script = HostScript::load(std::string(SALON_SOURCE_DIR) + "/host/main_job.txt");
     EXPECT_TRUE(script.errors.empty()) << script.errors.front();

@@ -380,6 +380,12 @@ GameServer::Exchange GameServer::control(const std::string& what, const std::str
         return jsonExchange(200, NetworkHelper::printValueAsJson(engine::Value(engine::ValueMap{
                                      {"requests", engine::Value(std::move(list))}})));
     }
+    if (what == "switch") {
+        const std::string error = applySwitch(root.getString("line"));
+        return error.empty() ? jsonExchange(200, R"({"ok":1})")
+                             : jsonExchange(400, NetworkHelper::printValueAsJson(engine::Value(
+                                                     engine::ValueMap{{"error", engine::Value(error)}})));
+    }
     if (what == "reset") {
         reset();
         return jsonExchange(200, R"({"ok":1})");

@@ -143,6 +143,10 @@ public:
     // A seeded roll: true with the given chance in percent (0..100).
     bool roll(int percent);
 
+    // Sets a switch from its line ("<switch> <argument>..."; the list is in PROTOCOL.md):
+    // "" when set, else what is wrong with the line. Any thread.
+    std::string setSwitch(const std::string& line);
+
     // Handles one request as the HTTP layer would (the in-process tests, the fuzzer).
     struct Exchange {
         int status = 200;
@@ -171,6 +175,8 @@ private:
     };
 
     Exchange control(const std::string& path, const std::string& body);
+    // setSwitch under the lock.
+    std::string applySwitch(const std::string& line);
     Exchange command(const std::string& name, const std::multimap<std::string, std::string>& headers,
                      const std::string& body, const std::string& host);
     Exchange faulted(const Fault& fault, const std::string& name, char cipher, std::unique_lock<std::mutex>& lock);
