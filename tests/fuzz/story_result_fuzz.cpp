@@ -1,8 +1,9 @@
 // The story-stage result's reader of a server reply: the "rewards" of a "stageplayclear" or
 // "stagesweep" answer, whatever their kinds, into the reward row and the experience, with the
-// view built over the pack's layout and drawn once.
+// view built over the pack's layout once its two skeleton loads have called back, and drawn.
 #include "engine/base/RefPtr.h"
 #include "engine/data/JsonTree.h"
+#include "engine/scene/Director.h"
 #include "game/nail/NailPlotResultView.h"
 #include "support/FuzzSupport.h"
 
@@ -24,7 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (view) {
             // Experience never joins the reward row.
             if (view->getRewards().count("1003")) std::abort();
-            salon_fuzz::runFrames(view.get(), 1);
+            // The loads always call back (failed ones too), and the view builds after the second.
+            NailPlotResultView* shown = view.get();
+            if (!salon_fuzz::runFramesUntil(shown, [shown] { return shown->getLoadedCount() == 2; }, 1.5)) std::abort();
+            if (!view->getLayout()) std::abort();
+            engine::Director::getInstance()->step(1.0 / 60.0, true);
         }
         view = nullptr;
         salon_fuzz::resetEngine();

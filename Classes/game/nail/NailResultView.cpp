@@ -28,23 +28,12 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
+#include <utility>
 
 namespace {
 
 constexpr const char* kEnergyId = "1004";
 constexpr const char* kFirstChapter = "1";
-
-// A number of the answer held to 0 .. 2^31 - 1 and truncated toward zero; 0 when missing or
-// not finite.
-int clampedCount(const engine::JsonNode& data, const char* name) {
-    const double value = data.getDouble(name, 0.0);
-    if (!std::isfinite(value) || value <= 0) return 0;
-    constexpr double kMax = static_cast<double>(std::numeric_limits<int32_t>::max());
-    return static_cast<int>(std::trunc(std::min(value, kMax)));
-}
 
 void dispatchLoading(bool shown) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("SmallLoading", &shown);
@@ -77,15 +66,13 @@ NailResultView* NailResultView::showView(const engine::JsonNode& data) {
 
 bool NailResultView::init(const engine::JsonNode& data) {
     if (!ZQLayer::init()) return false;
-    result_pieces::readRewards(data, &_goods, &_experience);
-    for (const engine::JsonNode kind : data.item("kind_score")) {
-        _kindScores.emplace_back(kind.name(), kind.asInt());
-    }
-    std::stable_sort(_kindScores.begin(), _kindScores.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    _star = data.getInt("star", 0);
-    _score = clampedCount(data, "score");
-    _totalScore = clampedCount(data, "total_score");
+    result_pieces::StageAnswer answer = result_pieces::readStageAnswer(data);
+    _goods = std::move(answer.goods);
+    _experience = answer.experience;
+    _kindScores = std::move(answer.kindScores);
+    _star = answer.star;
+    _score = answer.score;
+    _totalScore = answer.totalScore;
     asyncLoadResource();
     return true;
 }

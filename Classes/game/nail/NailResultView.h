@@ -4,10 +4,10 @@
 //
 //   NailResultView::showView(data);   // into the current scene at z 1
 //
-// It copies what it needs of the answer ("rewards" without and with experience "1003",
-// "kind_score" sorted by key text, "star", "score" and "total_score", numbers held to
-// 0 .. 2^31 - 1) and loads its skeletons in the background behind the busy layer (four for a
-// passed stage, two for a failed one) before it builds "game/json/Nail_award.json". The
+// It copies what it needs of the answer (result_pieces::readStageAnswer: "rewards" without and
+// with experience "1003", "kind_score" sorted by key text, "star", "score" and "total_score"
+// held to 0 .. 2^31 - 1) and loads its skeletons in the background behind the busy layer
+// (four for a passed stage, two for a failed one) before it builds "game/json/Nail_award.json". The
 // sequence: attribute rows and score reels at once, the stars 0.2 s later; a failed stage
 // then offers "again" and "continue"; a passed stage waits for a tap on the background
 // (handled once), shows the goods, the reward box and the experience bar, then the buttons.

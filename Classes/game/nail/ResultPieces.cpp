@@ -25,6 +25,9 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/ProgressTimer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace result_pieces {
@@ -74,6 +77,33 @@ void readRewards(const engine::JsonNode& data, std::map<std::string, int32_t>* g
             goods->emplace(id, reward.asInt());
         }
     }
+}
+
+namespace {
+
+// A number of the answer held to 0 .. 2^31 - 1 and truncated toward zero; 0 when missing or
+// not finite.
+int clampedCount(const engine::JsonNode& data, const char* name) {
+    const double value = data.getDouble(name, 0.0);
+    if (!std::isfinite(value) || value <= 0) return 0;
+    constexpr double kMax = static_cast<double>(std::numeric_limits<int32_t>::max());
+    return static_cast<int>(std::trunc(std::min(value, kMax)));
+}
+
+}  // namespace
+
+StageAnswer readStageAnswer(const engine::JsonNode& data) {
+    StageAnswer answer;
+    readRewards(data, &answer.goods, &answer.experience);
+    for (const engine::JsonNode kind : data.item("kind_score")) {
+        answer.kindScores.emplace_back(kind.name(), kind.asInt());
+    }
+    std::stable_sort(answer.kindScores.begin(), answer.kindScores.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    answer.star = data.getInt("star", 0);
+    answer.score = clampedCount(data, "score");
+    answer.totalScore = clampedCount(data, "total_score");
+    return answer;
 }
 
 void dropIn(engine::Node* node, float rise, float seconds) {

@@ -16,6 +16,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class JsonNode;
@@ -45,6 +47,22 @@ constexpr const char* kBoxSound = "Common:28";
 // other member goes into the goods as (id, integer count), the first count of an id staying.
 // The experience is 0 when there is none.
 void readRewards(const engine::JsonNode& data, std::map<std::string, int32_t>* goods, int32_t* experience);
+
+// What the stage result takes of the "data" of a stage answer ("stagepicclear",
+// "stageproclear"): "rewards" as readRewards; "kind_score" as (key, integer value) pairs
+// sorted by key text (the answer's order among equal keys); "star" as an integer (a count
+// outside 1..3 plays no star animation or sound); "score" and "total_score" held to
+// 0 .. 2^31 - 1 and truncated toward zero (0 when missing, negative or not a number). Every
+// other field is ignored; any tree gives an answer. Pure: no state is read or written.
+struct StageAnswer {
+    std::map<std::string, int32_t> goods;
+    int32_t experience = 0;
+    std::vector<std::pair<std::string, int32_t>> kindScores;
+    int star = 0;
+    int score = 0;
+    int totalScore = 0;
+};
+StageAnswer readStageAnswer(const engine::JsonNode& data);
 
 // From its position P the node moves to P + (0, rise), scale 1.1, opacity 0, then runs
 // together, eased sine-out, a scale to 1, a fade-in and a move back to P over the seconds.

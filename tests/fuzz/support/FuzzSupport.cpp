@@ -10,10 +10,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 namespace salon_fuzz {
@@ -117,6 +119,18 @@ void runFrames(engine::Node* node, int frames) {
     scene->addChild(node);
     director->runWithScene(scene);
     for (int i = 0; i < frames; ++i) director->step(1.0 / 60.0, true);
+}
+
+bool runFramesUntil(engine::Node* node, const std::function<bool()>& done, double seconds) {
+    runFrames(node, 0);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    engine::Director* director = engine::Director::getInstance();
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= giveUp) return false;
+        director->step(1.0 / 60.0, false);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
 }
 
 std::string writeInput(const std::string& name, const uint8_t* data, size_t size) {

@@ -28,6 +28,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -46,6 +47,9 @@ constexpr int kFrameHeight = 160;
 void resetEngine();
 // Runs a new scene holding the node and steps that many frames of 1/60 s, drawing each.
 void runFrames(engine::Node* node, int frames);
+// The same, one frame at a time, until done() holds (true) or the wall time (seconds) is over
+// (false): for readers whose views wait for work of the preloader's worker threads.
+bool runFramesUntil(engine::Node* node, const std::function<bool()>& done, double seconds);
 // Writes the bytes to <scratch>/<name> (its folders made) and returns name: give it to the reader as the game
 // gives its own file names (the lookup finds the scratch folder first).
 std::string writeInput(const std::string& name, const uint8_t* data, size_t size);

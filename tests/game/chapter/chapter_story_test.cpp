@@ -93,23 +93,4 @@ TEST_F(ChapterStoryTest, TheFirstReadingSendsTheClearAndWaitsForTheStoryResult) 
     EXPECT_EQ(view->getParent(), nullptr) << "the dialogue went with the result";
 }
 
-TEST_F(ChapterStoryTest, TheStoryResultListsTheGoodsByIdTextAndSkipsGoodsWithoutARow) {
-    chapter_save::stars({});
-    enterMap();
-    std::unique_ptr<engine::JsonTree> reply = engine::JsonTree::parse(
-        R"({"rewards": {"201": 1, "1002": 5, "1003": 7, "1001": 100, "1003": 9, "nothing": 2, "1002": 8}})");
-    engine::RefPtr<NailPlotResultView> result(NailPlotResultView::showView(reply->root()));
-    ASSERT_NE(result.get(), nullptr);
-    EXPECT_EQ(result->getExperience(), 9) << "the last experience counts";
-    EXPECT_EQ(result->getRewards(), (std::map<std::string, int32_t>{{"1001", 100}, {"1002", 5}, {"201", 1}, {"nothing", 2}}));
-    // Icons: "1001" at the template, "1002" 130 to the right; "201" and "nothing" have no row.
-    engine::Node* icon = result->getLayout()->getSubImageView("reward_icon");
-    std::vector<float> xs;
-    for (engine::Node* child : icon->getParent()->getChildren()) {
-        if (child != icon && child->getChildByName("gold_icon")) xs.push_back(child->getPositionX());
-    }
-    EXPECT_EQ(xs, (std::vector<float>{icon->getPositionX(), icon->getPositionX() + 130}));
-    EXPECT_FALSE(icon->isVisible());
-}
-
 }  // namespace

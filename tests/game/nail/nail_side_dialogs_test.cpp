@@ -1,6 +1,11 @@
-// The nail scene's side dialogs in their small form: each opens on the current scene with what
-// it was given and a tap closes it; the goods tip keeps one dialog; the recommendation dialog
-// has one button per known goods, grey while not owned; a missing layout node is logged once.
+// The nail scene's side dialogs: each opens on the current scene with what it was given and a
+// tap closes it; the goods tip keeps one dialog; the recommendation dialog's rows, badges, owned
+// state and get buttons; a missing layout node is logged once.
+#include "config/ConfigDataTemplateXml.h"
+#include "config/GoodsTables.h"
+#include "framework/sprite/ZQSprite.h"
+#include "framework/widgets/ZQScrollLayer.h"
+#include "game/common/ItemAddressLayer.h"
 #include "game/guide/GuideGraphicHelpView.h"
 #include "game/nail/NaiChapterlDetails.h"
 #include "game/nail/NailCompetitionDetailsView.h"
@@ -11,7 +16,10 @@
 #include "game/common/DialogFixture.h"
 
 #include "engine/data/JsonTree.h"
+#include "utils/Utils4Me.h"
+
 #include "engine/events/InputInjector.h"
+#include "engine/nodes/Label.h"
 #include "engine/platform/Log.h"
 
 #include <functional>
@@ -86,28 +94,94 @@ TEST_F(NailSideDialogsTest, GoodsTipMakesOneDialogOnFirstShowAndReleasesItWithIt
     EXPECT_TRUE(viewsOf<KXModalDialogEx>(scene).empty()) << "deleting the tip takes its dialog away";
 }
 
-TEST_F(NailSideDialogsTest, RecommendationButtonsForKnownGoodsGreyWhileNotOwned) {
+// The rows of the recommendation: one per known id in the order given (a duplicate twice), the
+// kind badge of each goods group (another kind keeps the template's), the get button exactly
+// while the goods are not owned, kept current while the dialog is hidden.
+TEST_F(NailSideDialogsTest, RecommendationRowsInOrderWithBadgesAndTheOwnedState) {
     auto* scene = enterScene();
     RecommendationDialog* dialog = RecommendationDialog::create(false);
     ASSERT_NE(dialog, nullptr);
+    gameData().changeOwnGoods("20101001", 1);
+    // A sticker, an unknown id, a polish, the sticker again, a goods of kind 14.
+    dialog->refreshData({"20301001", "no-such-goods", "20101001", "20301001", "20601001"});
     scene->addChild(dialog, 2);
-    gameData().changeOwnGoods("20301001", 1);
-    dialog->refreshData({"20301001", "no-such-goods", "20701001"});
-    EXPECT_EQ(dialog->getItemCount(), 2u);
+    step();
+    ZQScrollLayer* list = dialog->getList();
+    ASSERT_NE(list, nullptr);
+    struct Row {
+        const char* id;
+        const char* badge;
+        bool owned;
+    };
+    const Row rows[] = {{"20301001", "icon_sticker2.png", false},
+                        {"20101001", "icon_nail2.png", true},
+                        {"20301001", "icon_sticker2.png", false},
+                        {"20601001", "icon_goods2.png", false}};  // the template's badge
+    auto rowNode = [list](int i, const char* name) {
+        return Utils4Me::getChildByName(list->getItem(i)->getContentNode(), name);
+    };
+    ASSERT_EQ(list->getItemCount(), 4);
+    EXPECT_EQ(dialog->getItemCount(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        auto* get = dynamic_cast<ZQSprite*>(rowNode(i, "button_get"));
+        ASSERT_NE(get, nullptr);
+        EXPECT_EQ(get->getUserString(), rows[i].id);
+        EXPECT_EQ(dynamic_cast<ZQSprite*>(rowNode(i, "theme_icon"))->getSpriteFileName(),
+                  std::string("game/ui/new_icon/") + rows[i].badge);
+        EXPECT_EQ(dynamic_cast<ZQSprite*>(rowNode(i, "tips_icon"))->getSpriteFileName(),
+                  ConfigDataTemplateXml<Item>::find(rows[i].id)->icon);
+        EXPECT_EQ(get->isVisible(), !rows[i].owned);
+        EXPECT_EQ(rowNode(i, "owned")->isVisible(), rows[i].owned);
+        auto* caption = dynamic_cast<engine::Label*>(get->getChildByName("get"));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->getString(), "Get");
+    }
     EXPECT_EQ(dialog->getItemBtn("no-such-goods"), nullptr);
+    EXPECT_EQ(dialog->getItemBtn("20301001")->nodeInstance(), rowNode(2, "button_get")) << "the row made first, further down";
+
+    // Bought while the dialog is hidden: both of its rows turn owned.
+    EXPECT_FALSE(dialog->isShowing());
+    gameData().addOwnGoodsNum("20301001", 1);
+    for (int i : {0, 2}) {
+        EXPECT_FALSE(rowNode(i, "button_get")->isVisible()) << i;
+        EXPECT_TRUE(rowNode(i, "owned")->isVisible()) << i;
+    }
+    // Shown twice: the rows are never rebuilt; closing only hides it.
     dialog->showshow();
-    ASSERT_NE(dialog->getItemBtn("20301001"), nullptr);
-    EXPECT_FALSE(dialog->getItemBtn("20301001")->isGrayEnabled());
-    EXPECT_TRUE(dialog->getItemBtn("20701001")->isGrayEnabled());
-    dialog->refreshData({"20701001"});
-    EXPECT_EQ(dialog->getItemCount(), 1u);
-    EXPECT_EQ(dialog->getItemBtn("20301001"), nullptr);
     runFor(0.6);
     dialog->close(KXModalDialogAnimationShownType);
     runFor(1.0);
     EXPECT_EQ(dialog->getParent(), scene) << "kept after its close";
     dialog->showshow();
     EXPECT_TRUE(dialog->isShowing());
+    EXPECT_EQ(list->getItemCount(), 4);
+    EXPECT_EQ(dialog->getRefreshCount(), 1);
+}
+
+TEST_F(NailSideDialogsTest, ARecommendationGetButtonClosesAndOpensTheWhereToGetPopUp) {
+    auto* scene = enterScene();
+    RecommendationDialog* dialog = RecommendationDialog::create(false);
+    ASSERT_NE(dialog, nullptr);
+    dialog->refreshData({"20301001"});
+    scene->addChild(dialog, 2);
+    dialog->showshow();
+    runFor(0.6);
+    ZQBase* get = dialog->getItemBtn("20301001");
+    ASSERT_NE(get, nullptr);
+    tapNode(get->nodeInstance());
+    runFor(1.0);
+    EXPECT_FALSE(dialog->isShowing());
+    const std::vector<ItemAddressLayer*> popUps = viewsOf<ItemAddressLayer>(scene);
+    ASSERT_EQ(popUps.size(), 1u);
+    EXPECT_EQ(popUps[0]->getItemId(), "20301001");
+    // An empty list still shows, with no button to find.
+    RecommendationDialog* empty = RecommendationDialog::create(false);
+    empty->refreshData({});
+    scene->addChild(empty, 2);
+    empty->showshow();
+    EXPECT_TRUE(empty->isShowing());
+    EXPECT_EQ(empty->getItemBtn("20301001"), nullptr);
 }
 
 TEST_F(NailSideDialogsTest, AMissingNodeIsLoggedOncePerPartAndName) {

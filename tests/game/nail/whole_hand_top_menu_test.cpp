@@ -1,7 +1,8 @@
-// The whole-hand top menu: which buttons a stage and a contest show, the tutorial's closed
-// home and hidden recommendation, home ignored right after entering, the filter switched off
-// without the pop-up, the last design offered exactly when the stage file holds one, and the
-// recommendation bubble every 5 s on the virtual clock.
+// The whole-hand top menu: which buttons a stage and a contest show, the buttons of closed
+// features, the tutorial's closed home and hidden recommendation, home ignored right after
+// entering, the filter switched off without the pop-up, the last design offered exactly when
+// the stage file holds one, and the recommendation bubble every 5 s on the virtual clock,
+// never without a recommendation.
 #include "NailMenusFixture.h"
 
 #include "game/common/FilterLayer.h"
@@ -15,6 +16,10 @@
 #include "framework/widgets/ZQLayer.h"
 #include "support/PlayerStateFixture.h"
 #include "utils/Utils4Me.h"
+
+#include "config/ChapterTables.h"
+#include "config/ConfigDataTemplateXml.h"
+#include "config/NailDesignTables.h"
 
 #include "engine/nodes/Label.h"
 
@@ -96,6 +101,42 @@ TEST_F(WholeHandTopMenuTest, AStageAndAContestShowTheirOwnButtons) {
     EXPECT_EQ(tip(), nullptr);
 }
 
+// One feature closed at a time (its trigger stage never passed, every other feature open): its
+// button is hidden, or grey and still there for the filter; the other buttons stay.
+TEST_F(WholeHandTopMenuTest, AClosedFeatureHidesOrGreysItsButton) {
+    struct Row {
+        int feature;
+        const char* button;
+        bool hidden;  // else grey
+    };
+    const Row rows[] = {
+        {10000, "button_boutique", true},  // shop
+        {10002, "button_design", true},    // studio
+        {10008, "reset", true},
+        {10014, "button_theme", true},     // recommendation
+        {10015, "button_filter", false},   // grey: its tap tells why it is closed
+    };
+    const char* buttons[] = {"button_boutique", "button_design", "reset", "button_theme", "button_filter"};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.feature);
+        std::string table;
+        for (const Row& other : rows) {
+            table += "<Row Key=\"" + std::to_string(other.feature) + "\" trigger_type=\"" +
+                     (other.feature == row.feature ? "99999" : "10101") + "\" description=\"Closed.\"/>";
+        }
+        _scope->writeTable("configXml/UnlockFuction.xml", table);
+        ConfigDataTemplateXml<UnlockFuction>::Release();
+        enter(enterStage(kThemeStage));
+        for (const char* name : buttons) {
+            const bool closed = std::string(name) == row.button;
+            EXPECT_EQ(visible(name), !(closed && row.hidden)) << name;
+            auto* sprite = dynamic_cast<ZQSprite*>(node(name));
+            ASSERT_NE(sprite, nullptr) << name;
+            EXPECT_EQ(sprite->isGrayEnabled(), closed && !row.hidden) << name;
+        }
+    }
+}
+
 TEST_F(WholeHandTopMenuTest, HomeRightAfterEnteringDoesNothing) {
     enter(enterStage(kThemeStage));
     tapNode(node("home"));
@@ -154,6 +195,23 @@ TEST_F(WholeHandTopMenuTest, TheBubbleComesEveryFiveSeconds) {
     EXPECT_EQ(bubble->getOpacity(), 0);
     runFor(2.0);  // 10.3 s: the second bubble
     EXPECT_EQ(bubble->getOpacity(), 255);
+}
+
+TEST_F(WholeHandTopMenuTest, NoBubbleWithoutARecommendation) {
+    // The picture stage's design row is gone: nothing to recommend.
+    _scope->writeTable("configXml/PictureAll.xml", R"(<Row Key="1"/>)");
+    ConfigDataTemplateXml<PictureAll>::Release();
+    enter(enterStage(kPictureStage));
+    ASSERT_TRUE(scene->getModel()->getRecommenData().empty());
+    ASSERT_TRUE(visible("button_theme")) << "the button is there, only its bubble stays away";
+    for (int second = 1; second <= 11; ++second) {
+        runFor(1.0);
+        for (const char* part : {"paopao1", "paopao2", "paopao3"}) {
+            engine::Node* bubble = Utils4Me::getChildByName(node("button_theme"), part);
+            ASSERT_NE(bubble, nullptr) << part;
+            EXPECT_EQ(bubble->getScale(), 0.0f) << part << " at " << second << " s";
+        }
+    }
 }
 
 }  // namespace
