@@ -8,8 +8,10 @@
 
 namespace {
 
-bool isTenDigits(const std::string& date) {
-    return date.size() == 10 && std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; });
+// Eight digits (that day at hour 0) or ten (day and hour).
+bool isDateDigits(const std::string& date) {
+    return (date.size() == 8 || date.size() == 10) &&
+           std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 float clampPercent(float percent) { return std::clamp(percent, 0.0f, 100.0f); }
@@ -53,19 +55,24 @@ const ConfigTable<Competition>& Competition::table() {
 void Competition::InitData() { ConfigDataTemplateXml<Competition>::load(table()); }
 
 void Competition::checkRow(const Competition& row) {
-    if (row.date != "0" && !isTenDigits(row.date)) {
-        game_log::warn("Competition::InitData",
-                   "row \"" + row.Key + "\": date \"" + row.date + "\" is neither 0 nor YYYYMMDDHH; read as 0");
+    if (!row.hasValidDate()) {
+        game_log::warn("Competition::InitData", "row \"" + row.Key + "\": date \"" + row.date +
+                                                    "\" is neither 0 nor YYYYMMDD(HH); the contest is in no phase");
     }
 }
 
+bool Competition::hasValidDate() const { return date == "0" || isDateDigits(date); }
+
 long long Competition::startTime() const {
-    if (!isTenDigits(date)) return 0;
-    auto part = [this](size_t at, size_t length) { return cell_value::toInt(date.substr(at, length)); };
+    if (!isDateDigits(date)) return 0;
+    auto part = [this](size_t at, size_t length) {
+        return at < date.size() ? cell_value::toInt(date.substr(at, length)) : 0;
+    };
     return config_time::utcSeconds(part(0, 4), part(4, 2), part(6, 2), part(8, 2));
 }
 
 Competition::Phase Competition::phaseAt(long long now) const {
+    if (!hasValidDate()) return Phase::None;
     long long start = startTime();
     long long entryEnd = start + (long long)preparationTime * 3600;
     long long voteEnd = entryEnd + (long long)VoteTime * 3600;

@@ -49,12 +49,15 @@ public:
     static const ConfigTable<Competition>& table();
 
     // The start in Unix seconds: 0 for "0", else the UTC date and hour of the ten digits
-    // YYYYMMDDHH. A "date" of another form reads as 0 (the loader warns once about it).
+    // YYYYMMDDHH, or that day at hour 0 for the eight digits YYYYMMDD. A "date" of another
+    // form reads as 0 (the loader warns once about it) and puts the contest in no phase.
     long long startTime() const;
+    // "0", eight or ten digits.
+    bool hasValidDate() const;
     // The contest's phase at `now` (server Unix seconds). With S the start, P and V the
     // entry and voting lengths: coming soon S - 172799 <= now < S; entries S < now < S + P;
-    // voting S + P < now < S + P + V; ended now > S + P + V; none at the bounds themselves
-    // and earlier than the coming-soon window.
+    // voting S + P < now < S + P + V; ended now > S + P + V; none at the bounds themselves,
+    // earlier than the coming-soon window and for a malformed "date".
     Phase phaseAt(long long now) const;
     bool isTutorial() const { return guide == 1; }
     bool isRecommended() const { return recommend == 1; }

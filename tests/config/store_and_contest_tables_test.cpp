@@ -160,17 +160,25 @@ TEST_F(StoreAndContestTablesTest, TutorialContestStartsAtZero) {
     EXPECT_TRUE(ConfigDataTemplateXml<Competition>::find("202")->isRecommended());
 }
 
-TEST_F(StoreAndContestTablesTest, MalformedDateReadsAsZeroWithOneWarning) {
+TEST_F(StoreAndContestTablesTest, MalformedDateReadsAsZeroWithOneWarningAndNoPhase) {
     scope_.writeTable("configXml/Competition.xml", R"(<Row Key="1" date="20180701"/>
 <Row Key="2" date="2018070112x"/>
 <Row Key="3" date=""/>
 <Row Key="4" date="0"/>
-<Row Key="5" date="201807011a"/>)");
+<Row Key="5" date="201807011a"/>
+<Row Key="6" date="201807011"/>)");
     engine::LogCapture log;
-    for (const char* key : {"1", "2", "3", "4", "5"}) {
+    EXPECT_EQ(ConfigDataTemplateXml<Competition>::find("1")->startTime(), utc(2018, 7, 1, 0))
+        << "eight digits: that day at hour 0";
+    for (const char* key : {"2", "3", "4", "5", "6"}) {
         EXPECT_EQ(ConfigDataTemplateXml<Competition>::find(key)->startTime(), 0) << key;
     }
-    EXPECT_EQ(log.count("is neither 0 nor YYYYMMDDHH"), 4u);
+    for (const char* key : {"2", "3", "5", "6"}) {
+        EXPECT_EQ(ConfigDataTemplateXml<Competition>::find(key)->phaseAt(utc(2026, 1, 1, 0)), Phase::None)
+            << key << ": a malformed date is no ended contest";
+    }
+    EXPECT_EQ(ConfigDataTemplateXml<Competition>::find("4")->phaseAt(utc(2026, 1, 1, 0)), Phase::Ended);
+    EXPECT_EQ(log.count("is neither 0 nor YYYYMMDD(HH)"), 4u);
     EXPECT_EQ(log.entries().size(), 4u);
 }
 

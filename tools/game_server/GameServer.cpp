@@ -61,6 +61,7 @@ GameServer::GameServer(Options options)
     registerCompetitionCommands(_commands);
     loadPrices(_options.resourcesDir, _prices);
     loadStages(_options.resourcesDir, _prices);
+    loadContestTables(_options.resourcesDir, _contests);
 }
 
 bool GameServer::roll(int percent) {
@@ -233,6 +234,7 @@ void GameServer::reset() {
     _faults.clear();
     _record.clear();
     _clockOffset = 0;
+    _contests.entries.clear();
     ++_releaseGeneration;
     _released.notify_all();
 }

@@ -101,6 +101,35 @@ struct StageRow {
     std::vector<std::pair<std::string, double>> styles;  // attrs with attrsCoe (1 when missing)
 };
 
+// The contests as the server runs them: the pack's Competition rows (tickets and rewards),
+// the VoteReward milestones and the Gift row "1", and per contest its entries (a seeded pool
+// of sample players and designs, made on first use, plus the accounts that entered).
+struct ContestEntry {
+    int code = 0;
+    std::string nick;
+    int level = 1;
+    std::string collection;
+    int score = 0;  // hundredths of a point
+    int win = 0;
+    int lose = 0;
+    int vote = 0;   // the score's parts
+    int para = 0;
+    int unworn = 0;
+};
+struct ContestRow {
+    int ticketNum = 0;
+    std::vector<std::pair<std::string, int>> enter, bandL, bandM, bandH;
+};
+struct ContestBook {
+    std::map<int, ContestRow> rows;
+    std::vector<std::pair<std::string, int>> voteRewards[4];  // VoteReward "1" to "4"
+    std::vector<std::pair<std::string, int>> gift;            // Gift "1"
+    std::map<int, std::vector<ContestEntry>> entries;         // contest id -> entries, made on first use
+};
+void loadContestTables(const std::string& resourcesDir, ContestBook& book);
+// The save's votes of the server's current vote day (days turn at 05:00 UTC).
+int contestVotesToday(GameServer& server, const Save& save);
+
 // Prices read once from the pack's tables.
 struct Prices {
     struct Buy {
@@ -142,6 +171,9 @@ public:
     bool developerMode() const { return _options.developer; }
     // A seeded roll: true with the given chance in percent (0..100).
     bool roll(int percent);
+    uint64_t seed() const { return _options.seed; }
+    // The contests (handlers only: guarded by the handlers' lock).
+    ContestBook& contests() { return _contests; }
 
     // Sets a switch from its line ("<switch> <argument>..."; the list is in PROTOCOL.md):
     // "" when set, else what is wrong with the line. Any thread.
@@ -203,6 +235,7 @@ private:
     int64_t _clockOffset = 0;
     std::function<int64_t()> _clock;
     std::mt19937_64 _rewardRandom;
+    ContestBook _contests;
 };
 
 }  // namespace game_server

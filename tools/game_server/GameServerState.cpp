@@ -127,11 +127,21 @@ engine::ValueMap ServerState::saveAsValue(const Account& account) const {
         for (const auto& [condition, progress] : status) conditions.emplace(condition, engine::Value(progress));
         chapters.emplace(id, engine::Value(engine::ValueMap{{"con_status", engine::Value(std::move(conditions))}}));
     }
+    engine::ValueMap entered;
+    for (const auto& [id, flag] : save.contestsEntered) entered.emplace(id, engine::Value(flag));
+    engine::ValueMap taken;
+    for (const std::string& id : save.contestRewardsTaken) taken.emplace(id, engine::Value(1));
+    engine::ValueMap flags;
+    for (const auto& [step, flag] : save.appStepFlags) flags.emplace(step, engine::Value(flag));
     return engine::ValueMap{{"items", engine::Value(std::move(items))},
                             {"stage", engine::Value(std::move(stages))},
                             {"chapter", engine::Value(std::move(chapters))},
                             {"com_used", engine::Value(engine::ValueMap{})},
-                            {"app_step_flag", engine::Value(engine::ValueMap{})},
+                            {"app_step_flag", engine::Value(std::move(flags))},
+                            {"comsgoing", engine::Value(std::move(entered))},
+                            {"com_rewarded", engine::Value(std::move(taken))},
+                            {"daily_vote", engine::Value(save.voteCount)},
+                            {"vote_day", engine::Value(static_cast<double>(save.voteDay))},
                             {"summary", engine::Value(std::move(summary))}};
 }
 
@@ -186,6 +196,17 @@ void ServerState::loadAll() {
                 if (condition.name() && *condition.name()) status[condition.name()] = std::max(0, condition.asInt());
             }
         }
+        for (engine::JsonNode contest : save.item("comsgoing")) {
+            if (contest.name() && *contest.name() && contest.asInt() == 1) account.save.contestsEntered[contest.name()] = 1;
+        }
+        for (engine::JsonNode contest : save.item("com_rewarded")) {
+            if (contest.name() && *contest.name()) account.save.contestRewardsTaken.insert(contest.name());
+        }
+        for (engine::JsonNode flag : save.item("app_step_flag")) {
+            if (flag.name() && *flag.name()) account.save.appStepFlags[flag.name()] = flag.asInt();
+        }
+        account.save.voteDay = static_cast<int64_t>(save.getDouble("vote_day", -1));
+        account.save.voteCount = std::max(0, save.getInt("daily_vote"));
         engine::JsonNode summary = save.item("summary");
         account.save.name = summary.getString("name");
         account.save.level = std::max(1, summary.getInt("level", 1));

@@ -33,6 +33,11 @@ struct Save {
     std::map<std::string, Stage> stages;                            // "stage": played stages
     std::map<std::string, std::string> bestDesigns;                 // stage -> design text of its best clear (memory only)
     std::map<std::string, std::map<std::string, int>> conStatus;    // "chapter" / id / "con_status"
+    std::map<std::string, int> contestsEntered;                     // "comsgoing": contest id -> 1
+    std::set<std::string> contestRewardsTaken;                      // contest ids whose reward was claimed
+    std::map<std::string, int> appStepFlags;                        // "app_step_flag"
+    int64_t voteDay = -1;                                           // the vote day counted (05:00 UTC days)
+    int voteCount = 0;                                              // votes of that day ("daily_vote")
 };
 
 struct Account {

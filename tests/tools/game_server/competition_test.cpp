@@ -71,7 +71,7 @@ TEST_F(CompetitionCommandsTest, EntryMarksItsGoodsWornOnlyWhenTheServerTookIt) {
     EXPECT_TRUE(gameData().isUsed("20101001"));
     EXPECT_TRUE(gameData().isUsed("20301001"));
     EXPECT_TRUE(contests().getCompetitionById("201")->isEnrolled);
-    EXPECT_EQ(gameData().getGold(), gold + 50) << "the entry's \"rewards\"";
+    EXPECT_EQ(gameData().getGold(), gold + 200) << "the entry's \"rewards\" (contest 201's entry reward)";
     ASSERT_EQ(events.events().size(), 1u);
     EXPECT_EQ(events.events()[0].rfind("EVENT_ONCOMENROLL", 0), 0u) << events.events()[0];
 
@@ -80,7 +80,7 @@ TEST_F(CompetitionCommandsTest, EntryMarksItsGoodsWornOnlyWhenTheServerTookIt) {
     ASSERT_TRUE(settle());
     EXPECT_TRUE(gameData().isUsed("20101001"));
     EXPECT_EQ(events.events().size(), 2u);
-    EXPECT_EQ(gameData().getGold(), gold + 50) << "a re-entry grants nothing";
+    EXPECT_EQ(gameData().getGold(), gold + 200) << "a re-entry grants nothing";
 }
 
 }  // namespace

@@ -44,7 +44,9 @@ void registerAccountCommands(CommandTable& table) {
     table["getsave"] = {true, [](CommandContext& c) {
         Account& account = *c.account;
         if (!account.save.created) return refused(2, 2);
-        return ok({{"save", Value(c.state.saveAsValue(account))}});
+        engine::ValueMap save = c.state.saveAsValue(account);
+        save["daily_vote"] = Value(contestVotesToday(c.server, account.save));
+        return ok({{"save", Value(std::move(save))}});
     }};
 }
 
