@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in release mode and runs them.
 # Each side-by-side comparison ends with a line "RATIO <name> <value>" (ours over the reference),
-# taken between the fastest of BENCH_REPETITIONS (default 5) repetitions of each side.
+# taken between the fastest of BENCH_REPETITIONS (default 10) repetitions of each side. The
+# repetitions of all benchmarks of an executable run interleaved in random order, so that a
+# change of the machine's load during the run falls on both sides alike.
 #   ./bench.sh [benchmark-executable-name-filter]
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
@@ -16,7 +18,8 @@ for exe in build-bench/bench/bench_*; do
     [ -x "$exe" ] || continue
     case "$(basename "$exe")" in *"$filter"*) ;; *) continue ;; esac
     echo "== $(basename "$exe")"
-    (cd "$ROOT" && "$exe" --benchmark_repetitions="${BENCH_REPETITIONS:-5}" --benchmark_min_time=0.1) || status=1
+    (cd "$ROOT" && "$exe" --benchmark_repetitions="${BENCH_REPETITIONS:-10}" --benchmark_min_time=0.05 \
+        --benchmark_enable_random_interleaving=true) || status=1
 done
 # The main job once, as ./run.sh runs it, with the host's frame times.
 if [ -z "$filter" ]; then

@@ -1,6 +1,7 @@
-// A full-frame 720 x 1280 capture into an Image (top-down rows) beside a bare glReadPixels of
-// the same frame, read the way the capture reads it (the frame's texture as it is stored, top
-// row first), into a buffer that is already there. Both sides must read the same pixels.
+// A full-frame 720 x 1280 capture into an Image (top-down rows) that a capture loop keeps,
+// beside a bare glReadPixels of the same frame, read the way the capture reads it (the frame's
+// texture as it is stored, top row first), into a buffer that is already there. Both sides must
+// read the same pixels.
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/renderer/FrameBuffer.h"
@@ -73,10 +74,14 @@ void BM_CaptureFrame(benchmark::State& state) {
                             "the capture differs from the raw read") ||
         !salon_bench::check(state, raw[0] != raw[raw.size() - 4], "the frame is one colour"))
         return;
+    RefPtr<Image> image = RefPtr<Image>::adopt(new Image());
+    if (!salon_bench::check(state, captureFrame(image.get()), "no capture into the kept image")) return;
     for (auto _ : state) {
-        RefPtr<Image> image = RefPtr<Image>::adopt(captureFrame());
+        captureFrame(image.get());
         benchmark::DoNotOptimize(image->getData());
     }
+    salon_bench::check(state, std::memcmp(image->getData(), raw.data(), raw.size()) == 0,
+                       "the kept image differs from the raw read");
 }
 BENCHMARK(BM_CaptureFrame)->Unit(benchmark::kMicrosecond);
 

@@ -60,46 +60,94 @@ private:
 
 std::atomic<uint64_t> nextTreeSerial{0};
 
-inline unsigned char foldCase(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+// Eight bytes of a name with ASCII capitals made small, all at once: a byte gets 0x20 added
+// when it lies in 'A'..'Z'; bytes of 0x80 and above stay.
+inline uint64_t foldWord(uint64_t x) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    const uint64_t low = x & (0x7F * kOnes);
+    const uint64_t atLeastA = low + (0x80 - 'A') * kOnes;  // top bit: low >= 'A' (no carry out)
+    const uint64_t aboveZ = low + (0x80 - 'Z' - 1) * kOnes;  // top bit: low > 'Z'
+    const uint64_t capital = atLeastA & ~aboveZ & ~x & (0x80 * kOnes);
+    return x | (capital >> 2);
+}
 
-// The member's name equals name without regard to ASCII case.
+inline uint64_t load8(const char* text) {
+    uint64_t word;
+    std::memcpy(&word, text, 8);
+    return word;
+}
+
+// The 1 to 8 bytes of a short text in one word, reading nothing past it: two texts of one
+// length give equal words exactly when their bytes are equal, byte for byte in place.
+inline uint64_t loadShort(const char* text, size_t length) {
+    if (length >= 4) {
+        uint32_t first, last;
+        std::memcpy(&first, text, 4);
+        std::memcpy(&last, text + length - 4, 4);
+        return first | static_cast<uint64_t>(last) << 32;
+    }
+    const auto byte = [&](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(text[i])); };
+    return byte(0) | byte(length / 2) << 8 | byte(length - 1) << 16;
+}
+
+// The last word of a text of 1 byte or more: its last 8 bytes, or all of a shorter one.
+inline uint64_t lastWord(const char* text, size_t length) {
+    return length >= 8 ? load8(text + length - 8) : loadShort(text, length);
+}
+
+// The member's name equals name without regard to ASCII case, eight bytes a step.
 inline bool sameName(const rapidjson::Value& key, std::string_view name) {
     const size_t length = name.size();
     if (key.GetStringLength() != length) return false;
+    if (length == 0) return true;
     const char* text = key.GetString();
-    for (size_t i = 0; i < length; ++i) {
-        const unsigned char x = static_cast<unsigned char>(text[i]);
-        const unsigned char y = static_cast<unsigned char>(name[i]);
-        if (x != y && foldCase(x) != foldCase(y)) return false;
+    for (size_t i = 0; i + 8 < length; i += 8) {
+        if (foldWord(load8(text + i)) != foldWord(load8(name.data() + i))) return false;
     }
-    return true;
+    return foldWord(lastWord(text, length)) == foldWord(lastWord(name.data(), length));
 }
 
-// A hash of a name that ignores ASCII case and reads three letters at most: the length and
-// the first and last letters. Names that share it are told apart by sameName.
+// A hash of every byte of a name, ASCII case ignored, eight bytes a step: names that
+// sameName finds equal hash equally, and names that differ anywhere (keys of the same length
+// and ends, such as stage ids) spread over the table.
 inline uint32_t nameHash(const char* text, size_t length) {
-    if (length == 0) return 0;
-    return static_cast<uint32_t>(length) * 0x9E3779B1u ^ foldCase(static_cast<unsigned char>(text[0])) * 0x85EBCA77u ^
-           foldCase(static_cast<unsigned char>(text[length - 1])) * 0xC2B2AE3Du;
+    constexpr uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
+    uint64_t h = (length + 1) * 0x9E3779B97F4A7C15ull;
+    if (length > 0) {
+        for (size_t i = 0; i + 8 < length; i += 8) {
+            h = (h ^ foldWord(load8(text + i))) * kMultiplier;
+            h ^= h >> 32;
+        }
+        h = (h ^ foldWord(lastWord(text, length))) * kMultiplier;
+    }
+    h ^= h >> 29;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 32;
+    return static_cast<uint32_t>(h);
 }
 
 // The names of one large object in an open-addressed table of member indices, so that a
 // lookup (present or absent) tests a few members instead of all. Each thread keeps the
 // tables of the last few objects it looked into, by tree serial number and object address:
 // trees never change once parsed, and a serial number is never reused.
+//
+// Readers often ask for the members in document order (a save read in the order it was
+// written): a lookup first tries the member after the last one found, which answers when it
+// matches and no earlier member has its name.
 class NameTable {
 public:
     static constexpr size_t kFrom = 12;     // smaller objects are scanned
     static constexpr size_t kUpTo = 16384;  // larger ones too (their table would be too big)
 
-    static const NameTable* of(uint64_t tree, const rapidjson::Value* object) {
+    static NameTable* of(uint64_t tree, const rapidjson::Value* object) {
         if (object->MemberCount() > kUpTo) return nullptr;
-        // One thread-local object, so that a lookup finds this thread's tables in one step.
+        // One thread-local object, so that a lookup finds this thread's tables in one step
+        // (the engine library is loaded with the program, so its thread data is static).
         struct Recent {
             NameTable tables[4];
             unsigned next = 0;
         };
-        thread_local Recent recent;
+        static thread_local Recent recent __attribute__((tls_model("initial-exec")));
         Recent& mine = recent;
         for (NameTable& table : mine.tables) {
             if (table._tree == tree && table._object == object) return &table;
@@ -109,41 +157,70 @@ public:
         return &table;
     }
 
-    // The index of the first member named name (ASCII case ignored), or -1.
-    int find(rapidjson::Value::ConstMemberIterator members, std::string_view name) const {
+    // The index of the first member named name (ASCII case ignored), or -1. Members were
+    // entered in document order and names that match hash alike, so along the probe the
+    // earliest of duplicate names comes first.
+    int find(rapidjson::Value::ConstMemberIterator members, std::string_view name) {
+        if (_following < _repeated.size() && !_repeated[_following] && sameName(members[_following].name, name))
+            return static_cast<int>(_following++);
         const uint32_t mask = static_cast<uint32_t>(_slots.size() - 1);
-        int found = -1;
-        for (uint32_t slot = nameHash(name.data(), name.size()) & mask;; slot = (slot + 1) & mask) {
-            const uint32_t entry = _slots[slot];
-            if (entry == 0) return found;
-            const int index = static_cast<int>(entry - 1);
-            // Several members can match (duplicate names): the earliest wins.
-            if ((found < 0 || index < found) && sameName(members[index].name, name)) found = index;
+        const uint32_t hash = nameHash(name.data(), name.size());
+        for (uint32_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const uint64_t entry = _slots[slot];
+            if (entry == 0) return -1;
+            if (static_cast<uint32_t>(entry >> 32) != hash) continue;
+            const uint32_t index = static_cast<uint32_t>(entry) - 1;
+            if (sameName(members[index].name, name)) {
+                _following = index + 1;
+                return static_cast<int>(index);
+            }
         }
     }
 
 private:
-    void build(uint64_t tree, const rapidjson::Value* object) {
+    __attribute__((noinline)) void build(uint64_t tree, const rapidjson::Value* object) {
         _tree = tree;
         _object = object;
+        _following = 0;
         const size_t count = object->MemberCount();
         size_t size = 32;
         while (size < count * 2) size *= 2;
         _slots.assign(size, 0);
+        _repeated.assign(count, 0);
         const uint32_t mask = static_cast<uint32_t>(size - 1);
         const auto members = object->MemberBegin();
         for (size_t i = 0; i < count; ++i) {
             const rapidjson::Value& key = members[static_cast<ptrdiff_t>(i)].name;
-            uint32_t slot = nameHash(key.GetString(), key.GetStringLength()) & mask;
-            while (_slots[slot] != 0) slot = (slot + 1) & mask;
-            _slots[slot] = static_cast<uint32_t>(i + 1);
+            const std::string_view name(key.GetString(), key.GetStringLength());
+            const uint32_t hash = nameHash(name.data(), name.size());
+            uint32_t slot = hash & mask;
+            for (uint64_t entry; (entry = _slots[slot]) != 0; slot = (slot + 1) & mask) {
+                if (!_repeated[i] && static_cast<uint32_t>(entry >> 32) == hash &&
+                    sameName(members[static_cast<uint32_t>(entry) - 1].name, name))
+                    _repeated[i] = 1;
+            }
+            _slots[slot] = static_cast<uint64_t>(hash) << 32 | static_cast<uint32_t>(i + 1);
         }
     }
 
     uint64_t _tree = 0;
     const rapidjson::Value* _object = nullptr;
-    std::vector<uint32_t> _slots;  // member index + 1; 0 is empty
+    std::vector<uint64_t> _slots;     // name hash << 32 | member index + 1; 0 is empty
+    std::vector<uint8_t> _repeated;   // per member: an earlier member has its name
+    uint32_t _following = 0;          // the member after the last one found
 };
+
+// The index of the first member of a large object named name, or -1 (the object must have
+// at least NameTable::kFrom members).
+__attribute__((noinline)) int findInLarge(uint64_t tree, const rapidjson::Value* object, std::string_view name) {
+    const rapidjson::Value::ConstMemberIterator members = object->MemberBegin();
+    if (NameTable* table = NameTable::of(tree, object)) return table->find(members, name);
+    const size_t count = object->MemberCount();
+    for (size_t i = 0; i < count; ++i) {
+        if (sameName(members[static_cast<ptrdiff_t>(i)].name, name)) return static_cast<int>(i);
+    }
+    return -1;
+}
 
 }  // namespace
 
@@ -188,9 +265,8 @@ JsonNode JsonNode::item(std::string_view name) const {
     if (!_value || !_value->IsObject()) return JsonNode();
     const rapidjson::Value::ConstMemberIterator members = _value->MemberBegin();
     const size_t count = _value->MemberCount();
-    const NameTable* table = count >= NameTable::kFrom ? NameTable::of(_tree, _value) : nullptr;
-    if (table) {
-        const int index = table->find(members, name);
+    if (count >= NameTable::kFrom) {
+        const int index = findInLarge(_tree, _value, name);
         return index < 0 ? JsonNode() : JsonNode(&members[index].value, &members[index].name, _tree);
     }
     // Members are tested in document order, so the first match wins.

@@ -209,4 +209,17 @@ bool FrameBuffer::readImage(Image* image, bool flipped) const {
     return readPixels(image->getData(), flipped);
 }
 
+bool FrameBuffer::readInto(Image* image, bool flipped) const {
+    const int width = getWidth(), height = getHeight();
+    if (!image || width <= 0 || height <= 0) return false;
+    const bool premultiplied = _texture->hasPremultipliedAlpha();
+    const size_t length = static_cast<size_t>(width) * height * 4;
+    if (image->getWidth() == width && image->getHeight() == height && image->getDataLen() == length &&
+        image->hasPremultipliedAlpha() == premultiplied && image->getFileType() == Image::Format::RAW)
+        return readPixels(image->getData(), flipped);
+    std::unique_ptr<unsigned char[]> pixels(new unsigned char[length]);
+    if (!readPixels(pixels.get(), flipped)) return false;
+    return image->adoptRawData(std::move(pixels), width, height, premultiplied);
+}
+
 }  // namespace engine

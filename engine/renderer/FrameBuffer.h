@@ -56,6 +56,10 @@ public:
     Image* newImage(bool flipped) const;
     // Fills an image of exactly the framebuffer's size; false otherwise.
     bool readImage(Image* image, bool flipped) const;
+    // Reads into `image`, keeping its storage when it already holds an RGBA picture of the
+    // framebuffer's size and premultiplication, replacing it otherwise; false, `image` left as
+    // it was, when the read fails.
+    bool readInto(Image* image, bool flipped) const;
 
 private:
     bool allocateDepthStencil(int width, int height);

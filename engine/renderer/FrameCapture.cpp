@@ -10,4 +10,9 @@ Image* captureFrame() {
     return frame ? frame->newImage(true) : nullptr;
 }
 
+bool captureFrame(Image* into) {
+    FrameBuffer* frame = Renderer::current()->getBaseFrameBuffer();
+    return frame && frame->readInto(into, true);
+}
+
 }  // namespace engine

@@ -8,4 +8,10 @@ class Image;
 // when no frame has been drawn.
 Image* captureFrame();
 
+// The same pixels read into `into`, whose storage is kept when it already holds an RGBA
+// picture of the frame's size and premultiplication (a capture loop allocates once) and
+// replaced otherwise. False, `into` left as it was, when no frame has been drawn or the read
+// fails.
+bool captureFrame(Image* into);
+
 }  // namespace engine

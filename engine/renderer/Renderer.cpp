@@ -153,33 +153,48 @@ void Renderer::queueTriangles(const TrianglesCommand& command, bool quads) {
         return;
     }
     RenderQueue& queue = currentQueue();
-    QueuedTriangles queued;
-    queued.texture = command.texture;
-    queued.programState = command.programState;
-    queued.blend = command.blendFunc;
-    queued.firstVertex = static_cast<uint32_t>(queue.vertices.size());
-    queued.vertexCount = static_cast<uint32_t>(command.vertexCount);
-    queued.firstIndex = static_cast<uint32_t>(queue.indices.size());
-    queued.indexCount = static_cast<uint32_t>(command.indexCount);
-    queued.skipBatching = command.skipBatching;
-    const Mat4& mv = command.modelView;
-    for (size_t i = 0; i < command.vertexCount; ++i) {
-        V3F_C4B_T2F vertex = command.vertices[i];
-        vertex.vertices = mv.transformPoint(vertex.vertices);
-        queue.vertices.push_back(vertex);
+    const auto firstVertex = static_cast<uint32_t>(queue.vertices.size());
+    const auto firstIndex = static_cast<uint32_t>(queue.indices.size());
+    // Written through pointers after one resize each: a stroke queues thousands of small
+    // commands, and per-element growth checks cost more than the copies themselves.
+    queue.vertices.resize(firstVertex + command.vertexCount);
+    V3F_C4B_T2F* vertex = queue.vertices.data() + firstVertex;
+    const float* m = command.modelView.m;
+    for (size_t i = 0; i < command.vertexCount; ++i, ++vertex) {
+        *vertex = command.vertices[i];
+        const Vec3 p = vertex->vertices;  // the same sums as Mat4::transformPoint
+        vertex->vertices = Vec3(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                                m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
     }
+    const size_t indexCount = quads ? command.vertexCount / 4 * 6 : command.indexCount;
+    queue.indices.resize(firstIndex + indexCount);
+    uint16_t* index = queue.indices.data() + firstIndex;
     if (quads) {
-        static const uint16_t quadIndices[6] = {0, 1, 2, 3, 2, 1};
-        for (size_t q = 0; q < command.vertexCount / 4; ++q)
-            for (uint16_t index : quadIndices) queue.indices.push_back(static_cast<uint16_t>(q * 4 + index));
+        for (size_t q = 0; q < command.vertexCount / 4; ++q, index += 6) {
+            const auto corner = static_cast<uint16_t>(q * 4);
+            index[0] = corner;
+            index[1] = static_cast<uint16_t>(corner + 1);
+            index[2] = static_cast<uint16_t>(corner + 2);
+            index[3] = static_cast<uint16_t>(corner + 3);
+            index[4] = static_cast<uint16_t>(corner + 2);
+            index[5] = static_cast<uint16_t>(corner + 1);
+        }
     } else {
-        for (size_t i = 0; i < command.indexCount; ++i) {
-            const uint16_t index = command.indices[i];
-            queue.indices.push_back(index < command.vertexCount ? index : 0);  // no reads past the vertices
+        for (size_t i = 0; i < indexCount; ++i) {
+            const uint16_t given = command.indices[i];
+            index[i] = given < command.vertexCount ? given : 0;  // no reads past the vertices
         }
     }
     queue.commands.push_back({CommandType::TRIANGLES, command.globalZOrder, static_cast<uint32_t>(queue.triangles.size())});
-    queue.triangles.push_back(std::move(queued));
+    QueuedTriangles& queued = queue.triangles.emplace_back();
+    queued.texture = command.texture;
+    queued.programState = command.programState;
+    queued.blend = command.blendFunc;
+    queued.firstVertex = firstVertex;
+    queued.vertexCount = static_cast<uint32_t>(command.vertexCount);
+    queued.firstIndex = firstIndex;
+    queued.indexCount = static_cast<uint32_t>(indexCount);
+    queued.skipBatching = command.skipBatching;
 }
 
 void Renderer::addCommand(const CustomCommand& command) {
@@ -325,8 +340,10 @@ void Renderer::appendToBatch(const RenderQueue& queue, size_t index) {
     const uint32_t firstIndex = static_cast<uint32_t>(batch.indices.size());
     batch.vertices.insert(batch.vertices.end(), queue.vertices.begin() + triangles.firstVertex,
                           queue.vertices.begin() + triangles.firstVertex + triangles.vertexCount);
-    for (uint32_t i = 0; i < triangles.indexCount; ++i)
-        batch.indices.push_back(static_cast<uint16_t>(base + queue.indices[triangles.firstIndex + i]));
+    batch.indices.resize(firstIndex + triangles.indexCount);
+    uint16_t* to = batch.indices.data() + firstIndex;
+    const uint16_t* from = queue.indices.data() + triangles.firstIndex;
+    for (uint32_t i = 0; i < triangles.indexCount; ++i) to[i] = static_cast<uint16_t>(base + from[i]);
     if (!batch.segments.empty()) {
         Batch::Segment& last = batch.segments.back();
         const QueuedTriangles& m = *last.material;

@@ -24,7 +24,7 @@ void checkModel(const ChapterModel& model) {
     const ChapterModel::ChapterList& list = model.getChapterList();
     for (size_t i = 0; i < list.size(); ++i) {
         for (const auto& node : list[i]->nodeList) {
-            if (node->star < 0 || node->star > 3 || node->score < 0) std::abort();
+            if (node.star < 0 || node.star > 3 || node.score < 0) std::abort();
         }
         // The open chapters form a leading run.
         if (i > 0 && list[i]->isOpen && !list[i - 1]->isOpen) std::abort();
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkModel(model);
     const engine::JsonNode reply = root.item("data");
     for (const auto& chapter : model.getChapterList()) {
-        const std::string stage = chapter->nodeList.empty() ? std::string("0") : chapter->nodeList.back()->id;
+        const std::string stage = chapter->nodeList.empty() ? std::string("0") : chapter->nodeList.back().id;
         model.setPlayStage(chapter->id, stage);
         model.onStagePlayClear(0, &reply);
         model.onStageProClear(0, &reply);

@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <strings.h>
 #include <climits>
-#include <string_view>
 #include <cstdint>
 #include <vector>
 
@@ -25,59 +23,6 @@ long long leadingInteger(const std::string& text) {
     }
     return negative ? -value : value;
 }
-
-// The members of a save object by exact name, the first of a repeated name kept: one pass
-// into an open-addressed table, so that a save of many stages is not searched member by
-// member for each of them. Names stay valid while the save's tree lives.
-class SavedById {
-public:
-    explicit SavedById(const engine::JsonNode& object) {
-        if (!object.isObject()) return;
-        size_t size = 16;
-        while (size < object.size() * 2) size *= 2;
-        _slots.assign(size, -1);
-        _members.reserve(object.size());
-        for (const engine::JsonNode member : object) {
-            const std::string_view name = member.name();
-            const uint32_t h = hash(name);
-            size_t slot = h & (size - 1);
-            while (_slots[slot] >= 0) {
-                const Member& taken = _members[static_cast<size_t>(_slots[slot])];
-                if (taken.hash == h && taken.name == name) break;
-                slot = (slot + 1) & (size - 1);
-            }
-            if (_slots[slot] >= 0) continue;  // a repeated name: the first stays
-            _slots[slot] = static_cast<int>(_members.size());
-            _members.push_back({name, h, member});
-        }
-    }
-    bool empty() const { return _members.empty(); }
-    // The member named id, or an absent node.
-    engine::JsonNode find(std::string_view id) const {
-        if (_slots.empty()) return engine::JsonNode();
-        const size_t mask = _slots.size() - 1;
-        const uint32_t h = hash(id);
-        for (size_t slot = h & mask; _slots[slot] >= 0; slot = (slot + 1) & mask) {
-            const Member& member = _members[static_cast<size_t>(_slots[slot])];
-            if (member.hash == h && member.name == id) return member.node;
-        }
-        return engine::JsonNode();
-    }
-
-private:
-    struct Member {
-        std::string_view name;
-        uint32_t hash;
-        engine::JsonNode node;
-    };
-    static uint32_t hash(std::string_view text) {
-        uint32_t h = 2166136261u;  // FNV-1a
-        for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        return h;
-    }
-    std::vector<int> _slots;
-    std::vector<Member> _members;
-};
 
 // What the tables alone decide: the chapters in list order (integer id, then text), each with
 // its condition ids and its stage rows. Rebuilt when either table was reloaded.
@@ -113,26 +58,16 @@ const std::vector<ChapterShape>& chapterShapes() {
 }
 
 // A saved stage's "score" and "star" (names without regard to ASCII case, the first of each
-// kept, 0 when missing), in one pass over its members.
+// kept, 0 when missing).
 void readSavedStage(const engine::JsonNode& saved, ChapterNodeData& node) {
-    bool haveScore = false;
-    bool haveStar = false;
-    for (const engine::JsonNode member : saved) {
-        const char* name = member.name();
-        if (!haveScore && strcasecmp(name, "score") == 0) {
-            node.score = std::max(0, member.asInt(0));
-            haveScore = true;
-        } else if (!haveStar && strcasecmp(name, "star") == 0) {
-            node.star = std::clamp(member.asInt(0), 0, 3);
-            haveStar = true;
-        }
-    }
+    node.score = std::max(0, saved.getInt("score", 0));
+    node.star = std::clamp(saved.getInt("star", 0), 0, 3);
 }
 
 }  // namespace
 
 bool ChapterData::isFinished() const {
-    return std::all_of(nodeList.begin(), nodeList.end(), [](const auto& node) { return node->star > 0; });
+    return std::all_of(nodeList.begin(), nodeList.end(), [](const ChapterNodeData& node) { return node.star > 0; });
 }
 
 ChapterModel::~ChapterModel() = default;
@@ -140,8 +75,10 @@ ChapterModel::~ChapterModel() = default;
 void ChapterModel::initChapterInfo(const engine::JsonNode& save) {
     clearData();
     lastOpenChapterId.clear();
-    const SavedById savedChapters(save.item("chapter"));
-    const SavedById savedStages(save.item("stage"));
+    // Large objects answer item() through a table of their names, so a save of many stages is
+    // not searched member by member for each of them.
+    const engine::JsonNode savedChapters = save.item("chapter");
+    const engine::JsonNode savedStages = save.item("stage");
     const std::vector<ChapterShape>& shapes = chapterShapes();
     _chapterList.reserve(shapes.size());
     for (const ChapterShape& shape : shapes) {
@@ -149,16 +86,15 @@ void ChapterModel::initChapterInfo(const engine::JsonNode& save) {
         chapter->id = shape.row->Key;
         chapter->config = shape.row;
         chapter->conditionIds = shape.conditionIds;
-        for (const engine::JsonNode status : savedChapters.find(shape.row->Key).item("con_status")) {
+        for (const engine::JsonNode status : savedChapters.item(shape.row->Key).item("con_status")) {
             chapter->conditionStatus.emplace(status.name(), std::max(0, status.asInt()));
         }
         chapter->nodeList.reserve(shape.stages.size());
         for (const ChapterNode* stageRow : shape.stages) {
-            auto node = std::make_unique<ChapterNodeData>();
-            node->id = stageRow->Key;
-            node->config = stageRow;
-            if (!savedStages.empty()) readSavedStage(savedStages.find(stageRow->Key), *node);
-            chapter->nodeList.push_back(std::move(node));
+            ChapterNodeData& node = chapter->nodeList.emplace_back();
+            node.id = stageRow->Key;
+            node.config = stageRow;
+            if (savedStages.size() > 0) readSavedStage(savedStages.item(stageRow->Key), node);
         }
         _chapterList.push_back(std::move(chapter));
     }
@@ -176,8 +112,8 @@ ChapterData* ChapterModel::getChapterData(const std::string& chapterId) const {
 
 ChapterNodeData* ChapterModel::getChapterNodeData(const ChapterData* chapter, const std::string& stageId) const {
     if (!chapter) return nullptr;
-    for (const auto& node : chapter->nodeList) {
-        if (node->id == stageId) return node.get();
+    for (const ChapterNodeData& node : chapter->nodeList) {
+        if (node.id == stageId) return const_cast<ChapterNodeData*>(&node);
     }
     return nullptr;
 }
@@ -220,16 +156,16 @@ bool ChapterModel::isPassChapter(const std::string& chapterId) const {
 
 bool ChapterModel::isPassChapterFirstNode(const std::string& chapterId) const {
     const ChapterData* chapter = getChapterData(chapterId);
-    return chapter && chapter->isOpen && !chapter->nodeList.empty() && chapter->nodeList.front()->star > 0;
+    return chapter && chapter->isOpen && !chapter->nodeList.empty() && chapter->nodeList.front().star > 0;
 }
 
 bool ChapterModel::checkNodeOpen(const ChapterData* chapter, const std::string& stageId) const {
     if (!chapter || !chapter->isOpen) return false;
     bool previousPassed = true;
-    for (const auto& node : chapter->nodeList) {
-        const bool open = node->star > 0 || previousPassed;
-        if (node->id == stageId) return open;
-        previousPassed = node->star != 0;
+    for (const ChapterNodeData& node : chapter->nodeList) {
+        const bool open = node.star > 0 || previousPassed;
+        if (node.id == stageId) return open;
+        previousPassed = node.star != 0;
     }
     return false;
 }
@@ -251,9 +187,9 @@ std::string ChapterModel::getMaxOpenNode() const {
     const ChapterData* chapter = getMaxOpenChapter();
     if (!chapter) return std::string();
     std::string last;
-    for (const auto& node : chapter->nodeList) {
-        last = node->id;
-        if (node->star <= 0) break;
+    for (const ChapterNodeData& node : chapter->nodeList) {
+        last = node.id;
+        if (node.star <= 0) break;
     }
     return last;
 }
@@ -261,7 +197,7 @@ std::string ChapterModel::getMaxOpenNode() const {
 int ChapterModel::getChapterProgress(const ChapterData* chapter) const {
     if (!chapter || chapter->nodeList.empty()) return 0;
     const auto passed = std::count_if(chapter->nodeList.begin(), chapter->nodeList.end(),
-                                      [](const auto& node) { return node->star > 0; });
+                                      [](const ChapterNodeData& node) { return node.star > 0; });
     return static_cast<int>(passed * 100 / static_cast<long>(chapter->nodeList.size()));
 }
 

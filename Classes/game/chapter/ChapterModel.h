@@ -70,12 +70,12 @@ struct ChapterData {
     std::string id;  // the Chapter "Key"; first member
     bool isOpen = false;
     std::map<std::string, int32_t> conditionStatus;  // condition id -> progress saved by the server
-    std::vector<std::unique_ptr<ChapterNodeData>> nodeList;
+    std::vector<ChapterNodeData> nodeList;  // filled once per build, so record pointers hold
     const Chapter* config = nullptr;  // the table row (not owned)
     std::vector<std::string> conditionIds;  // "conId" split on ";"; none for "0"
 
     // The last stage; null without stages.
-    const ChapterNodeData* lastNode() const { return nodeList.empty() ? nullptr : nodeList.back().get(); }
+    const ChapterNodeData* lastNode() const { return nodeList.empty() ? nullptr : &nodeList.back(); }
     // Every stage has stars (true without stages).
     bool isFinished() const;
 };

@@ -139,7 +139,7 @@ void ChapterScene::initView() {
             item->setVisible(false);
             continue;
         }
-        const ChapterNodeData& stage = *chapter->nodeList[i];
+        const ChapterNodeData& stage = chapter->nodeList[i];
         item->setVisible(true);
         showItem(item, stage, chapters().checkNodeOpen(chapter, stage.id));
     }

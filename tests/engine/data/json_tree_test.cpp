@@ -67,6 +67,42 @@ TEST(JsonTreeTest, LargeObjectsKeepTheFirstMatchWithoutCase) {
     EXPECT_FALSE(other->root().hasItem("sbbe"));
 }
 
+// A save's ids share length and first and last letters (stage ids "100101" to "110010"),
+// names run past eight bytes, and bytes of 0x80 and above are no letters: each lookup of a
+// large object still finds the first member equal without regard to ASCII case, or none.
+TEST(JsonTreeTest, LargeObjectLookupsHoldForLookalikeLongAndNonAsciiNames) {
+    std::string text = "{";
+    for (int chapter = 1; chapter <= 100; ++chapter) {
+        for (int stage = 1; stage <= 10; ++stage) {
+            const int id = 100000 + chapter * 100 + stage;
+            text += "\"" + std::to_string(id) + "\":" + std::to_string(id) + ",";
+        }
+    }
+    text += "\"chapter_progress_Alpha\":1,\"CHAPTER_PROGRESS_alpha\":2,\"chapter_progress_beta\":3,"
+            "\"\xC3\x81\":4,\"\xC3\xA1\":5,\"\xC3\x81x\":6,\"Zz\":7,\"@[\":8,\"`{\":9,\"abc\":10}";
+    auto tree = mustParse(text);
+    JsonNode root = tree->root();
+    ASSERT_EQ(root.size(), 1010u);
+    for (int chapter = 1; chapter <= 100; ++chapter) {
+        for (int stage = 1; stage <= 10; ++stage) {
+            const int id = 100000 + chapter * 100 + stage;
+            ASSERT_EQ(root.getInt(std::to_string(id), -1), id);
+        }
+    }
+    const struct {
+        const char* name;
+        int value;  // -1: absent
+    } cases[] = {
+        {"CHAPTER_PROGRESS_ALPHA", 1}, {"chapter_progress_alpha", 1}, {"Chapter_Progress_Beta", 3},
+        {"chapter_progress_gamma", -1}, {"chapter_progress_alph", -1}, {"chapter_pr0gress_beta", -1},
+        {"aBC", 10}, {"axc", -1}, {"abd", -1}, {"\xC3\x81", 4}, {"\xC3\xA1", 5},
+        {"\xC3\x81X", 6}, {"\xC3\xA1x", -1}, {"zZ", 7}, {"@[", 8}, {"`{", 9}, {"`[", -1},
+        {"100100", -1}, {"110011", -1}, {"100111", -1}, {"10010", -1}, {"1001011", -1}, {"", -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(root.getInt(c.name, -1), c.value) << c.name;
+    EXPECT_STREQ(root.item("chapter_PROGRESS_alpha").name(), "chapter_progress_Alpha");
+}
+
 TEST(JsonTreeTest, ChildrenKeepDocumentOrderWithNamesAndIndexes) {
     auto tree = mustParse(R"({"z":{"b":1,"a":2},"list":[10,"x",null,true,false,{"k":[]}],"e":{}})");
     JsonNode root = tree->root();

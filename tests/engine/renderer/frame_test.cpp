@@ -1,5 +1,6 @@
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/renderer/FrameBuffer.h"
 #include "engine/renderer/GLState.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/RenderTexture.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,40 @@ TEST_F(FrameTest, FrameSizeCaptureAgainstDesignSizeCapture) {
     EXPECT_EQ(design->getWidth(), 720);
     EXPECT_TRUE(pixelNear(*design, 365, 1279, kGreen));
     EXPECT_TRUE(pixelNear(*design, 355, 1279, kBlack));
+}
+
+// A capture loop keeps one image: its pixels are reused while the frame keeps its size, and
+// it takes the new size when the frame changes.
+TEST_F(FrameTest, ACaptureIntoAKeptImageReadsEachFrameAndFollowsTheFrameSize) {
+    setFrame(72, 128, 72, 128);
+    Scene* scene = runScene();
+    scene->addChild(block(kRed, 0, 0, 10));
+    Sprite* cover = block(kGreen, 0, 0, 10);
+    cover->setVisible(false);
+    scene->addChild(cover);
+    director()->step(1.0 / 60, true);
+    RefPtr<Image> kept = RefPtr<Image>::adopt(new Image());
+    ASSERT_TRUE(renderer()->getBaseFrameBuffer()->readInto(kept.get(), true));
+    ASSERT_EQ(kept->getWidth(), 72);
+    EXPECT_TRUE(pixelNear(*kept, 5, 127 - 5, kRed));
+    const unsigned char* storage = kept->getData();
+
+    cover->setVisible(true);
+    director()->step(1.0 / 60, true);
+    ASSERT_TRUE(renderer()->getBaseFrameBuffer()->readInto(kept.get(), true));
+    EXPECT_EQ(kept->getData(), storage);
+    EXPECT_TRUE(pixelNear(*kept, 5, 127 - 5, kGreen));
+    RefPtr<Image> fresh = captureFrame();
+    ASSERT_EQ(fresh->getDataLen(), kept->getDataLen());
+    EXPECT_EQ(std::memcmp(fresh->getData(), kept->getData(), kept->getDataLen()), 0);
+
+    setFrame(108, 216, 72, 128);
+    director()->step(1.0 / 60, true);
+    ASSERT_TRUE(renderer()->getBaseFrameBuffer()->readInto(kept.get(), true));
+    EXPECT_EQ(kept->getWidth(), 108);
+    EXPECT_EQ(kept->getHeight(), 216);
+    EXPECT_TRUE(pixelNear(*kept, 5, 215 - 5, kGreen));
+    EXPECT_FALSE(renderer()->getBaseFrameBuffer()->readInto(nullptr, true));
 }
 
 TEST_F(FrameTest, SetViewportRestoresTheViewsViewport) {

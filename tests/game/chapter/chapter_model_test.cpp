@@ -57,10 +57,10 @@ TEST_F(ChapterModelTest, ChaptersAreInIntegerOrderWithTheirStagesInPlayOrder) {
     const ChapterData* nine = model().getChapterData("9");
     ASSERT_NE(nine, nullptr);
     ASSERT_EQ(nine->nodeList.size(), 2u);
-    EXPECT_EQ(nine->nodeList[0]->id, "901");
-    EXPECT_EQ(nine->nodeList[0]->score, 40);
-    EXPECT_EQ(nine->nodeList[1]->star, 3) << "saved stars are held to 3";
-    EXPECT_EQ(nine->nodeList[1]->score, 0) << "a negative score reads 0";
+    EXPECT_EQ(nine->nodeList[0].id, "901");
+    EXPECT_EQ(nine->nodeList[0].score, 40);
+    EXPECT_EQ(nine->nodeList[1].star, 3) << "saved stars are held to 3";
+    EXPECT_EQ(nine->nodeList[1].score, 0) << "a negative score reads 0";
     EXPECT_EQ(model().getChapterData("10")->nodeList.size(), 1u) << "a \"next\" cycle ends the walk";
 }
 
