@@ -1,6 +1,9 @@
 // The main job in the painting scene: from the stage pop-up the host enters the picture stage,
 // shows the whole hand, a tap on a nail opens the single-finger page with the enlarged nail in
-// the middle, and its back button brings the whole hand back; the screenshots are read back.
+// the middle; there the job fills the nail with the starter polish, lays the starter pattern
+// on it in its default colour and drags the slider, adds the starter sticker, drags and turns
+// it, opens and closes the copy dialog, and the back button brings the whole hand back. The
+// screenshots are read back against the sample pack's own pictures.
 #include "support/TempDir.h"
 
 #include "engine/base/RefPtr.h"
@@ -19,11 +22,25 @@ struct Rgb {
     int r, g, b;
 };
 
+std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << c.r << " " << c.g << " " << c.b; }
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+bool near(const Rgb& a, const Rgb& b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// A pixel of a picture of the sample pack, in its own top-down pixel rows.
+Rgb packPixel(const std::string& file, int x, int y) {
+    engine::RefPtr<engine::Image> image = engine::RefPtr<engine::Image>::adopt(new engine::Image());
+    if (!image->initWithImageFile(std::string(SALON_SOURCE_DIR) + "/Resources/" + file, false)) return {-1, -1, -1};
+    const unsigned char* p = image->getData() + (static_cast<size_t>(y) * image->getWidth() + x) * 4;
+    return {p[0], p[1], p[2]};
 }
 
 class HostNailSceneTest : public ::testing::Test {
@@ -43,17 +60,28 @@ protected:
     }
     static std::string log() { return readFile(_dir->file("host.log")); }
     // The shot's pixel at a point in design units (origin bottom-left, as the game places).
-    static bool pixel(const std::string& shot, float x, float y, Rgb& out) {
+    static Rgb pixel(const std::string& shot, float x, float y) {
         engine::RefPtr<engine::Image> image = engine::RefPtr<engine::Image>::adopt(new engine::Image());
-        if (!image->initWithImageFile(_dir->file("screenshots/" + shot + ".png"), false)) return false;
+        if (!image->initWithImageFile(_dir->file("screenshots/" + shot + ".png"), false)) {
+            ADD_FAILURE() << "no screenshot " << shot;
+            return {-1, -1, -1};
+        }
         const int px = static_cast<int>(x * image->getWidth() / 720.0f);
         const int py = image->getHeight() - 1 - static_cast<int>(y * image->getHeight() / 1280.0f);
         const unsigned char* p = image->getData() + (static_cast<size_t>(py) * image->getWidth() + px) * 4;
-        out = {p[0], p[1], p[2]};
-        return true;
+        return {p[0], p[1], p[2]};
     }
-    static bool near(const Rgb& a, const Rgb& b, int tolerance) {
-        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    // How often a column of the shot (y from y0 to y1, every 2 points) changes between pixels
+    // near the colour and pixels away from it: a pattern's stripe edges.
+    static int edges(const std::string& shot, float x, float y0, float y1, const Rgb& colour) {
+        int changes = 0;
+        bool last = near(pixel(shot, x, y0), colour, 12);
+        for (float y = y0 + 2; y <= y1; y += 2) {
+            const bool now = near(pixel(shot, x, y), colour, 12);
+            changes += now != last;
+            last = now;
+        }
+        return changes;
     }
 
     static salon_test::TempDir* _dir;
@@ -63,27 +91,56 @@ protected:
 salon_test::TempDir* HostNailSceneTest::_dir = nullptr;
 int HostNailSceneTest::_exit = -1;
 
-// The bare nail of the sample pack (scripts/make_nail_art.py) and the hand's skin.
+// The bare nail of the sample pack (scripts/make_nail_art.py), the hand's skin, and the white
+// of the default pattern colour "666".
 constexpr Rgb kBareNail{250, 228, 226};
 constexpr Rgb kSkin{244, 206, 178};
+constexpr Rgb kPatternWhite{255, 255, 255};
 
-TEST_F(HostNailSceneTest, TheStagePopUpLeadsToTheWholeHandANailTapToTheSingleFingerPageAndBack) {
+TEST_F(HostNailSceneTest, ThePaintingSceneStepsDecorateTheEnlargedNailAndGoBackToTheWholeHand) {
     ASSERT_EQ(_exit, 0) << log();
     EXPECT_NE(log().find("scene: nail"), std::string::npos) << log();
-    Rgb at{};
     // The whole hand: the middle finger's nail, over the skin (the highlight aside).
-    ASSERT_TRUE(pixel("nail_scene", 380, 830, at));
-    EXPECT_TRUE(near(at, kBareNail, 12)) << at.r << " " << at.g << " " << at.b;
-    ASSERT_TRUE(pixel("nail_scene", 366, 700, at));
-    EXPECT_TRUE(near(at, kSkin, 12)) << at.r << " " << at.g << " " << at.b;
+    EXPECT_TRUE(near(pixel("nail_scene", 380, 830), kBareNail, 12)) << pixel("nail_scene", 380, 830);
+    EXPECT_TRUE(near(pixel("nail_scene", 366, 700), kSkin, 12)) << pixel("nail_scene", 366, 700);
     // The single-finger page: the enlarged nail in the middle, no hand around it.
-    ASSERT_TRUE(pixel("nail_single_finger", 380, 820, at));
-    EXPECT_TRUE(near(at, kBareNail, 16)) << at.r << " " << at.g << " " << at.b;
-    ASSERT_TRUE(pixel("nail_single_finger", 200, 820, at));
-    EXPECT_FALSE(near(at, kSkin, 12)) << "the whole hand is hidden";
-    // Its back button: the whole hand again.
-    ASSERT_TRUE(pixel("nail_whole_hand", 366, 700, at));
-    EXPECT_TRUE(near(at, kSkin, 12)) << at.r << " " << at.g << " " << at.b;
+    EXPECT_TRUE(near(pixel("nail_single_finger", 380, 820), kBareNail, 16)) << pixel("nail_single_finger", 380, 820);
+    EXPECT_FALSE(near(pixel("nail_single_finger", 200, 820), kSkin, 12)) << "the whole hand is hidden";
+
+    // The polish cell: the nail's centre takes the starter polish's plain colour.
+    const Rgb polish = packPixel("game/nail/polish/20101001.png", 8, 8);
+    EXPECT_TRUE(near(pixel("nail_polish", 360, 820), polish, 8)) << pixel("nail_polish", 360, 820) << " for " << polish;
+
+    // The pattern in the default white over the polish, its stripes made larger by the slider's
+    // knob dragged up, which stays where it was dragged; the colour strip shows the owned polish.
+    const int chosen = edges("nail_pattern_chosen", 360, 762, 878, kPatternWhite);
+    const int dragged = edges("nail_pattern", 360, 762, 878, kPatternWhite);
+    EXPECT_GE(chosen, 4) << "white stripes over the polish";
+    EXPECT_LT(dragged, chosen) << "the knob dragged up makes the pattern larger: fewer stripes";
+    EXPECT_TRUE(near(pixel("nail_pattern", 360, 820), polish, 8) || near(pixel("nail_pattern", 360, 820), kPatternWhite, 8))
+        << pixel("nail_pattern", 360, 820);
+    EXPECT_TRUE(near(pixel("nail_pattern", 570, 620), kPatternWhite, 8)) << "the knob, dragged up";
+    EXPECT_TRUE(near(pixel("nail_pattern", 28, 310), polish, 8)) << "the colour strip's cell";
+
+    // The sticker: on the nail's centre, then 30 points lower, then turned about its centre with
+    // the box's turn button, which moved from the box's top right to its top left.
+    const Rgb sticker = packPixel("game/nail/sticker/20301001.png", 20, 20);
+    EXPECT_TRUE(near(pixel("nail_sticker", 360, 820), sticker, 8)) << pixel("nail_sticker", 360, 820);
+    EXPECT_TRUE(near(pixel("nail_sticker_moved", 360, 790), sticker, 8)) << pixel("nail_sticker_moved", 360, 790);
+    EXPECT_FALSE(near(pixel("nail_sticker_moved", 360, 820), sticker, 8)) << "the sticker left the centre";
+    EXPECT_TRUE(near(pixel("nail_sticker_turned", 360, 790), sticker, 8)) << pixel("nail_sticker_turned", 360, 790);
+    const Rgb turnButton = pixel("nail_sticker_turned", 300, 850);
+    EXPECT_FALSE(near(turnButton, pixel("nail_sticker_moved", 300, 850), 20)) << "the turn button arrived";
+    EXPECT_TRUE(near(pixel("nail_sticker_turned", 420, 850), kSkin, 12)) << "and left the top right";
+
+    // The copy dialog's panel over the page, gone after its close button.
+    const Rgb panel = pixel("nail_copy", 200, 500);
+    EXPECT_FALSE(near(panel, pixel("nail_sticker_turned", 200, 500), 20)) << panel;
+    EXPECT_TRUE(near(pixel("nail_copy_closed", 200, 500), pixel("nail_sticker_turned", 200, 500), 4));
+    EXPECT_TRUE(near(pixel("nail_copy_closed", 360, 790), sticker, 8)) << "the design is kept";
+
+    // The back button: the whole hand again.
+    EXPECT_TRUE(near(pixel("nail_whole_hand", 366, 700), kSkin, 12)) << pixel("nail_whole_hand", 366, 700);
 }
 
 }  // namespace

@@ -49,10 +49,19 @@ bool exists(const std::string& path) {
 class HostSignInTest : public ::testing::Test {
 protected:
     int runMainJob(const std::string& serverArgs) {
+        return runScript(std::string(SALON_SOURCE_DIR) + "/host/main_job.txt", serverArgs);
+    }
+    // Only the sign-in into the home scene: the main job's later screens are shot once per test.
+    int runLoginOnly(const std::string& serverArgs) {
+        const std::string script = _dir.file("login_only.txt");
+        std::ofstream(script) << "# the update scene, the sign-in and the home scene\nend 4.0\n";
+        return runScript(script, serverArgs);
+    }
+    int runScript(const std::string& script, const std::string& serverArgs) {
         const std::string command = std::string(SALON_HOST_TOOL) + " --resources " + SALON_SOURCE_DIR +
                                     "/Resources --out " + _dir.path() + " --writable " + _dir.path() +
-                                    "/writable --script " + SALON_SOURCE_DIR + "/host/main_job.txt " + serverArgs +
-                                    " > " + _dir.file("host.log") + " 2>&1";
+                                    "/writable --script " + script + " " + serverArgs + " > " + _dir.file("host.log") +
+                                    " 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -89,7 +98,7 @@ TEST_F(HostSignInTest, TheMainJobSignsInAgainstAServerElsewhereInOrder) {
 
     // Again on the same writable folder: the stored "loginName" and password log in.
     const size_t before = urls.size();
-    ASSERT_EQ(runMainJob("--server-url " + server.url()), 0) << log();
+    ASSERT_EQ(runLoginOnly("--server-url " + server.url()), 0) << log();
     EXPECT_NE(log().find("scene: home"), std::string::npos) << log();
     urls = recordedCommands(control);
     ASSERT_GE(urls.size(), before + 4);

@@ -21,6 +21,7 @@
 #include "game/nail/NailBlueprint.h"
 #include "game/nail/NailSceneModel.h"
 #include "game/nail/NailSceneNodes.h"
+#include "game/nail/PropertyContrller.h"
 #include "game/nail/RecommendationDialog.h"
 #include "game/nail/SingleFingerFinger.h"
 #include "game/nail/SingleFingerBottomMenu.h"
@@ -84,6 +85,7 @@ NailMainScene::~NailMainScene() {
     // sprites), then the parts in the reverse order of their making.
     _objManager.reset();
     _model.reset();
+    _propertyContrller.reset();
     _copyDrawNail.reset();
     _controllerBar.reset();
     _blueprint.reset();
@@ -291,6 +293,7 @@ void NailMainScene::onEnter() {
     if (_blueprint) _blueprint->onEnter();
     if (_controllerBar) _controllerBar->onEnter();
     if (_copyDrawNail) _copyDrawNail->onEnter();
+    if (_propertyContrller) _propertyContrller->onEnter();
     restoreCompetitionData();
     scheduleOnce([this](float) { guideStart(); }, 0, "GUIDE");
 }
@@ -302,6 +305,12 @@ void NailMainScene::restoreCompetitionData() {
     if (!contest || !contest->isEnrolled) return;
     const morvaxen_Nail::ChapterSaveObj design = _model->getLastCompetitionSaveObj();
     _model->refreshDataByChapterSaveObj(design);
+}
+
+void NailMainScene::setPropertyContrller(std::unique_ptr<PropertyContrller> controller) {
+    if (_propertyContrller && isRunning()) _propertyContrller->onExit();
+    _propertyContrller = std::move(controller);
+    if (_propertyContrller && isRunning()) _propertyContrller->onEnter();
 }
 
 void NailMainScene::onEnterTransitionDidFinish() {
@@ -322,6 +331,7 @@ void NailMainScene::onExit() {
     if (_blueprint) _blueprint->onExit();
     if (_controllerBar) _controllerBar->onExit();
     if (_copyDrawNail) _copyDrawNail->onExit();
+    if (_propertyContrller) _propertyContrller->onExit();
     morvaxen::Singleton<GuideModel>::getInstance()->removeView(kGuideName);
 }
 

@@ -55,6 +55,7 @@ class CompetitionData;
 class CopyDrawNail;
 class NaiControllerlBar;
 class NailBlueprint;
+class PropertyContrller;
 class RecommendationDialog;
 class ShieldLayer;
 class SingleFingerBottomMenu;
@@ -135,6 +136,10 @@ public:
     NailBlueprint* getNailBlueprint() const { return _blueprint.get(); }
     NaiControllerlBar* getControllerBar() const { return _controllerBar.get(); }
     CopyDrawNail* getCopyDrawNail() const { return _copyDrawNail.get(); }
+    // The theme panel's mover between the two views: the scene makes none, so the panels stay
+    // where it puts them; one handed over is owned, and forwarded onEnter and onExit.
+    PropertyContrller* getPropertyContrller() const { return _propertyContrller.get(); }
+    void setPropertyContrller(std::unique_ptr<PropertyContrller> controller);
     RecommendationDialog* getRecommendationDialog() const { return _recommendationDialog; }
 
     void hideBlueprint();
@@ -268,6 +273,7 @@ private:
     std::unique_ptr<NailBlueprint> _blueprint;
     std::unique_ptr<NaiControllerlBar> _controllerBar;
     std::unique_ptr<CopyDrawNail> _copyDrawNail;
+    std::unique_ptr<PropertyContrller> _propertyContrller;  // stays empty in the game
     std::shared_ptr<morvaxen_Nail::NailSceneModel> _model;
     std::shared_ptr<ObjManager<ZQSprite>> _objManager;
     std::vector<engine::EventListenerCustom*> _listeners;

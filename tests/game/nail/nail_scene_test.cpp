@@ -10,6 +10,7 @@
 #include "game/nail/AllHandHand.h"
 #include "game/nail/AllHandTopMenu.h"
 #include "game/nail/NailSceneNodes.h"
+#include "game/nail/PropertyContrller.h"
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -172,6 +173,38 @@ TEST_F(NailSceneTest, EnrolledContestDesignIsRestoredOnceAcrossLeavingAndComingB
     ASSERT_TRUE(sceneManager().backScene());
     step();
     EXPECT_EQ(model().getNailShape(), 3) << "the design being edited stays";
+}
+
+// The scene makes no theme-panel mover; one handed over follows the scene's entering and
+// leaving: it moves its panel with the hand's turns only while the scene is entered.
+TEST_F(NailSceneTest, APropertyContrllerHandedOverMovesItsPanelOnlyWhileTheSceneIsEntered) {
+    const NailEnterData entry = chapterEntry("10103");
+    NailMainScene* scene = enterScene(&entry);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getPropertyContrller(), nullptr);
+    ASSERT_NE(scene->getPropertyLayer(), nullptr);
+    ASSERT_NE(scene->getPropertyLayerInNail(), nullptr);
+    auto controller = std::make_unique<PropertyContrller>(scene);
+    engine::Node* panel = engine::Node::create();
+    scene->getPropertyLayer()->addChild(panel);
+    controller->setPanel(panel);
+    scene->setPropertyContrller(std::move(controller));  // entered: it listens at once
+    int finger = 1;
+    dispatch("RotateHandAfter", &finger);
+    EXPECT_EQ(panel->getParent(), scene->getPropertyLayerInNail());
+    dispatch("RotateHandBack", &finger);
+    EXPECT_EQ(panel->getParent(), scene->getPropertyLayer());
+
+    engine::Scene* other = scene_entry::make(GameNumber::Competition, nullptr);
+    ASSERT_NE(other, nullptr);
+    sceneManager().pushScene(other);
+    step();
+    dispatch("RotateHandAfter", &finger);
+    EXPECT_EQ(panel->getParent(), scene->getPropertyLayer()) << "the scene has left";
+    ASSERT_TRUE(sceneManager().backScene());
+    step();
+    dispatch("RotateHandAfter", &finger);
+    EXPECT_EQ(panel->getParent(), scene->getPropertyLayerInNail()) << "entered again";
 }
 
 TEST_F(NailSceneTest, ContestWithoutEnrolmentOrUnknownToTheModelStartsEmpty) {

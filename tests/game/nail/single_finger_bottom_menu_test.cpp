@@ -5,6 +5,7 @@
 
 #include "game/common/ItemAddressLayer.h"
 #include "game/login/LoginScreen.h"
+#include "game/nail/AllHandHand.h"
 #include "game/nail/NailSceneNodes.h"
 #include "game/nail/SingleFingerBottomMenu.h"
 #include "game/nail/SingleFingerTopMenu.h"
@@ -94,6 +95,42 @@ TEST_F(BottomMenuTest, ATabChangeSlidesTheGoodsBarOutAndBackAtOneThousandPointsA
 
     tapTab(morvaxen_Nail::kMenuPattern);  // selected again: nothing
     EXPECT_EQ(events.events().size(), 1u);
+}
+
+// The main job's way in: a tap on the whole hand's nail opens the page, which re-selects the
+// polish tab and so slides the goods bar out and back; a touch where the first cell comes to
+// rest reaches it only once the slide has ended (0.87 s with the sample layout). The main job
+// tapped at 0.8 s, below the still rising cell, and no goods was applied.
+TEST_F(BottomMenuTest, AGoodsCellIsReachedWhereItRestsOnlyOnceThePagesOpeningSlideHasEnded) {
+    own({"20101001"});
+    const struct {
+        double after;  // seconds from the nail tap to the cell tap
+        bool reached;
+    } cases[] = {{0.8, false}, {0.95, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after);
+        scene = enterStage(kPictureStage);
+        ASSERT_NE(scene, nullptr);
+        menu = scene->getSingleFingerBottomMenu();
+        model = scene->getModel().get();
+        ZQBase* nail = scene->getAllHandHand()->getNail(2);
+        ASSERT_NE(nail, nullptr);
+        tapNode(nail->nodeInstance(), 0);  // the host's touch id
+        step();
+        ASSERT_EQ(model->getCurPage(), morvaxen_Nail::kPageSingleFinger);
+        runFor(c.after - 1.0 / 60);
+
+        ZQSprite* bar = menu->getMenu2();
+        ASSERT_GT(menu->getMenu2Scroller()->getItemCount(), 0);
+        engine::Node* cell = cellNode(menu->getMenu2Scroller(), 0);
+        const std::string id = cellIds(menu->getMenu2Scroller()).front();
+        const engine::Vec2 resting = centreOf(cell) + engine::Vec2(0, bar->getSavedPosition().y - bar->getPositionY());
+        EXPECT_EQ(bar->getNumberOfRunningActions() == 0, c.reached);
+        engine::input::tap(0, resting);
+        step();
+        EXPECT_EQ(model->getNailPolishArr()[2], c.reached ? id : std::string()) << "the cell " << id;
+        runFor(1.0);  // the nail taps' 500 ms debounce
+    }
 }
 
 TEST_F(BottomMenuTest, LimitModeListsTheRequirementOnceAndAnyTabLeavesIt) {
