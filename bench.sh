@@ -21,10 +21,13 @@ for exe in build-bench/bench/bench_*; do
     (cd "$ROOT" && "$exe" --benchmark_repetitions="${BENCH_REPETITIONS:-10}" --benchmark_min_time=0.05 \
         --benchmark_enable_random_interleaving=true) || status=1
 done
-# The main job once, as ./run.sh runs it, with the host's frame times.
+# The main job once, as ./run.sh runs it (fresh folders, the game server in process), with the
+# host's frame times.
 if [ -z "$filter" ]; then
     echo "== main job frame times"
+    rm -rf "$ROOT/build-bench/frame-times"
     build-bench/host/salon_host --resources "$ROOT/Resources" --out "$ROOT/build-bench/frame-times" \
+        --server "$ROOT/build-bench/frame-times/server" \
         --script "$ROOT/host/main_job.txt" --frame-times 2>/dev/null |
         grep -E "^(first frame drawn|frame times|scene switch)" || status=1
 fi

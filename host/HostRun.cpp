@@ -16,6 +16,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/RefPtr.h"
 #include "engine/events/InputInjector.h"
+#include "engine/network/FileDownload.h"
 #include "engine/network/HttpClient.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
@@ -233,12 +234,16 @@ private:
         return true;
     }
 
-    // Waits (wall time) until every HTTP transfer's answer is posted to the main thread.
+    // Waits (wall time) until every HTTP transfer's answer and every download's end is posted
+    // to the main thread.
     static bool awaitTransfers() {
         engine::HttpClient* client = engine::HttpClient::peekInstance();
-        if (!client || client->getUnpostedCount() == 0) return true;
+        auto unposted = [client] {
+            return (client ? client->getUnpostedCount() : 0) + engine::FileDownload::getUnpostedCount();
+        };
+        if (unposted() == 0) return true;
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (client->getUnpostedCount() > 0) {
+        while (unposted() > 0) {
             if (std::chrono::steady_clock::now() >= giveUp) {
                 say("an HTTP transfer went unanswered for 10 s: the run fails");
                 return false;

@@ -9,9 +9,9 @@
 // over the game until the game sends bridge action 14. A PNG screenshot of the frame is
 // written to <out>/screenshots/ whenever the running scene changes (once the new scene has
 // drawn) and at the end ("NN_<scene>.png", "final.png"). No frame is stepped while an HTTP
-// transfer's answer is still to be posted (HttpClient::getUnpostedCount), so each answer
-// lands in the frame after its request whatever the wire's speed; a transfer unanswered
-// after 10 s of wall time fails the run.
+// transfer's answer or a download's end is still to be posted (HttpClient::getUnpostedCount,
+// FileDownload::getUnpostedCount), so each answer lands in the frame after its request
+// whatever the wire's speed; a transfer unanswered after 10 s of wall time fails the run.
 #include <string>
 
 struct HostOptions {

@@ -196,6 +196,10 @@ def shell_layouts():
                     picture="game/ui/update/progress_bg.png", children=[
                         layout_node("SpriteObjectData", "progress_bar", 6, (120, 12), (0, 6), anchor=(0.0, 0.5),
                                     scale=(0.35, 1.0), picture="game/ui/update/progress_bar.png")]),
+        # Shown when a step failed: the step again.
+        layout_node("SpriteObjectData", "button_retry", 8, (32, 16), (360, 160), scale=(6.0, 4.0),
+                    picture="game/ui/common/button_pink.png", children=[
+                        label("text_retry", 9, (16, 8), "fid_update_retry", "Retry", size=(32, 12))]),
     ])
     # "NailFixed.json" is written by make_screen_art.py.
 

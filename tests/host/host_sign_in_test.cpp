@@ -54,14 +54,15 @@ protected:
     // Only the sign-in into the home scene: the main job's later screens are shot once per test.
     int runLoginOnly(const std::string& serverArgs) {
         const std::string script = _dir.file("login_only.txt");
-        std::ofstream(script) << "# the update scene, the sign-in and the home scene\nend 4.0\n";
+        std::ofstream(script) << "# the update scene, the sign-in and the home scene\nuntil scene 8 30\n+0.3 shot "
+                                 "home_again\nend +0.1\n";
         return runScript(script, serverArgs);
     }
     int runScript(const std::string& script, const std::string& serverArgs) {
         const std::string command = std::string(SALON_HOST_TOOL) + " --resources " + SALON_SOURCE_DIR +
                                     "/Resources --out " + _dir.path() + " --writable " + _dir.path() +
-                                    "/writable --script " + script + " " + serverArgs + " > " + _dir.file("host.log") +
-                                    " 2>&1";
+                                    "/writable --script " + script + " " + serverArgs +
+                                    " > " + _dir.file("host.log") + " 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -89,21 +90,24 @@ TEST_F(HostSignInTest, TheMainJobSignsInAgainstAServerElsewhereInOrder) {
 
     httplib::Client control(server.url());
     std::vector<std::string> urls = recordedCommands(control);
-    const std::vector<std::string> chain = {"getaddr", "getatoken", "aregist", "alogin", "initsave", "getsave"};
+    // The update scene's check and offer, the package, then the sign-in of a new device.
+    const std::vector<std::string> chain = {"checkversion", "getupginfo", "1.0.1.zip", "getaddr", "getatoken",
+                                            "aregist",      "alogin",     "initsave",  "getsave"};
     ASSERT_GE(urls.size(), chain.size());
     EXPECT_EQ(std::vector<std::string>(urls.begin(), urls.begin() + chain.size()), chain);
     EXPECT_NE(std::find(urls.begin(), urls.end(), "stageplayclear"), urls.end()) << "the story stage the job reads";
     EXPECT_TRUE(exists(_dir.file("screenshots/story_result.png")));
     EXPECT_TRUE(exists(_dir.file("screenshots/nail_scene.png")));
+    EXPECT_TRUE(exists(_dir.file("writable/update/game/ui/login/login_bg.png"))) << "the package is applied";
 
-    // Again on the same writable folder: the stored "loginName" and password log in.
+    // Again on the same folders, only as far as the home scene: the stored "loginName" and
+    // password log in, and the package applied before is not offered again.
     const size_t before = urls.size();
     ASSERT_EQ(runLoginOnly("--server-url " + server.url()), 0) << log();
     EXPECT_NE(log().find("scene: home"), std::string::npos) << log();
     urls = recordedCommands(control);
-    ASSERT_GE(urls.size(), before + 4);
-    EXPECT_EQ(std::vector<std::string>(urls.begin() + before, urls.begin() + before + 4),
-              (std::vector<std::string>{"getaddr", "getatoken", "alogin", "getsave"}));
+    EXPECT_EQ(std::vector<std::string>(urls.begin() + before, urls.end()),
+              (std::vector<std::string>{"checkversion", "getupginfo", "getaddr", "getatoken", "alogin", "getsave"}));
 }
 
 TEST_F(HostSignInTest, TheMainJobRunsTheServerInProcessAndKeepsTheAccount) {

@@ -59,6 +59,7 @@ GameServer::GameServer(Options options)
     registerDeveloperCommands(_commands);
     registerStageCommands(_commands);
     registerCompetitionCommands(_commands);
+    registerUpdateCommands(_commands);
     loadPrices(_options.resourcesDir, _prices);
     loadStages(_options.resourcesDir, _prices);
     loadContestTables(_options.resourcesDir, _contests);
@@ -192,6 +193,9 @@ int GameServer::start() {
     };
     _http->Post(R"(/.*)", serve);
     _http->Get(R"(/_control/.*)", serve);
+    _http->Get(R"(/upgrade/[^/]+)", [this](const httplib::Request& request, httplib::Response& response) {
+        servePackage(request, response);
+    });
     _http->set_error_handler([](const httplib::Request&, httplib::Response& response) {
         if (response.status == 413) response.set_content("", "text/plain");
     });
@@ -209,6 +213,7 @@ int GameServer::start() {
 }
 
 void GameServer::stop() {
+    _stopPackages = true;
     {
         std::lock_guard<std::mutex> guard(_lock);
         _stopping = true;
@@ -235,6 +240,7 @@ void GameServer::reset() {
     _record.clear();
     _clockOffset = 0;
     _contests.entries.clear();
+    _update = UpdateOffer();
     ++_releaseGeneration;
     _released.notify_all();
 }
@@ -359,6 +365,7 @@ GameServer::Exchange GameServer::control(const std::string& what, const std::str
         return jsonExchange(200, R"({"ok":1})");
     }
     if (what == "release") {
+        ++_packageReleases;
         ++_releaseGeneration;
         _released.notify_all();
         return jsonExchange(200, R"({"ok":1})");

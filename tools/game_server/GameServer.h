@@ -17,6 +17,7 @@
 #include "engine/base/Value.h"
 #include "engine/data/JsonTree.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,6 +84,19 @@ void registerPlayerCommands(CommandTable& table);
 void registerDeveloperCommands(CommandTable& table);
 void registerStageCommands(CommandTable& table);
 void registerCompetitionCommands(CommandTable& table);
+void registerUpdateCommands(CommandTable& table);
+
+// The forced version and the hot-update package the server offers (its switches).
+struct UpdateOffer {
+    std::string forceVersion = "1.0";             // "checkversion": the lowest version allowed
+    std::string version;                          // the offered package's version
+    std::shared_ptr<const std::string> package;   // its zip bytes; null: none offered
+    std::string sha256;                           // the digest "getupginfo" names (hex)
+    int64_t cutAfter = -1;                        // the next download stops after these bytes
+    bool ignoreRanges = false;                    // downloads answer 200 with the whole file
+    bool holdDownload = false;                    // the next download stalls after 1 KB until
+                                                  // released or the server stops
+};
 
 // The pack's stages (ChapterNode rows) as the stage commands score and pay them.
 struct StageRow {
@@ -169,6 +184,7 @@ public:
     const Prices& prices() const { return _prices; }
     const Codec& codec() const { return _codec; }
     bool developerMode() const { return _options.developer; }
+    const UpdateOffer& update() const { return _update; }
     // A seeded roll: true with the given chance in percent (0..100).
     bool roll(int percent);
     uint64_t seed() const { return _options.seed; }
@@ -209,6 +225,12 @@ private:
     Exchange control(const std::string& path, const std::string& body);
     // setSwitch under the lock.
     std::string applySwitch(const std::string& line);
+    std::string applyPackageSwitch(std::istringstream& in);
+    // The zip of the pack's "update_sample/" folder (and an extra entry of that name when
+    // given); "" when it cannot be made.
+    std::string makeSamplePackage(const std::string& extraEntry) const;
+    // GET "/upgrade/<version>.zip".
+    void servePackage(const httplib::Request& request, httplib::Response& response);
     Exchange command(const std::string& name, const std::multimap<std::string, std::string>& headers,
                      const std::string& body, const std::string& host);
     Exchange faulted(const Fault& fault, const std::string& name, char cipher, std::unique_lock<std::mutex>& lock);
@@ -236,6 +258,9 @@ private:
     std::function<int64_t()> _clock;
     std::mt19937_64 _rewardRandom;
     ContestBook _contests;
+    UpdateOffer _update;
+    std::atomic<bool> _stopPackages{false};
+    std::atomic<uint64_t> _packageReleases{0};
 };
 
 }  // namespace game_server

@@ -49,6 +49,39 @@ std::string GameServer::applySwitch(const std::string& line) {
         _faults.push_back(fault);
         return "";
     }
+    if (name == "force_version") {
+        // force_version <version>: "checkversion" names it as the lowest version allowed.
+        std::string version;
+        in >> version;
+        if (version.empty() || version.size() > 32 || !atEnd(in)) return "force_version needs one version";
+        _update.forceVersion = version;
+        return "";
+    }
+    if (name == "package") return applyPackageSwitch(in);
+    if (name == "digest_mismatch") {
+        // The offer names a digest the package's bytes do not have.
+        if (!_update.package || !atEnd(in)) return "digest_mismatch needs an offered package";
+        _update.sha256 = std::string(64, '0');
+        return "";
+    }
+    if (name == "cut_download") {
+        int bytes = 0;
+        if (!readInt(in, bytes, 0, 1 << 30) || !atEnd(in)) return "cut_download needs a number of bytes";
+        _update.cutAfter = bytes;
+        return "";
+    }
+    if (name == "hold_download") {
+        if (!atEnd(in)) return "hold_download takes no arguments";
+        _update.holdDownload = true;
+        return "";
+    }
+    if (name == "ignore_ranges") {
+        std::string state;
+        in >> state;
+        if (!(state.empty() || state == "on" || state == "off") || !atEnd(in)) return "ignore_ranges takes on or off";
+        _update.ignoreRanges = state != "off";
+        return "";
+    }
     return name.empty() ? "a switch is missing" : "unknown switch \"" + name + "\"";
 }
 
