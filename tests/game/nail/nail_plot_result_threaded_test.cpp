@@ -23,6 +23,10 @@
 #include "engine/events/EventListener.h"
 #include "engine/nodes/Label.h"
 
+#include "engine/platform/FileUtils.h"
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -98,6 +102,27 @@ TEST_F(NailPlotResultTest, TwoLoadsBehindTheBusyLayerThenTheBoxAndItsLight) {
     // The data stays with the view, whatever purges the cache meanwhile.
     ZQSkeletonDataCache::getInstance()->removeUnusedSkeletonData();
     EXPECT_NE(ZQSkeletonDataCache::getInstance()->getSkeletonData(result_pieces::kBoxSkeleton), nullptr);
+}
+
+// A box skeleton that does not load still calls back: the view builds without the box, the
+// busy layer goes and the bar leads to continue.
+TEST_F(NailPlotResultTest, ASkeletonThatDoesNotLoadIsLeftOutAndTheResultGoesOn) {
+    const std::string broken = _scope->scratchPath() + result_pieces::kBoxSkeleton;
+    std::filesystem::create_directories(std::filesystem::path(broken).parent_path());
+    std::ofstream(broken) << "not a skeleton";
+    engine::FileUtils::getInstance()->purgeCachedEntries();
+    setPlayer(2, 45);
+    NailPlotResultView* view = built(R"({"rewards": {"1003": 20}})");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(_busyEvents, (std::vector<bool>{true, false}));
+    std::vector<ZQSkeletonAnimation*> skeletons;
+    for (engine::Node* child : view->getLayout()->getSubLayer("award_layer")->getChildren()) {
+        if (auto* skeleton = dynamic_cast<ZQSkeletonAnimation*>(child)) skeletons.push_back(skeleton);
+    }
+    ASSERT_EQ(skeletons.size(), 1u) << "the light only";
+    EXPECT_EQ(skeletons[0]->getLocalZOrder(), -1);
+    runFor(0.6f);
+    EXPECT_TRUE(view->getContinueBtn()->isVisible());
 }
 
 // A view that goes while its loads run is never called back (AddressSanitizer watches the
