@@ -7,6 +7,7 @@ the layouts of the contest screens (scripts/contest_layouts.py). Run from the re
 the outputs are committed, so this is only needed to change them. Pure Python (zlib)."""
 import datetime
 
+from contest_layouts import layouts
 from make_sample_art import coverage, rounded_rect, write_png
 from make_shell_art import gradient, stamp
 
@@ -78,7 +79,7 @@ def row(key, name, start, prep, vote, art, ticket=1, recommend=0, limit="4", sty
 def contest_rows():
     hour = datetime.timedelta(hours=1)
     rows = list(FIXED)
-    rows.append(row(301, "Winter Sparkle", START - 24 * hour, 72, 48, "a", recommend=1, limit="4;1",
+    rows.append(row(301, "Winter Sparkle", START - 24 * hour, 72, 48, "a", recommend=1, limit="",
                     style="Sweet", tag="Flower"))
     rows.append(row(302, "Ice Queen", START - 12 * hour, 96, 48, "b", limit="7", style="Cool"))
     rows.append(row(303, "New Year Glow", START + 36 * hour, 72, 48, "c", limit="1", tag="Star"))
@@ -123,13 +124,13 @@ def picture(path, w, h, art, mark=True):
 
 def card(path, w, h, colour, radius=12):
     rows = [[(0, 0, 0, 0)] * w for _ in range(h)]
-    stamp(rows, 0, 0, rounded_rect(w, h, radius), colour)
+    stamp(rows, 0, 0, coverage(w, h, rounded_rect(w, h, radius), samples=2), colour)
     write_png(f"Resources/{path}", w, h, rows)
 
 
 def contest_pictures():
     for art in PALETTE:
-        picture(f"{UI}/banner_{art}.png", 320, 120, art)
+        picture(f"{UI}/banner_{art}.png", 640, 150, art)
         picture(f"{UI}/hub_{art}.png", 300, 130, art)
         for side in ("1", "2"):
             picture(f"{UI}/vote_{art}_{side}.png", 150, 180, art, mark=side == "1")
@@ -139,6 +140,7 @@ def contest_pictures():
 def main():
     contest_rows()
     contest_pictures()
+    layouts()
 
 
 if __name__ == "__main__":

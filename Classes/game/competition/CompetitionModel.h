@@ -197,7 +197,8 @@ public:
     // "comvote" {"comid", "winner", "loser", "score", "exclude": [own code]}: the vote count
     // + 1, "rewards" added, task 10004, "EVENT_ONCOMVOTE" with the data object, tracking
     // "vote" count, rewards got with way 11 above 30 votes, else 10.
-    void sendComvote(int comid, int winner, int loser, int score);
+    // `answered`, when given, runs after the handler with the result code (also a failure).
+    void sendComvote(int comid, int winner, int loser, int score, std::function<void(int)> answered = nullptr);
     void onComvote(int rt, const engine::JsonNode* data);
     // "comgettops" {"comids"}: with batch, the ids of the first three ended contests whose top
     // list is empty; none: nothing is sent and "EVENT_OPENRANKE" is dispatched at once. The

@@ -130,7 +130,7 @@ void CompetitionModel::onComgetversus(int rt, const engine::JsonNode* data) {
     data_events::dispatch("EVENT_ONCOMGETVERSUS", data ? &copy : nullptr);
 }
 
-void CompetitionModel::sendComvote(int comid, int winner, int loser, int score) {
+void CompetitionModel::sendComvote(int comid, int winner, int loser, int score, std::function<void(int)> answered) {
     const int own = morvaxen::Singleton<GameData>::getInstance()->getSystemData().userCode;
     send("comvote",
          {{"comid", engine::Value(comid)},
@@ -138,7 +138,10 @@ void CompetitionModel::sendComvote(int comid, int winner, int loser, int score) 
           {"loser", engine::Value(loser)},
           {"score", engine::Value(score)},
           {"exclude", engine::Value(engine::ValueVector{engine::Value(own)})}},
-         [](int rt, const engine::JsonNode* data) { model().onComvote(rt, data); });
+         [answered = std::move(answered)](int rt, const engine::JsonNode* data) {
+             model().onComvote(rt, data);
+             if (answered) answered(rt);
+         });
 }
 
 void CompetitionModel::onComvote(int rt, const engine::JsonNode* data) {

@@ -1,0 +1,194 @@
+#include "game/competition/ContestViewKit.h"
+
+#include "config/TextTables.h"
+#include "framework/layout/ZQLayerJsonEx.h"
+#include "framework/sprite/ZQSprite.h"
+#include "framework/touch/ZQBase.h"
+#include "framework/touch/ZQTouchEvent.h"
+#include "framework/utils/GameLog.h"
+#include "framework/widgets/ZQLayer.h"
+#include "framework/widgets/ZQScrollLayer.h"
+#include "game/common/TopAndBottomLayer.h"
+#include "utils/StringUtils4Me.h"
+#include "utils/Utils4Me.h"
+
+#include "engine/actions/ActionComposite.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/nodes/Label.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+
+#include <cstdio>
+
+namespace contest_view {
+
+ZQLayerJsonEx* loadLayout(engine::Node* view, const char* file) {
+    ZQLayerJsonEx* layout = ZQLayerJsonEx::create(file);
+    if (!layout) {
+        game_log::error("contest_view::loadLayout", std::string("layout does not load: ") + file);
+        return nullptr;
+    }
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    layout->setIgnoreAnchorPointForPosition(false);
+    layout->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    layout->setPosition(engine::Vec2(win.width / 2, win.height / 2));
+    view->addChild(layout);
+    return layout;
+}
+
+void removeSoon(engine::Node* node) {
+    if (!node) return;
+    node->runAction(engine::Sequence::create(engine::DelayTime::create(kCloseDelay),
+                                             engine::CallFuncN::create([](engine::Node* n) { n->removeFromParent(); })));
+}
+
+TopAndBottomLayer* buildFrame(ZQLayer* view, ZQLayerJsonEx* layout, const Frame& frame, std::function<void()> onBack) {
+    if (layout) {
+        if (ZQBase* bg = layout->getSubBase("bg")) {
+            bg->setClickAble(true);
+            bg->noClickMoveEffect();
+            bg->setTouchSwallowsTouches(true);
+        }
+    }
+    TopAndBottomLayer* bar = engine::createWith<TopAndBottomLayer>();
+    if (!bar) {
+        game_log::error("contest_view::buildFrame", "the bar cannot be made");
+        return nullptr;
+    }
+    view->addChild(bar, 1);
+    bar->showBackBtn([view, onBack](engine::Node*, ZQTouchEvent*) {
+        if (onBack) {
+            onBack();
+        } else {
+            removeSoon(view);
+        }
+    });
+    if (frame.hideBottom) bar->hideDownLayer();
+    if (layout) {
+        if (ZQScrollLayer* content = layout->getSubScrollLayer("content_layer")) bar->autoAdaptation(content, true, nullptr, 0);
+    }
+    if (frame.markBottom) bar->setBottomIndex(BottomMenuCompetition);
+    bar->showTheme(TopAndBottomLayer::Theme(kContestTheme));
+    bar->showTicketLayer();
+    return bar;
+}
+
+engine::Node* child(engine::Node* parent, const std::string& path) {
+    engine::Node* node = parent;
+    for (const std::string& name : StringUtils4Me::split(path, '/')) {
+        if (!node) return nullptr;
+        node = node->getChildByName(name);
+    }
+    return node;
+}
+
+engine::Label* label(engine::Node* parent, const std::string& path) { return dynamic_cast<engine::Label*>(child(parent, path)); }
+ZQSprite* sprite(engine::Node* parent, const std::string& path) { return dynamic_cast<ZQSprite*>(child(parent, path)); }
+ZQBase* base(engine::Node* parent, const std::string& path) { return dynamic_cast<ZQBase*>(child(parent, path)); }
+
+void setText(engine::Node* parent, const std::string& path, const std::string& text) {
+    if (engine::Label* found = label(parent, path)) found->setString(text);
+}
+
+void setShown(engine::Node* parent, const std::string& path, bool shown) {
+    if (engine::Node* found = child(parent, path)) found->setVisible(shown);
+}
+
+void loadPicture(ZQSprite* target, const std::string& file) {
+    if (!target || file.empty()) return;
+    if (!engine::FileUtils::getInstance()->isFileExist(file)) {
+        game_log::warn("contest_view::loadPicture", "no picture " + file + "; the sprite keeps its own");
+        return;
+    }
+    target->loadSpriteTexture(file.c_str(), false, true);
+}
+
+std::string formatText(const char* textId, const std::string& argument) {
+    return FontsTemplate::format(textId, {argument});
+}
+
+Template takeTemplate(ZQScrollLayer* list, int index) {
+    Template kept;
+    if (!list || index < 0 || index >= list->getItemCount()) return kept;
+    kept.item = list->getItem(index);
+    kept.content = kept.item->getContentNode();
+    list->removeItem(kept.item.get(), 0, true, nullptr);
+    return kept;
+}
+
+ZQBase* cloneRow(engine::Node* content, const std::vector<std::string>& labelPaths) {
+    ZQBase* templateBase = dynamic_cast<ZQBase*>(content);
+    ZQBase* copy = templateBase ? templateBase->clone(false, true) : nullptr;
+    engine::Node* node = copy ? copy->nodeInstance() : nullptr;
+    if (!node) return nullptr;
+    for (const std::string& path : labelPaths) {
+        engine::Label* from = label(content, path);
+        const size_t slash = path.rfind('/');
+        engine::Node* parent = slash == std::string::npos ? node : child(node, path.substr(0, slash));
+        if (from && parent) Utils4Me::cloneLabel(from, from->getString(), parent);
+    }
+    return copy;
+}
+
+ZQScrollItem* itemOf(ZQBase* copy) {
+    engine::Node* node = copy ? copy->nodeInstance() : nullptr;
+    if (!node) return nullptr;
+    const engine::Size size = node->getContentSize();
+    return ZQScrollItem::create(copy, size.width * node->getScaleX(), size.height * node->getScaleY());
+}
+
+ZQScrollItem* cloneItem(const Template& row, const std::vector<std::string>& labelPaths) {
+    if (!row) return nullptr;
+    return itemOf(cloneRow(row.content.get(), labelPaths));
+}
+
+std::string voteBackground(const std::string& pattern, const std::string& side) {
+    std::string name = pattern;
+    const size_t at = name.find("%s");
+    if (at != std::string::npos) name.replace(at, 2, side);
+    return name;
+}
+
+std::string scoreText(int score) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(score / 100.0f));
+    return text;
+}
+
+void showStars(engine::Node* parent, float s) {
+    for (int j = 1; j <= 5; ++j) {
+        char name[16];
+        std::snprintf(name, sizeof name, "star0%d", j);
+        engine::Node* star = child(parent, name);
+        if (!star) continue;
+        const bool full = s >= static_cast<float>(j);
+        const bool half = !full && static_cast<float>(j) - s <= 0.5f;
+        setShown(star, "yes", full);
+        setShown(star, "half", half);
+    }
+}
+
+void showRankBadge(ZQSprite* badge, engine::Label* number, int ranking) {
+    char file[64];
+    std::snprintf(file, sizeof file, "game/ui/UI_rank/icon_num%d.png", ranking >= 0 && ranking <= 3 ? ranking : 4);
+    loadPicture(badge, file);
+    if (number) {
+        number->setVisible(ranking > 3 || ranking < 0);
+        number->setString(std::to_string(ranking));
+    }
+}
+
+std::vector<ZQSprite*> fingers(engine::Node* handLayer) {
+    std::vector<ZQSprite*> out;
+    for (int i = 1; i <= 5; ++i) {
+        out.push_back(sprite(handLayer, "hand00" + std::to_string(i)));
+    }
+    return out;
+}
+
+bool inList(ZQScrollLayer* list, ZQTouchEvent* event) {
+    return list && event && event->touch && list->containsTouchLocation(event->touch);
+}
+
+}  // namespace contest_view

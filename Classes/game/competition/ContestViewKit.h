@@ -1,0 +1,101 @@
+#pragma once
+// What the contest screens share: the frame of a full-window contest view (its layout centred,
+// its "bg" taking every touch that nothing above takes, its own top bar whose back button
+// removes the view 0.01 s after the click, "content_layer" fitted between the bars, the
+// competition title and the ticket counter), lookups by child path ("a/b/c", each step a
+// direct child found by name), list templates taken out of their list and kept, rows cloned
+// with their labels made again, and the score, star and rank badge rules.
+//
+//   ZQLayerJsonEx* layout = contest_view::loadLayout(this, kLayout);
+//   contest_view::buildFrame(this, layout, {.hideBottom = true});
+//   contest_view::showStars(cell, 3.5f);
+//
+// Missing nodes are logged once per lookup (naming the file) and skipped. Main thread only.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+
+namespace engine {
+class Label;
+class Node;
+}  // namespace engine
+class TopAndBottomLayer;
+class ZQBase;
+class ZQLayer;
+class ZQLayerJsonEx;
+class ZQScrollItem;
+class ZQScrollLayer;
+class ZQSprite;
+class ZQTouchEvent;
+
+namespace contest_view {
+
+constexpr float kCloseDelay = 0.01f;
+constexpr int kBannerFlipTag = 10000;
+constexpr float kBannerFlipSeconds = 5.0f;
+constexpr int kContestTheme = 6;
+
+// The layout of the file as the view's child, anchored at its centre (counted for its
+// position) and placed at the window's centre; null (logged) when it does not load.
+ZQLayerJsonEx* loadLayout(engine::Node* view, const char* file);
+
+struct Frame {
+    bool hideBottom = false;
+    bool markBottom = false;  // the bottom menu's competition entry marked
+};
+// The layout's "bg" swallows touches; a new bar of the view's own at the view's top with the
+// back button (removing the view 0.01 s later, or `onBack` when given), "content_layer"
+// fitted, the competition title and the ticket counter. Null (logged) when the bar fails.
+TopAndBottomLayer* buildFrame(ZQLayer* view, ZQLayerJsonEx* layout, const Frame& frame,
+                              std::function<void()> onBack = nullptr);
+// Removes the node from its parent after 0.01 s (an action of the node).
+void removeSoon(engine::Node* node);
+
+// The child at the path below parent; null when a step is missing (not logged).
+engine::Node* child(engine::Node* parent, const std::string& path);
+engine::Label* label(engine::Node* parent, const std::string& path);
+ZQSprite* sprite(engine::Node* parent, const std::string& path);
+ZQBase* base(engine::Node* parent, const std::string& path);
+void setText(engine::Node* parent, const std::string& path, const std::string& text);
+void setShown(engine::Node* parent, const std::string& path, bool shown);
+// Loads the picture synchronously (premultiplied) when the file exists; otherwise the sprite
+// keeps its picture (logged).
+void loadPicture(ZQSprite* sprite, const std::string& file);
+// A FontsTemplate text used as a format with one string argument.
+std::string formatText(const char* textId, const std::string& argument);
+
+// A list's item taken out of the list at once and kept (the item and its content node) for
+// as long as the holder lives.
+struct Template {
+    engine::RefPtr<ZQScrollItem> item;
+    engine::RefPtr<engine::Node> content;
+    explicit operator bool() const { return item && content; }
+};
+Template takeTemplate(ZQScrollLayer* list, int index);
+// A copy of the template's content (no callbacks, plain children copied) with the labels at
+// the given paths made again from the template's; null when the clone fails.
+ZQBase* cloneRow(engine::Node* content, const std::vector<std::string>& labelPaths);
+// A list item of the copy's own scaled size.
+ZQScrollItem* itemOf(ZQBase* copy);
+// The template's copy wrapped in a list item of its scaled size.
+ZQScrollItem* cloneItem(const Template& row, const std::vector<std::string>& labelPaths);
+
+// A "VoteBg" picture name: its first "%s" replaced by the side ("1" or "2"); the table's text
+// is never used as a printf format.
+std::string voteBackground(const std::string& pattern, const std::string& side);
+// "%.2f" of score / 100.
+std::string scoreText(int score);
+// Stars "star01" to "star05" under parent: full when s >= j, half when j - s <= 0.5.
+void showStars(engine::Node* parent, float s);
+// Rankings 1 to 3 load "game/ui/UI_rank/icon_num%d.png" and hide the number; others load
+// icon_num4.png and show the ranking in the number label.
+void showRankBadge(ZQSprite* badge, engine::Label* number, int ranking);
+// The five finger sprites "hand001" to "hand005" of a hand layer, finger 1 first (null where
+// one is missing: the drawing skips it).
+std::vector<ZQSprite*> fingers(engine::Node* handLayer);
+// The touch of a click event lies in the list's touch area.
+bool inList(ZQScrollLayer* list, ZQTouchEvent* event);
+
+}  // namespace contest_view
