@@ -114,6 +114,9 @@ Template takeTemplate(ZQScrollLayer* list, int index) {
     kept.item = list->getItem(index);
     kept.content = kept.item->getContentNode();
     list->removeItem(kept.item.get(), 0, true, nullptr);
+    // Hidden, so that nothing looking the layout's nodes up by name takes the detached
+    // template for a row; every copy is made visible.
+    kept.content->setVisible(false);
     return kept;
 }
 
@@ -122,6 +125,7 @@ ZQBase* cloneRow(engine::Node* content, const std::vector<std::string>& labelPat
     ZQBase* copy = templateBase ? templateBase->clone(false, true) : nullptr;
     engine::Node* node = copy ? copy->nodeInstance() : nullptr;
     if (!node) return nullptr;
+    node->setVisible(true);
     for (const std::string& path : labelPaths) {
         engine::Label* from = label(content, path);
         const size_t slash = path.rfind('/');

@@ -4,6 +4,7 @@
 #include "data/Singleton.h"
 #include "framework/utils/GameLog.h"
 #include "game/chapter/ChapterModel.h"
+#include "game/competition/CompetitionModel.h"
 #include "game/common/FirstEnterPopController.h"
 #include "game/manager/ScheduleManager.h"
 #include "network/ChatByNet.h"
@@ -44,6 +45,7 @@ void LoginScreen::initGameData(const engine::JsonNode& save) {
     morvaxen::Singleton<ChapterModel>::getInstance()->initChapterInfo(save);
     gameData().initOwnGoods(save);
     gameData().initPlayerData(save.item("summary"));
+    morvaxen::Singleton<CompetitionModel>::getInstance()->initCompetitionInfo(save);
     initGameData();
 }
 

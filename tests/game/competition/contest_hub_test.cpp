@@ -199,3 +199,17 @@ TEST_F(ContestHubTest, LimitPanelListsTheItemsAndReusesItsRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContestHubTest, ATapOnARunningEntryOpensItsReadView) {
+    enterHub();
+    CompetitionChallengeView* view = CompetitionChallengeView::showView();
+    runFor(0.5f);
+    tapNode(view->getList()->getItem(1)->getContentNode());
+    runFor(0.2f);
+    ASSERT_EQ(shown<CompetitionReadView>().size(), 1u);
+    EXPECT_EQ(shown<CompetitionReadView>()[0]->getCompetitionId(), "301");
+}
+
+}  // namespace

@@ -6,7 +6,9 @@
 
 #include "framework/layout/ZQLayerJsonEx.h"
 #include "framework/sprite/ZQSprite.h"
+#include "framework/widgets/ZQScrollLayer.h"
 #include "game/common/MsgBox.h"
+#include "game/common/TipPops.h"
 #include "game/competition/CompetitionVoteTipView.h"
 #include "game/competition/CompetitionVoteView.h"
 
@@ -177,6 +179,22 @@ TEST_F(ContestVoteTest, DailyVoteAwardsFollowTheCount) {
     view->refreshAward(true);
     EXPECT_FALSE(view->getLayout()->getSubNode("30later")->isVisible());
     EXPECT_FALSE(view->getLayout()->getSubLabel("text_random")->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContestVoteTest, ATapOnALikeButtonVotesOnce) {
+    CompetitionVoteView* view = openWithPair();
+    runFor(1.0f);
+    // The transport of the test answers nothing: its failure notices are taken away first.
+    for (auto* pop : shown<DoubleBtnsTipPop>()) pop->removeFromParent();
+    engine::Node* like = view->getLayout()->getSubLayer("nail_layer02")->getChildByName("bg_like");
+    tapNode(like);
+    tapNode(like);
+    EXPECT_EQ(sends("comvote"), 1u);
+    EXPECT_EQ(view->getChosenPlayer(), "900002");
 }
 
 }  // namespace
