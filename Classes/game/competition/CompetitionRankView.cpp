@@ -245,29 +245,9 @@ void CompetitionRankView::fillRewardTiers(const Competition& row) {
     _tiersBuilt = true;
     const std::vector<GoodsCount> tiers[] = {row.rewardsL(), row.rewardsM(), row.rewardsH()};
     engine::Node* rewards = contest_view::child(_resultLayer, "reward_layer");
-    ItemModel& items = *morvaxen::Singleton<ItemModel>::getInstance();
     for (int t = 0; t < 3; ++t) {
-        ZQSprite* icon = contest_view::sprite(rewards, "bg_reward0" + std::to_string(t + 1) + "/reward_icon");
-        engine::Label* number = contest_view::label(icon, "reward_num");
-        if (!icon || !icon->getParent()) continue;
-        int placed = 0;
-        for (const GoodsCount& reward : tiers[t]) {
-            const Item* item = items.getItemConfById(reward.goodsId);
-            if (!item) continue;
-            ZQSprite* target = icon;
-            engine::Label* count = number;
-            if (placed > 0) {
-                ZQBase* copy = icon->clone(false, true);
-                target = copy ? dynamic_cast<ZQSprite*>(copy->nodeInstance()) : nullptr;
-                if (!target) continue;
-                icon->getParent()->addChild(target, icon->getLocalZOrder());
-                target->setPosition(engine::Vec2(icon->getPositionX() - kRewardStep * placed, icon->getPositionY()));
-                count = number ? Utils4Me::cloneLabel(number, "", target) : nullptr;
-            }
-            contest_view::loadPicture(contest_view::sprite(target, "icon"), item->icon);
-            if (count) count->setString(std::to_string(reward.count));
-            ++placed;
-        }
+        contest_view::fillRewardTiles(contest_view::sprite(rewards, "bg_reward0" + std::to_string(t + 1) + "/reward_icon"), tiers[t],
+                                      kRewardStep);
     }
 }
 

@@ -150,30 +150,9 @@ void CompetitionReadView::initView() {
 
 void CompetitionReadView::fillRewards(const Competition& row) {
     const std::vector<GoodsCount> tiers[] = {row.enterRewards(), row.rewardsL(), row.rewardsM(), row.rewardsH()};
-    ItemModel& items = *morvaxen::Singleton<ItemModel>::getInstance();
     for (int t = 0; t < 4; ++t) {
         ZQSprite* tile = _layout->getSubSprite(("bg_reward0" + std::to_string(t + 1)).c_str());
-        ZQSprite* icon = contest_view::sprite(tile, "reward_icon");
-        engine::Label* number = contest_view::label(icon, "reward_num");
-        if (!icon || !icon->getParent()) continue;
-        int placed = 0;
-        for (const GoodsCount& reward : tiers[t]) {
-            const Item* item = items.getItemConfById(reward.goodsId);
-            if (!item) continue;  // a goods without an Item row is left out
-            ZQSprite* target = icon;
-            engine::Label* count = number;
-            if (placed > 0) {
-                ZQBase* copy = icon->clone(false, true);
-                target = copy ? dynamic_cast<ZQSprite*>(copy->nodeInstance()) : nullptr;
-                if (!target) continue;
-                icon->getParent()->addChild(target, icon->getLocalZOrder());
-                target->setPosition(engine::Vec2(icon->getPositionX() - kRewardStep * placed, icon->getPositionY()));
-                count = number ? Utils4Me::cloneLabel(number, "", target) : nullptr;
-            }
-            contest_view::loadPicture(contest_view::sprite(target, "icon"), item->icon);
-            if (count) count->setString(std::to_string(reward.count));
-            ++placed;
-        }
+        contest_view::fillRewardTiles(contest_view::sprite(tile, "reward_icon"), tiers[t], kRewardStep);
     }
 }
 

@@ -171,35 +171,15 @@ void CompetitionScene::initBanner() {
 }
 
 void CompetitionScene::delayChangePage(engine::Node*, int newPage, int oldPage) {
-    if (newPage >= 0 && oldPage >= 0) {
-        if (oldPage < static_cast<int>(_dots.size())) contest_view::setShown(_dots[static_cast<size_t>(oldPage)], "yes", false);
-        if (newPage < static_cast<int>(_dots.size())) {
-            ZQSprite* dot = _dots[static_cast<size_t>(newPage)];
-            contest_view::setShown(dot, "yes", true);
-            if (ZQLayerJsonEx* layout = getSceneLayout()) {
-                if (engine::Label* name = layout->getSubLabel("comp_name")) name->setString(dot->getUserString());
-            }
+    if (newPage >= 0 && oldPage >= 0 && newPage < static_cast<int>(_dots.size())) {
+        if (ZQLayerJsonEx* layout = getSceneLayout()) {
+            if (engine::Label* name = layout->getSubLabel("comp_name")) name->setString(_dots[static_cast<size_t>(newPage)]->getUserString());
         }
     }
-    stopActionByTag(contest_view::kBannerFlipTag);
-    engine::Action* flip = engine::Sequence::create(engine::DelayTime::create(contest_view::kBannerFlipSeconds),
-                                                    engine::CallFunc::create([this] { autoFlipPage(); }));
-    flip->setTag(contest_view::kBannerFlipTag);
-    runAction(flip);
+    contest_view::changeBannerPage(this, _dots, newPage, oldPage, [this] { autoFlipPage(); });
 }
 
-void CompetitionScene::autoFlipPage() {
-    if (!_banner) return;
-    const float count = _banner->getPageCount();
-    if (count <= 1) return;
-    const float current = _banner->getCurrentPage();
-    float next = current + static_cast<float>(_flipDirection);
-    if (next >= count || next < 0) {
-        _flipDirection = -_flipDirection;
-        next = current + static_cast<float>(_flipDirection);
-    }
-    _banner->showPage(next, true, true);
-}
+void CompetitionScene::autoFlipPage() { contest_view::turnBanner(_banner, _flipDirection); }
 
 void CompetitionScene::refreshVote() {
     ZQLayerJsonEx* layout = getSceneLayout();

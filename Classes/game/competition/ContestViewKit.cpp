@@ -1,6 +1,9 @@
 #include "game/competition/ContestViewKit.h"
 
+#include "config/GoodsTables.h"
 #include "config/TextTables.h"
+#include "data/ItemModel.h"
+#include "data/Singleton.h"
 #include "framework/layout/ZQLayerJsonEx.h"
 #include "framework/sprite/ZQSprite.h"
 #include "framework/touch/ZQBase.h"
@@ -145,6 +148,56 @@ ZQScrollItem* itemOf(ZQBase* copy) {
 ZQScrollItem* cloneItem(const Template& row, const std::vector<std::string>& labelPaths) {
     if (!row) return nullptr;
     return itemOf(cloneRow(row.content.get(), labelPaths));
+}
+
+void fillRewardTiles(ZQSprite* tile, const std::vector<GoodsCount>& rewards, float step) {
+    engine::Label* number = label(tile, "reward_num");
+    if (!tile || !tile->getParent()) return;
+    ItemModel& items = *morvaxen::Singleton<ItemModel>::getInstance();
+    int placed = 0;
+    for (const GoodsCount& reward : rewards) {
+        const Item* item = items.getItemConfById(reward.goodsId);
+        if (!item) continue;  // a goods without an Item row is left out
+        ZQSprite* target = tile;
+        engine::Label* count = number;
+        if (placed > 0) {
+            ZQBase* copy = tile->clone(false, true);
+            target = copy ? dynamic_cast<ZQSprite*>(copy->nodeInstance()) : nullptr;
+            if (!target) continue;
+            tile->getParent()->addChild(target, tile->getLocalZOrder());
+            target->setPosition(engine::Vec2(tile->getPositionX() - step * placed, tile->getPositionY()));
+            count = number ? Utils4Me::cloneLabel(number, "", target) : nullptr;
+        }
+        loadPicture(sprite(target, "icon"), item->icon);
+        if (count) count->setString(std::to_string(reward.count));
+        ++placed;
+    }
+}
+
+void changeBannerPage(engine::Node* holder, const std::vector<ZQSprite*>& dots, int newPage, int oldPage,
+                      std::function<void()> turn) {
+    if (newPage >= 0 && oldPage >= 0) {
+        if (oldPage < static_cast<int>(dots.size())) setShown(dots[static_cast<size_t>(oldPage)], "yes", false);
+        if (newPage < static_cast<int>(dots.size())) setShown(dots[static_cast<size_t>(newPage)], "yes", true);
+    }
+    holder->stopActionByTag(kBannerFlipTag);
+    engine::Action* flip = engine::Sequence::create(engine::DelayTime::create(kBannerFlipSeconds),
+                                                    engine::CallFunc::create(std::move(turn)));
+    flip->setTag(kBannerFlipTag);
+    holder->runAction(flip);
+}
+
+void turnBanner(ZQScrollLayer* banner, int& direction) {
+    if (!banner) return;
+    const float count = banner->getPageCount();
+    if (count <= 1) return;
+    const float current = banner->getCurrentPage();
+    float next = current + static_cast<float>(direction);
+    if (next >= count || next < 0) {
+        direction = -direction;
+        next = current + static_cast<float>(direction);
+    }
+    banner->showPage(next, true, true);
 }
 
 std::string voteBackground(const std::string& pattern, const std::string& side) {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "config/ConfigLists.h"
+
 #include "engine/base/RefPtr.h"
 
 namespace engine {
@@ -85,6 +87,17 @@ ZQScrollItem* cloneItem(const Template& row, const std::vector<std::string>& lab
 // A "VoteBg" picture name: its first "%s" replaced by the side ("1" or "2"); the table's text
 // is never used as a printf format.
 std::string voteBackground(const std::string& pattern, const std::string& side);
+// Reward tiles of one tier: the laid-out tile shows the first goods that has an Item row, each
+// further one a copy of the tile (with its own count label) `step` to the left of the one
+// before; goods without an Item row are left out.
+void fillRewardTiles(ZQSprite* tile, const std::vector<GoodsCount>& rewards, float step);
+// Paged banners: the dot of the old page unmarked and the new one marked (both 0 or more),
+// the 5 s turn of the holder (tag 10000) restarted; `turn` runs when it fires.
+void changeBannerPage(engine::Node* holder, const std::vector<ZQSprite*>& dots, int newPage, int oldPage,
+                      std::function<void()> turn);
+// The automatic turn: one page on in the direction, which reverses at either end; nothing with
+// one page or fewer.
+void turnBanner(ZQScrollLayer* banner, int& direction);
 // "%.2f" of score / 100.
 std::string scoreText(int score);
 // Stars "star01" to "star05" under parent: full when s >= j, half when j - s <= 0.5.

@@ -43,6 +43,17 @@ protected:
         const engine::JsonNode list = record ? record->root().item("requests") : engine::JsonNode();
         return list.isArray() && list.size() > 0 ? list.at(list.size() - 1).getString("url") : "";
     }
+    // How many requests of the command the server has seen.
+    size_t served(const std::string& command) {
+        const std::string body = raw("/_control/requests", {"Content-Type:application/json"}, "{}").body;
+        auto record = engine::JsonTree::parse(body);
+        size_t n = 0;
+        for (const engine::JsonNode request : record->root().item("requests")) {
+            const std::string url = request.getString("url");
+            n += url.size() >= command.size() && url.compare(url.size() - command.size(), std::string::npos, command) == 0;
+        }
+        return n;
+    }
     static size_t trackedCalls(const std::string& name, const std::string& firstArg) {
         size_t n = 0;
         for (const auto& call : QuillmereHelper::recordedCalls()) n += call.name == name && !call.args.empty() && call.args[0] == firstArg;
@@ -187,12 +198,11 @@ TEST_F(ContestCommandsTest, BatchTopListsAskOnlyForWhatIsMissingAndClaimsGoOnce)
     contests().sendComenroll(301, kFingers, {}, {}, "d");
     ASSERT_TRUE(settle());
     contests().setReward("301", false);
-    ASSERT_EQ(control("fault", R"({"kind":"hold","command":"comrcvreward"})"), 200);
     contests().sendComrcvreward(301);
     contests().sendComrcvreward(301);
     EXPECT_TRUE(contests().isRewardClaimPending("301"));
-    ASSERT_EQ(control("release", "{}"), 200);
     ASSERT_TRUE(settle());
+    EXPECT_EQ(served("comrcvreward"), 1u) << "the second claim was never sent";
     EXPECT_FALSE(contests().isRewardClaimPending("301"));
     EXPECT_TRUE(contests().isReward("301"));
     EXPECT_EQ(std::count(events.events().begin(), events.events().end(), std::string("EVENT_GETCOMPETITIONAWARD")) +
