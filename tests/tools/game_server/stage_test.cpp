@@ -5,10 +5,12 @@
 
 #include "game/achievement/TaskModel.h"
 #include "game/chapter/FunctionOpen.h"
+#include "game/nail/DesignRecord.h"
 #include "game/nail/NailEnterData.h"
 #include "game/nail/NailMainScene.h"
 #include "game/nail/NailSceneModel.h"
 #include "sdks/quillmere/QuillmereHelper.h"
+#include "framework/sprite/ZQSprite.h"
 #include "support/PlayerStateFixture.h"
 
 #include "engine/base/RefPtr.h"
@@ -137,6 +139,35 @@ TEST_F(StageCommandTest, ReplaysKeepEachBestAndAZeroStarPlayOpensNothing) {
     const std::vector<std::string> ends = tracked("levelEnd");
     ASSERT_EQ(ends.size(), 2u);
     EXPECT_NE(ends[1].find("|0|0|0|Cool.10;Fresh.10;"), std::string::npos) << ends[1];
+}
+
+// The records the whole-hand submission builds: the goods they name score, the nail shape and
+// the pattern colour, which every finger and every pattern carry, do not. Polish on five
+// fingers, a pattern and a sticker: 7 goods, 70 points, one star of 60 / 80 / 95.
+TEST_F(StageCommandTest, TheSubmissionsOwnRecordsScoreTheGoodsTheyName) {
+    NailEnterData entry;
+    entry.kind = NailEnterData::kChapterStage;
+    entry.ids = {{NailEnterData::kStageKey, "10202"}, {NailEnterData::kChapterKey, "2"}};
+    engine::RefPtr<engine::Node> nail(NailMainScene::createSceneNode(&entry));
+    auto* nailScene = dynamic_cast<NailMainScene*>(nail.get());
+    ASSERT_NE(nailScene, nullptr);
+    morvaxen_Nail::NailSceneModel& design = *nailScene->getModel();
+    for (int finger = 0; finger < 5; ++finger) design.setNailPolish(finger, "20101001");
+    design.setNailPatternId(2, "20401002");
+    design.setNailPatternColorId(2, "666");
+    ZQSprite* sticker = ZQSprite::create();
+    sticker->setUserString("20301001");
+    design.addStickers(2, sticker);
+
+    const design_record::PictureRecord record = design_record::pictureRecord(design);
+    model().sendStagePicClear("2", 10202, record.fingers, record.sticks, record.jewels, "x");
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(stage("2", "10202").score, 70);
+    EXPECT_EQ(stage("2", "10202").star, 1);
+
+    model().sendStageProClear("2", 10203, design_record::proItems(design), "x");
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(stage("2", "10203").score, 70) << "the theme entries: five polish, the pattern, the sticker";
 }
 
 TEST_F(StageCommandTest, ASweepOfFivePaysAndCountsWithoutTouchingTheStage) {

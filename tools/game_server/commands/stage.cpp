@@ -57,11 +57,23 @@ const StageRow* stageOf(CommandContext& c, std::string& id) {
     return it == stages.end() ? nullptr : &it->second;
 }
 
-// Items of a design map: members whose value is a non-empty text or a number other than 0.
+bool isItem(const engine::JsonNode& value) {
+    return (value.isString() && *value.asCString("")) || (value.isNumber() && value.asDouble() != 0);
+}
+
+// Items of a design map: members whose value is a non-empty text or a number other than 0,
+// and in members that are the game's records the goods they name: a finger's polish
+// ("nailcolor") and pattern ("textureid"; its colour and the nail shape are no goods of their
+// own), a sticker's or jewel's "itemid", a theme entry's "item_id".
 int designItems(const engine::JsonNode& map) {
+    static const char* const kGoodsKeys[] = {"nailcolor", "textureid", "itemid", "item_id"};
     int items = 0;
     for (engine::JsonNode member : map) {
-        if ((member.isString() && *member.asCString("")) || (member.isNumber() && member.asDouble() != 0)) ++items;
+        if (member.isObject()) {
+            for (const char* key : kGoodsKeys) items += isItem(member.item(key)) ? 1 : 0;
+        } else if (isItem(member)) {
+            ++items;
+        }
     }
     return items;
 }
