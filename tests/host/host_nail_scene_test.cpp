@@ -45,12 +45,14 @@ Rgb packPixel(const std::string& file, int x, int y) {
 
 class HostNailSceneTest : public ::testing::Test {
 protected:
+    // The job at half the frame's size, read back in design units: the same steps at a quarter
+    // of the pixels to draw, so the long job stays well inside the test time under load.
     static void SetUpTestSuite() {
         _dir = new salon_test::TempDir();
         const std::string command = std::string(SALON_HOST_TOOL) + " --resources " + SALON_SOURCE_DIR +
                                     "/Resources --out " + _dir->path() + " --writable " + _dir->path() +
                                     "/writable --server " + _dir->path() + "/server --script " + SALON_SOURCE_DIR +
-                                    "/host/main_job.txt > " + _dir->file("host.log") + " 2>&1";
+                                    "/host/main_job.txt --frame 360x640 > " + _dir->file("host.log") + " 2>&1";
         const int status = std::system(command.c_str());
         _exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

@@ -48,8 +48,16 @@ bool exists(const std::string& path) {
 
 class HostSignInTest : public ::testing::Test {
 protected:
+    // The main job up to the painting scene's steps (the nail scene entered and shot), which
+    // HostNailSceneTest runs and reads back: the sign-in and the screens before stay whole, the
+    // run stays short.
     int runMainJob(const std::string& serverArgs) {
-        return runScript(std::string(SALON_SOURCE_DIR) + "/host/main_job.txt", serverArgs);
+        const std::string job = readFile(std::string(SALON_SOURCE_DIR) + "/host/main_job.txt");
+        const size_t painting = job.find("\n# The painting scene");
+        EXPECT_NE(painting, std::string::npos) << "the painting scene's block of the main job";
+        const std::string script = _dir.file("main_job_to_nail.txt");
+        std::ofstream(script) << job.substr(0, painting) << "\nend +0.5\n";
+        return runScript(script, serverArgs);
     }
     // Only the sign-in into the home scene: the main job's later screens are shot once per test.
     int runLoginOnly(const std::string& serverArgs) {
