@@ -55,6 +55,13 @@ protected:
         }
         return found;
     }
+    // A nail scene of the picture stage 10202 (chapter 2), not entered; null when it cannot be made.
+    static engine::RefPtr<NailMainScene> stageScene() {
+        NailEnterData entry;
+        entry.kind = NailEnterData::kChapterStage;
+        entry.ids = {{NailEnterData::kStageKey, "10202"}, {NailEnterData::kChapterKey, "2"}};
+        return engine::RefPtr<NailMainScene>(dynamic_cast<NailMainScene*>(NailMainScene::createSceneNode(&entry)));
+    }
     static std::vector<TaskModel::Report> reports() { return morvaxen::Singleton<TaskModel>::getInstance()->getReports(); }
 };
 
@@ -72,12 +79,8 @@ TEST_F(StageCommandTest, AFirstClearWithTwoStarsRunsTheFirstClearStepsOnceAndEnd
     events.clear();
 
     // The nail scene of 10202, whose design model saves the design on the last event.
-    NailEnterData entry;
-    entry.kind = NailEnterData::kChapterStage;
-    entry.ids = {{NailEnterData::kStageKey, "10202"}, {NailEnterData::kChapterKey, "2"}};
-    engine::RefPtr<engine::Node> nail(NailMainScene::createSceneNode(&entry));
-    auto* nailScene = dynamic_cast<NailMainScene*>(nail.get());
-    ASSERT_NE(nailScene, nullptr);
+    engine::RefPtr<NailMainScene> nailScene(stageScene());
+    ASSERT_NE(nailScene.get(), nullptr);
     const std::string designFile = nailScene->getModel()->getSaveLastDataFilePath();
     ASSERT_FALSE(designFile.empty());
     EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(designFile));
@@ -145,12 +148,8 @@ TEST_F(StageCommandTest, ReplaysKeepEachBestAndAZeroStarPlayOpensNothing) {
 // the pattern colour, which every finger and every pattern carry, do not. Polish on five
 // fingers, a pattern and a sticker: 7 goods, 70 points, one star of 60 / 80 / 95.
 TEST_F(StageCommandTest, TheSubmissionsOwnRecordsScoreTheGoodsTheyName) {
-    NailEnterData entry;
-    entry.kind = NailEnterData::kChapterStage;
-    entry.ids = {{NailEnterData::kStageKey, "10202"}, {NailEnterData::kChapterKey, "2"}};
-    engine::RefPtr<engine::Node> nail(NailMainScene::createSceneNode(&entry));
-    auto* nailScene = dynamic_cast<NailMainScene*>(nail.get());
-    ASSERT_NE(nailScene, nullptr);
+    engine::RefPtr<NailMainScene> nailScene(stageScene());
+    ASSERT_NE(nailScene.get(), nullptr);
     morvaxen_Nail::NailSceneModel& design = *nailScene->getModel();
     for (int finger = 0; finger < 5; ++finger) design.setNailPolish(finger, "20101001");
     design.setNailPatternId(2, "20401002");
