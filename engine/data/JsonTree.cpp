@@ -146,15 +146,17 @@ public:
         struct Recent {
             NameTable tables[4];
             unsigned next = 0;
+            NameTable* last = &tables[0];  // the table answered last: readers ask one object in a row
         };
         static thread_local Recent recent __attribute__((tls_model("initial-exec")));
         Recent& mine = recent;
+        if (mine.last->_object == object && mine.last->_tree == tree) return mine.last;
         for (NameTable& table : mine.tables) {
-            if (table._tree == tree && table._object == object) return &table;
+            if (table._object == object && table._tree == tree) return mine.last = &table;
         }
         NameTable& table = mine.tables[mine.next++ % 4];
         table.build(tree, object);
-        return &table;
+        return mine.last = &table;
     }
 
     // The index of the first member named name (ASCII case ignored), or -1. Members were
