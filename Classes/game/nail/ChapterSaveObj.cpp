@@ -8,6 +8,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace morvaxen_Nail {
 
@@ -29,9 +30,24 @@ void appendInt(std::string& out, int32_t value) {
     out.append(buffer, result.ptr);
 }
 
+// Whether text holds one of the bytes of set: the set as one 256-bit mask, then one test a
+// byte (find_first_of searches the whole set for every byte of the text).
+bool holdsAnyOf(const std::string& text, const char* set) {
+    uint64_t mask[4] = {0, 0, 0, 0};
+    for (const char* s = set; *s; ++s) {
+        const auto c = static_cast<unsigned char>(*s);
+        mask[c >> 6] |= uint64_t(1) << (c & 63);
+    }
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((mask[c >> 6] >> (c & 63)) & 1) return true;
+    }
+    return false;
+}
+
 const std::string& checkedEntry(const std::string& value, const char* forbidden, const char* group, int finger) {
     static const std::string kEmpty;
-    if (value.find_first_of(forbidden) == std::string::npos) return value;
+    if (!holdsAnyOf(value, forbidden)) return value;
     game_log::error("getStringFromChapterSaveObj",
                     std::string("entry holds a separator, written empty: ") + group + " of finger " +
                         std::to_string(finger));
@@ -183,7 +199,7 @@ std::vector<DecorationItem> readDecorationList(const std::string& list) {
 
 bool appendDecorationItem(std::string& list, const std::string& goodsId, float scale, float rotation, float x,
                           float y) {
-    if (goodsId.find_first_of(kIdSeparators) != std::string::npos) {
+    if (holdsAnyOf(goodsId, kIdSeparators)) {
         game_log::error("appendDecorationItem", "decoration goods id holds a separator, left out: " + goodsId);
         return false;
     }
