@@ -4,6 +4,8 @@ the fifth nail's clip; the top strip of "nail_up_layer" (home, reset, submit, sh
 filter, the recommendation button with its bubble, the last design, the contest button and the
 contest hint); the two levels of "nail_down_layer" (the tabs of "menu01"; "menu02" with the
 skin and nail-shape cells; the polish-group buttons of "button_layer")."""
+import math
+
 from make_shell_art import label, layout_node
 
 TAG_BASE = 2000
@@ -32,15 +34,32 @@ def marks(tag, size, with_no):
     return children
 
 
+def thumb_corner():
+    """The thumb nail's bottom-left corner on the hand: the nail's centre, turned clockwise by
+    its turn and scaled, less half the nail."""
+    x, y, turn, scale = NAILS[4]
+    angle = math.radians(-turn)
+    dx, dy = -NAIL_SIZE[0] / 2 * scale, -NAIL_SIZE[1] / 2 * scale
+    return (round(x + dx * math.cos(angle) - dy * math.sin(angle), 2),
+            round(y + dx * math.sin(angle) + dy * math.cos(angle), 2))
+
+
 def hand(tag):
     nails = []
-    for i, (x, y, turn, scale) in enumerate(NAILS):
+    for i, (x, y, turn, scale) in enumerate(NAILS[:4]):
         nails.append(sprite(tag(10 + i), f"hand{i + 1:03d}", NAIL_SIZE, (x, y), FORM, scale=(scale, scale),
                             RotationSkewX=turn, RotationSkewY=turn))
+    # The thumb moves into the clip of "hand_layer" at (0, 0), unturned and unscaled: the layer
+    # carries its corner, turn and scale, and the nail is anchored at its corner.
+    _, _, turn, scale = NAILS[4]
+    corner = thumb_corner()
+    nails.append(sprite(tag(14), "hand005", NAIL_SIZE, corner, FORM, scale=(scale, scale), anchor=(0.0, 0.0),
+                        RotationSkewX=turn, RotationSkewY=turn))
     # The thumb's mask: where the fifth nail may show (over the thumb, not over the palm).
     nails.append(sprite(tag(15), "hand006", NAIL_SIZE, NAILS[4][:2], "game/nail/nailform_iphone/shade01.png",
-                        scale=(NAILS[4][3], NAILS[4][3]), VisibleForFrame=False))
-    nails.append(panel(tag(16), "hand_layer", (HAND_W, HAND_H), (HAND_W / 2, HAND_H / 2)))
+                        scale=(scale, scale), VisibleForFrame=False))
+    nails.append(panel(tag(16), "hand_layer", NAIL_SIZE, corner, anchor=(0.0, 0.0), scale=(scale, scale),
+                       RotationSkewX=turn, RotationSkewY=turn))
     return sprite(tag(1), "hand", (HAND_W, HAND_H), (360, 640), "game/nail/hand_iphone/hand01.png", children=nails)
 
 
@@ -81,10 +100,13 @@ def bottom_menu(tag):
         panel(tag(81), "skin_layer", (720, 160), (360, 80), children=skins, VisibleForFrame=False),
         panel(tag(82), "nail_layer", (720, 160), (360, 80), children=shapes, VisibleForFrame=False),
     ])
+    # The group buttons show on the polish tab only (the menu shows and hides the buttons).
     groups = panel(tag(110), "button_layer", (720, 50), (360, 185), children=[
-        sprite(tag(111), "button_nailpolish", (80, 40), (260, 25), UI + "tab.png", children=marks(tag(112), (80, 40), True)),
-        sprite(tag(114), "button_texture", (80, 40), (460, 25), UI + "tab.png", children=marks(tag(115), (80, 40), True)),
-    ], VisibleForFrame=False)
+        sprite(tag(111), "button_nailpolish", (80, 40), (260, 25), UI + "tab.png", children=marks(tag(112), (80, 40), True),
+               VisibleForFrame=False),
+        sprite(tag(114), "button_texture", (80, 40), (460, 25), UI + "tab.png", children=marks(tag(115), (80, 40), True),
+               VisibleForFrame=False),
+    ])
     menu1 = sprite(tag(69), "menu01", (720, 48), (360, 254), UI + "menu_tabs.png", children=tabs)
     return [menu2, groups, menu1]
 

@@ -29,6 +29,7 @@ void NailRenderFixture::SetUp() {
     writePicture("swatch/green.png", kNailW, kNailH, kGreen);
     writePicture("swatch/blue.png", 4, 4, kBlue);
     writePicture("swatch/yellow.png", 4, 4, kYellow);
+    writePicture("swatch/small_yellow.png", 2, 2, kYellow);
     // The pattern's shape: an opaque 4 x 4 square at the centre of a nail-sized picture.
     writePngFile(_tables->scratchPath() + "swatch/pattern.png", kNailW, kNailH, [](int x, int y) {
         const bool inside = x >= 6 && x < 10 && y >= 10 && y < 14;
@@ -44,11 +45,16 @@ void NailRenderFixture::SetUp() {
                             "<Row Key=\"" + kPatternWithoutRowId + "\" type=\"20\" picture=\"swatch/pattern.png\"/>\n" +
                             "<Row Key=\"" + kPatternColourId + "\" type=\"10\" picture=\"swatch/yellow.png\"/>\n" +
                             "<Row Key=\"" + kStickerId + "\" type=\"30\" picture=\"swatch/red.png\"/>\n" +
-                            "<Row Key=\"" + kJewelId + "\" type=\"40\" picture=\"swatch/red.png\"/>");
+                            "<Row Key=\"" + kJewelId + "\" type=\"40\" picture=\"swatch/red.png\"/>\n" +
+                            "<Row Key=\"" + kFullPatternId + "\" type=\"20\" picture=\"swatch/green.png\"/>\n" +
+                            "<Row Key=\"" + kSmallColourId + "\" type=\"10\" picture=\"swatch/small_yellow.png\"/>");
     _tables->writeTable("configXml/PatternTemplate.xml",
                         std::string("<Row Key=\"") + kPatternId +
                             "\" IsMove=\"1\" IsMove4X=\"1\" IsMove4Y=\"0\" IsScale4X=\"0\" IsScale4Y=\"0\""
-                            " MaxScale=\"1\" MinScale=\"1\" MaxMove=\"1\" MinMove=\"1\"/>");
+                            " MaxScale=\"1\" MinScale=\"1\" MaxMove=\"1\" MinMove=\"1\"/>\n" +
+                            "<Row Key=\"" + kFullPatternId +
+                            "\" IsMove=\"0\" IsMove4X=\"0\" IsMove4Y=\"0\" IsScale4X=\"0\" IsScale4Y=\"0\""
+                            " MaxScale=\"1\" MinScale=\"1\" MaxMove=\"0\" MinMove=\"0\"/>");
     _scene = engine::RefPtr<NailMainScene>::adopt(new NailMainScene());
 }
 

@@ -8,7 +8,9 @@
 // plain (red), gradient (green, the nail form's size), texture (blue) polish, a plain polish
 // whose picture is missing, a whole-hand design (type 14), a pattern (a 4 x 4 opaque square at
 // the centre of a nail-sized picture, sliding 2 pixels right per unit) with its PatternTemplate row, a pattern without one, a
-// plain pattern colour (yellow), a sticker and a jewel (4 x 4 red).
+// plain pattern colour (yellow), a sticker and a jewel (4 x 4 red); a pattern covering the whole
+// nail that the slider leaves in place and a 2 x 2 plain colour (yellow), which shows how far
+// a plain pattern colour is enlarged.
 #include "support/ConfigTestScope.h"
 #include "support/GLTest.h"
 
@@ -46,6 +48,8 @@ inline constexpr const char* kPatternWithoutRowId = "92000002";
 inline constexpr const char* kPatternColourId = "91000003";
 inline constexpr const char* kStickerId = "93000001";
 inline constexpr const char* kJewelId = "94000001";
+inline constexpr const char* kFullPatternId = "92000003";
+inline constexpr const char* kSmallColourId = "91000004";
 
 const engine::Color4B kRed(255, 0, 0, 255);
 const engine::Color4B kGreen(0, 255, 0, 255);

@@ -26,6 +26,11 @@ std::string numbered(const char* prefix, const char* digits, int number) {
 std::string nailFormPath(int shape) { return numbered("game/nail/nailform_iphone/nailform", "%s%03d.png", shape); }
 std::string highlightPath(int shape) { return numbered("game/nail/nailform_iphone/highlights", "%s%02d.png", shape); }
 std::string fingerSkinPath(int skin) { return numbered("game/nail/hand_iphone/finger", "%s%02d.png", skin); }
+std::string handSkinPath(int skin) { return numbered("game/nail/hand_iphone/hand", "%s%02d.png", skin); }
+std::string highlightShadePath(int shape) {
+    return numbered("game/nail/nailform_iphone/highlight_shade", "%s%02d.png", shape);
+}
+std::string shadePath(int shape) { return numbered("game/nail/nailform_iphone/shade", "%s%02d.png", shape); }
 
 engine::RenderTexture* createRenderTexture(const engine::Size& size) {
     const int width = static_cast<int>(size.width);

@@ -58,9 +58,14 @@ namespace morvaxen {
 
 // Picture paths: the bare nail (nail form) of a shape, "game/nail/nailform_iphone/nailform"
 // and the shape in three digits; its highlight, ".../highlights" and the shape in two digits;
-// the single finger of a hand skin, "game/nail/hand_iphone/finger" and the skin in two digits.
+// the single finger of a hand skin, "game/nail/hand_iphone/finger" and the skin in two digits;
+// the whole hand of a skin, ".../hand" and two digits; the fifth nail's highlight and its mask,
+// "game/nail/nailform_iphone/highlight_shade" and ".../shade" with the shape in two digits.
 std::string nailFormPath(int shape);
 std::string highlightPath(int shape);
 std::string fingerSkinPath(int skin);
+std::string handSkinPath(int skin);
+std::string highlightShadePath(int shape);
+std::string shadePath(int shape);
 
 }  // namespace morvaxen

@@ -10,6 +10,7 @@
 #include "game/guide/GuideModel.h"
 #include "game/nail/CommonInNail.h"
 #include "game/nail/NailMainScene.h"
+#include "game/nail/NailMenuMarks.h"
 #include "game/nail/NailSceneNodes.h"
 #include "game/nail/NailSceneModel.h"
 
@@ -62,10 +63,7 @@ const Item* itemRow(const std::string& id) {
     return morvaxen::Singleton<ItemModel>::getInstance()->getItemConfById(id);
 }
 
-// The time of a move at the slide speed; never negative.
-float slideSeconds(float from, float to) {
-    return std::max(0.0f, from - to) / SingleFingerBottomMenu::kSlideSpeed;
-}
+using nail_menu::slideSeconds;
 
 }  // namespace
 

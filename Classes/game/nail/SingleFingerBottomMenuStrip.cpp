@@ -6,6 +6,7 @@
 #include "game/common/CommonCreateTipPop.h"
 #include "game/login/LoginScreen.h"
 #include "game/nail/NailMainScene.h"
+#include "game/nail/NailMenuMarks.h"
 #include "game/nail/NailSceneModel.h"
 #include "game/nail/NailSceneNodes.h"
 #include "game/nail/ObjManager.h"
@@ -34,38 +35,25 @@ namespace {
 constexpr const char* kWhere = "SingleFingerBottomMenu";
 constexpr float kStripSlideSeconds = 0.2f;
 constexpr float kColorCellScale = 0.6f;
-constexpr const char* kRedPointFile = "game/ui/new_icon/icon_new.png";
-constexpr int kRedPointZ = 1000;
 constexpr float kRedPointInset = 20;
 
-int redPointCount(int key) {
-    const auto& counts = LoginScreen::FightingMenuOneRedPointShow;
-    auto found = counts.find(key);
-    return found == counts.end() ? 0 : found->second;
-}
-
+// Every red point of this menu sits inside the button's top-right corner.
 void addRedPoint(engine::Node* button) {
-    if (button == nullptr || button->getChildByName(SingleFingerBottomMenu::kRedPointName)) return;
-    engine::Sprite* point = engine::Sprite::create(kRedPointFile);
-    if (point == nullptr) return;
-    point->setName(SingleFingerBottomMenu::kRedPointName);
+    if (!button) return;
     const engine::Size size = button->getContentSize();
-    point->setPosition(size.width - kRedPointInset, size.height - kRedPointInset);
-    button->addChild(point, kRedPointZ);
-}
-
-void removeRedPoint(engine::Node* button) {
-    if (button == nullptr) return;
-    if (engine::Node* point = button->getChildByName(SingleFingerBottomMenu::kRedPointName)) point->removeFromParent();
+    nail_menu::addRedPoint(button, engine::Vec2(size.width - kRedPointInset, size.height - kRedPointInset));
 }
 
 void setRedPoint(engine::Node* button, bool on) {
     if (on) {
         addRedPoint(button);
     } else {
-        removeRedPoint(button);
+        nail_menu::removeRedPoint(button);
     }
 }
+
+using nail_menu::redPointCount;
+using nail_menu::removeRedPoint;
 
 }  // namespace
 
@@ -239,18 +227,5 @@ ZQBase* SingleFingerBottomMenu::get3ScrollerItem(const std::string& goodsId) {
 }
 
 ZQBase* SingleFingerBottomMenu::scrollToCell(ZQHScrollLayer* scroller, const std::string& goodsId) {
-    if (scroller == nullptr) return nullptr;
-    for (int i = 0; i < scroller->getItemCount(); ++i) {
-        ZQBase* cell = scroller->getItem(i)->getContentBase();
-        if (cell == nullptr || cell->getUserString() != goodsId) continue;
-        engine::Node* node = cell->nodeInstance();
-        const float width = scroller->getScrollRect().size.width;
-        if (node->getPositionX() > width) {
-            const float half = node->getContentSize().width * node->getScaleX() / 2;
-            scroller->setPosition(-(node->getPositionX() - width + half), scroller->getPositionY());
-            scroller->updateScrollPosition(0, 0);
-        }
-        return cell;
-    }
-    return nullptr;
+    return nail_menu::scrollToCell(scroller, goodsId);
 }

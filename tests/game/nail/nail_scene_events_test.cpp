@@ -215,6 +215,7 @@ TEST_F(NailEventsTest, NailTapOpensTheSingleFingerPageAndRotateBackCloses) {
     director()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, -2);
     runFor(0.6);
     tapNode(scene->getNail(2)->nodeInstance());
+    runFor(AllHandHand::kTurnSeconds + 0.05);  // the hand turns onto the nail first
     EXPECT_EQ(model().getFingerNum(), 2);
     EXPECT_EQ(model().getCurPage(), kPageSingleFinger);
     EXPECT_EQ(model().getCurDrawNailPolishState(), kDrawFill);
@@ -226,6 +227,7 @@ TEST_F(NailEventsTest, NailTapOpensTheSingleFingerPageAndRotateBackCloses) {
 
     int finger = 2;
     dispatch("RotateHandBack", &finger);
+    runFor(AllHandHand::kTurnSeconds + 0.05);
     EXPECT_EQ(model().getCurPage(), kPageAllHand);
     EXPECT_FALSE(scene->getShieldLayer()->isVisible());
 }
