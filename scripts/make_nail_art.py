@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the nail views' pictures of the sample pack: the bare nail (nail form) and its
-highlight for the three nail shapes, the single finger and the whole hand for the two hand
+highlight for the six nail shapes, the single finger and the whole hand for the three hand
 skins, and the solid brush the single-finger view paints with. Every shape has an opaque core,
 a soft (anti-aliased) edge and transparent corners, so the cuts to the nail can be seen in
 pixels. Run from the repository root; the outputs are committed, so this is only needed to
@@ -42,7 +42,8 @@ def rounded_rect(x, y, left, top, right, bottom, radius):
 
 
 def nail_shape(shape):
-    """inside(x, y) of the nail form of a shape: 1 oval, 2 square, 3 almond."""
+    """inside(x, y) of the nail form of a shape: 1 oval, 2 square, 3 almond, 4 stiletto,
+    5 coffin, 6 short round."""
     margin = 2.0
     left, right, top, bottom = margin, NAIL_W - margin, margin, NAIL_H - margin
     half = (right - left) / 2
@@ -65,7 +66,27 @@ def nail_shape(shape):
             return abs(x - cx) <= half * math.sqrt(max(0.0, 1 - t * t * t))
         return rounded_rect(x, y, left, top, right, bottom, 10)
 
-    return {1: oval, 2: square, 3: almond}[shape]
+    def stiletto(x, y):
+        tip = top + 1.9 * half
+        if y < tip:
+            # straight sides to a sharp point
+            return abs(x - cx) <= half * (y - top) / (tip - top)
+        return rounded_rect(x, y, left, top, right, bottom, 10)
+
+    def coffin(x, y):
+        if y < top + 2 * half:
+            # the sides taper to a flat, narrower top
+            t = (top + 2 * half - y) / (2 * half)
+            return abs(x - cx) <= half * (1 - 0.35 * t) and y >= top + 2
+        return rounded_rect(x, y, left, top, right, bottom, 10)
+
+    def short_round(x, y):
+        return rounded_rect(x, y, left, top + 24, right, bottom, half)
+
+    return {1: oval, 2: square, 3: almond, 4: stiletto, 5: coffin, 6: short_round}[shape]
+
+
+SHAPES = (1, 2, 3, 4, 5, 6)
 
 
 def nail_form(shape):
@@ -80,7 +101,7 @@ def highlight(shape):
     return [[(255, 255, 255, a * 110 // 255) for a in row] for row in alpha]
 
 
-SKINS = {1: (244, 206, 178), 2: (170, 118, 86)}
+SKINS = {1: (244, 206, 178), 2: (170, 118, 86), 3: (112, 72, 52)}
 FINGER_W, FINGER_H = 200, 420
 HAND_W, HAND_H = 480, 560
 
@@ -113,7 +134,7 @@ def solid_brush(size=8):
 
 
 def main():
-    for shape in (1, 2, 3):
+    for shape in SHAPES:
         write_png(f"Resources/game/nail/nailform_iphone/nailform{shape:03d}.png", NAIL_W, NAIL_H, nail_form(shape))
         write_png(f"Resources/game/nail/nailform_iphone/highlights{shape:02d}.png", NAIL_W, NAIL_H, highlight(shape))
     for skin in SKINS:

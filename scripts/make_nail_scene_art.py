@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the pictures of the painting scene's frame, its panels and the whole-hand page
 (Resources/game/nail and Resources/game/ui/nail): the two page backgrounds, the fifth nail's
-highlight and shade for the three shapes, the top and bottom menu buttons, the theme and
+highlight and shade for the six shapes, the top and bottom menu buttons, the theme and
 contest panels with their bars, the tip pop-ups, the help button and the unworn pop-up; and
 the help card's layout "game/json/Nailhelp.json". Run from the repository root; the outputs
 are committed, so this is only needed to change them. Pure Python (zlib)."""
@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_sample_art import coverage, rounded_rect, write_png
-from make_nail_art import NAIL_H, NAIL_W, highlight, nail_form
+from make_nail_art import NAIL_H, NAIL_W, SHAPES, highlight, nail_form
 from make_shell_art import gradient, label, layout_node, stamp, write_layout
 
 UI = "Resources/game/ui/nail"
@@ -25,7 +25,7 @@ def fifth_nail_pictures():
     """The fifth nail (the thumb) lies under the hand's shade: its highlight is a fainter copy of
     the shape's highlight, and its shade (the mask of the fifth nail's clip) the nail form in
     black. The nail forms and highlights themselves come from scripts/make_nail_art.py."""
-    for shape in (1, 2, 3):
+    for shape in SHAPES:
         write_png(f"{NAIL}/nailform_iphone/highlight_shade{shape:02d}.png", NAIL_W, NAIL_H,
                   [[(255, 240, 240, a // 2) for (_, _, _, a) in row] for row in highlight(shape)])
         write_png(f"{NAIL}/nailform_iphone/shade{shape:02d}.png", NAIL_W, NAIL_H,
