@@ -117,8 +117,9 @@ TEST_F(BottomMenuTest, AGoodsCellIsReachedWhereItRestsOnlyOnceThePagesOpeningSli
         ASSERT_NE(nail, nullptr);
         tapNode(nail->nodeInstance(), 0);  // the host's touch id
         step();
-        ASSERT_EQ(model->getCurPage(), morvaxen_Nail::kPageSingleFinger);
         runFor(c.after - 1.0 / 60);
+        // The hand has turned onto the nail (0.3 s) and opened the page meanwhile.
+        ASSERT_EQ(model->getCurPage(), morvaxen_Nail::kPageSingleFinger);
 
         ZQSprite* bar = menu->getMenu2();
         ASSERT_GT(menu->getMenu2Scroller()->getItemCount(), 0);
