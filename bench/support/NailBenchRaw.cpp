@@ -2,6 +2,7 @@
 
 #include "config/ConfigDataTemplateXml.h"
 #include "config/GoodsTables.h"
+#include "config/NailDesignTables.h"
 
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
@@ -26,8 +27,6 @@ namespace salon_bench {
 namespace {
 
 const Color4B kColour(200, 40, 90, 255);
-const Color4B kStickerColour(30, 200, 60, 255);
-const Color4B kJewelColour(40, 90, 230, 255);
 constexpr int kStickerSize = 16;
 constexpr int kJewelSize = 12;
 
@@ -53,11 +52,18 @@ const std::string& scratchFolder() {
         writeSolidPng(path + kColourPicture, 16, kColour);
         writeSolidPng(path + kStickerPicture, kStickerSize, kStickerColour);
         writeSolidPng(path + kJewelPicture, kJewelSize, kJewelColour);
+        writeSolidPng(path + kPatternPicture, 48, Color4B(255, 255, 255, 255));
         FileUtils::getInstance()->createDirectory(path + "configXml");
         FileUtils::getInstance()->writeStringToFile(
             std::string("<XML_TABLE>\n<Row Key=\"") + kBenchColourId + "\" type=\"10\" picture=\"" + kColourPicture +
+                "\"/>\n<Row Key=\"" + kBenchPatternId + "\" type=\"20\" picture=\"" + kPatternPicture +
                 "\"/>\n</XML_TABLE>\n",
             path + "configXml/Item.xml");
+        FileUtils::getInstance()->writeStringToFile(
+            std::string("<XML_TABLE>\n<Row Key=\"") + kBenchPatternId +
+                "\" IsMove=\"0\" IsMove4X=\"0\" IsMove4Y=\"0\" IsScale4X=\"0\" IsScale4Y=\"0\" MaxScale=\"1\""
+                " MinScale=\"1\" MaxMove=\"0\" MinMove=\"0\"/>\n</XML_TABLE>\n",
+            path + "configXml/PatternTemplate.xml");
         return path;
     }();
     return folder;
@@ -96,15 +102,19 @@ void useNailBenchPack() {
     files->setSearchPaths({scratchFolder(), ""});
     files->purgeCachedEntries();
     ConfigDataTemplateXml<Item>::Release();
+    ConfigDataTemplateXml<PatternTemplate>::Release();
 }
 
 Vec2 stickerPosition(int i) { return Vec2(44 + 18 * static_cast<float>(i), 40); }
 
 Vec2 jewelPosition(int i) { return Vec2(50 + 20 * static_cast<float>(i), 90); }
 
-bool isBenchColour(const Image& image, int x, int y) {
-    return near(image.getData() + (static_cast<size_t>(y) * image.getWidth() + x) * 4, kColour);
+bool isColourAt(const Image& image, int x, int y, const Color4B& colour) {
+    if (x < 0 || y < 0 || x >= image.getWidth() || y >= image.getHeight()) return false;
+    return near(image.getData() + (static_cast<size_t>(y) * image.getWidth() + x) * 4, colour);
 }
+
+bool isBenchColour(const Image& image, int x, int y) { return isColourAt(image, x, y, kColour); }
 
 bool frameShowsDecorations(const Image& image) {
     Texture2D* finger = TextureCache::getInstance()->addImage(kFinger);

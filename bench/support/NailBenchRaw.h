@@ -4,6 +4,7 @@
 // colour (an Item row of its own) and the decoration pictures, and two minimal programs that
 // make the single-finger view's draws straight in GL: a brush stroke and one frame of the
 // decorated finger.
+#include "engine/base/Types.h"
 #include "engine/math/Geometry.h"
 #include "engine/math/Vec.h"
 
@@ -25,6 +26,12 @@ constexpr const char* kBenchColourId = "20199999";
 constexpr const char* kColourPicture = "bench/colour.png";
 constexpr const char* kStickerPicture = "bench/sticker.png";
 constexpr const char* kJewelPicture = "bench/jewel.png";
+// A pattern of its own (a 48 px opaque square; its slider moves nothing), with its Item and
+// PatternTemplate rows.
+constexpr const char* kBenchPatternId = "20499999";
+constexpr const char* kPatternPicture = "bench/pattern.png";
+const engine::Color4B kStickerColour(30, 200, 60, 255);
+const engine::Color4B kJewelColour(40, 90, 230, 255);
 // The finger page as the layout places it: the finger's centre on screen, the nail's centre in
 // the finger, the nail's scale.
 const engine::Vec2 kFingerPosition(360, 700);
@@ -40,6 +47,8 @@ engine::Vec2 stickerPosition(int i);
 engine::Vec2 jewelPosition(int i);
 // The brush colour at pixel (x, y) of an image in GL row order.
 bool isBenchColour(const engine::Image& image, int x, int y);
+// The colour at pixel (x, y) of an image in GL row order, within 3 per channel.
+bool isColourAt(const engine::Image& image, int x, int y, const engine::Color4B& colour);
 // A 720 x 1280 frame (GL row order) showing the second sticker and the first jewel.
 bool frameShowsDecorations(const engine::Image& image);
 

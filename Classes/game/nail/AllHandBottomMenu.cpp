@@ -23,6 +23,7 @@
 #include "engine/events/Event.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -134,32 +135,36 @@ void AllHandBottomMenu::initMenuScroller() {
     _scroller->initWithItems({}, area, &area, false, 180, ZQBase::kEffectGrey, true, false, true, 0, 0);
 }
 
-void AllHandBottomMenu::bindNailShapesEvents() {
-    if (!_shapeLayer) return;
-    for (engine::Node* child : _shapeLayer->getChildren()) {
+namespace {
+
+// Each cell of the layer named "1", "2", ... gets its number as its tag and a tap that plays the
+// cell sound and hands the number on (no debounce, no same-value test).
+void bindNumberedCells(engine::Node* layer, const std::function<void(int)>& chosen) {
+    if (!layer) return;
+    for (engine::Node* child : layer->getChildren()) {
         auto* cell = dynamic_cast<ZQSprite*>(child);
-        const int shape = cell ? std::atoi(cell->getName().c_str()) : 0;
-        if (shape < 1) continue;
-        cell->setTag(shape);
-        cell->setOnClick([this](engine::Node* node, ZQTouchEvent*) {
+        const int number = cell ? std::atoi(cell->getName().c_str()) : 0;
+        if (number < 1) continue;
+        cell->setTag(number);
+        cell->setOnClick([chosen](engine::Node* node, ZQTouchEvent*) {
             morvaxen::Singleton<VoiceController>::getInstance()->playSound(kCellSound);
-            if (_model) _model->setNailShape(node->getTag());
+            chosen(node->getTag());
         });
     }
 }
 
+}  // namespace
+
+void AllHandBottomMenu::bindNailShapesEvents() {
+    bindNumberedCells(_shapeLayer, [this](int shape) {
+        if (_model) _model->setNailShape(shape);
+    });
+}
+
 void AllHandBottomMenu::bindSkinItemsEvent() {
-    if (!_skinLayer) return;
-    for (engine::Node* child : _skinLayer->getChildren()) {
-        auto* cell = dynamic_cast<ZQSprite*>(child);
-        const int skin = cell ? std::atoi(cell->getName().c_str()) : 0;
-        if (skin < 1) continue;
-        cell->setTag(skin);
-        cell->setOnClick([this](engine::Node* node, ZQTouchEvent*) {
-            morvaxen::Singleton<VoiceController>::getInstance()->playSound(kCellSound);
-            if (_model) _model->setSkin(node->getTag());
-        });
-    }
+    bindNumberedCells(_skinLayer, [this](int skin) {
+        if (_model) _model->setSkin(skin);
+    });
 }
 
 // ------------------------------------------------------------------ lifecycle
