@@ -326,6 +326,9 @@ private:
             case Kind::Scene:
                 enterScene(command.id);
                 break;
+            case Kind::Text:
+                if (!engine::input::text(command.text)) say("script: no text field took the text");
+                break;
             case Kind::TapNode:
                 done = tapNode(command.text);
                 break;
@@ -364,7 +367,7 @@ private:
                                              "back key", "menu key",   "background", "foreground",
                                              "shot",     "answer",     "callback",   "native",
                                              "developer", "scene",      "tap",        "server",
-                                             "until"};
+                                             "until",     "text"};
         std::string line = std::string("script: ") + kNames[static_cast<int>(command.kind)];
         if (command.kind == HostCommand::Kind::TapNode || command.kind == HostCommand::Kind::Server) {
             line += " " + command.text;

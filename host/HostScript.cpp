@@ -1,5 +1,7 @@
 #include "HostScript.h"
 
+#include "engine/text/Utf8.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -116,6 +118,13 @@ std::string readCommand(std::istringstream& in, HostCommand& command) {
         if (!readInt(in, command.id) || !readInt(in, command.value)) return verb + " needs <action> <value>";
         command.text = rest(in);
         return "";
+    }
+    if (verb == "text") {
+        command.kind = Kind::Text;
+        command.text = rest(in);
+        if (command.text.empty() || command.text.size() > 256) return "text needs 1 to 256 bytes of text";
+        std::u32string chars;
+        return engine::utf8::toUtf32(command.text, chars) ? "" : "text needs valid UTF-8";
     }
     if (verb == "scene") {
         command.kind = Kind::Scene;

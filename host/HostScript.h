@@ -37,6 +37,9 @@
 //                                           the settings)
 //   scene <number>                          enters the scene registered under the game number
 //                                           (PLoader), emptying the scene stack
+//   text <string>                           the keyboard's text for the focused text field
+//                                           (the rest of the line up to a "#", spaces kept; at
+//                                           most 256 bytes of valid UTF-8)
 //   server <switch> [<argument>...]         sets a switch of the game server (the in-process
 //                                           one, or the one --server-url names, through its
 //                                           control path); the switches are listed in
@@ -69,7 +72,8 @@ struct HostCommand {
         Scene,
         TapNode,
         Server,
-        Until
+        Until,
+        Text
     };
 
     // The part of the script the command belongs to: 0 before the first until, n after the
@@ -83,7 +87,8 @@ struct HostCommand {
     int value = 0;       // callback and native value
     double timeout = 0;  // until: the longest wait, seconds of game time
     engine::Vec2 point;  // touches
-    std::string text;    // shot name, answer text, callback and native data, node path, switch line
+    std::string text;    // shot name, answer text, callback and native data, node path, switch line,
+                         // typed text
 };
 
 struct HostScript {

@@ -192,11 +192,7 @@ def board(name, button, children=()):
 
 
 def screens():
-    scene("Nailhome", [
-        sprite("button_chapter", 2, (48, 48), (360, 640), "game/ui/fixed/menu_story.png", scale=(3.0, 3.0),
-               CallBackName="onChapter"),
-        sprite("chapter_hint", 3, (16, 16), (420, 700), "game/ui/fixed/menu_yes.png", scale=(2.0, 2.0)),
-    ])
+    # "Nailhome.json" and "NailSetting.json" are written by make_home_art.py.
     scene("Nailcompetition", [label("text_title", 2, (360, 900), "Contests", (500, 40))])
     scene("Nailshop", [label("text_title", 2, (360, 900), "Shop", (500, 40))])
     scene("NailStudio", [label("text_title", 2, (360, 900), "Studio", (500, 40))])
@@ -206,11 +202,6 @@ def screens():
                    sprite("yes", 3 + i * 2, (20, 20), (30, 14), "game/ui/common/check.png", scale=(0.25, 0.25),
                           VisibleForFrame=False)])
         for i in range(3)])
-    write_layout("NailSetting", [
-        sprite("bg", 2, (48, 48), (360, 640), "game/ui/common/popup_bg.png", scale=(12.0, 18.0)),
-        sprite("button_close", 3, (12, 12), (600, 1060), "game/ui/common/icon_close.png", scale=(5.0, 5.0)),
-        sprite("GMuse", 4, (32, 16), (360, 300), "game/ui/common/button_gray.png", scale=(6.0, 4.0)),
-    ])
     board("Nailsevenday", "button_sign")
     board("Nailsign", "button_sign")
     board("Nailpackage", "button_close")

@@ -1,6 +1,7 @@
 #include "engine/events/InputInjector.h"
 
 #include "engine/events/EventDispatcher.h"
+#include "engine/nodes/TextField.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
@@ -64,6 +65,19 @@ void keyReleased(EventKeyboard::KeyCode key) { dispatchKey(key, false); }
 void keyPress(EventKeyboard::KeyCode key) {
     keyPressed(key);
     keyReleased(key);
+}
+
+bool text(const std::string& typed) {
+    TextField* field = TextField::focused();
+    if (!field) {
+        log::warn("input: text typed with no text field focused");
+        return false;
+    }
+    return field->insertText(typed);
+}
+
+void deleteBackward() {
+    if (TextField* field = TextField::focused()) field->deleteBackward();
 }
 
 }  // namespace input

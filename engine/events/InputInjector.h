@@ -5,6 +5,7 @@
 #include "engine/events/Event.h"
 #include "engine/math/Vec.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -35,6 +36,12 @@ void keyPressed(EventKeyboard::KeyCode key);
 void keyReleased(EventKeyboard::KeyCode key);
 // Pressed, then released.
 void keyPress(EventKeyboard::KeyCode key);
+
+// The platform keyboard's text for the focused text field (engine::TextField); false (logged)
+// when no field has the focus or nothing of the text was taken.
+bool text(const std::string& typed);
+// The keyboard's delete key for the focused field.
+void deleteBackward();
 
 }  // namespace input
 }  // namespace engine

@@ -60,6 +60,7 @@ GameServer::GameServer(Options options)
     registerStageCommands(_commands);
     registerCompetitionCommands(_commands);
     registerUpdateCommands(_commands);
+    registerHomeCommands(_commands);
     loadPrices(_options.resourcesDir, _prices);
     loadStages(_options.resourcesDir, _prices);
     loadContestTables(_options.resourcesDir, _contests);

@@ -85,6 +85,7 @@ void registerDeveloperCommands(CommandTable& table);
 void registerStageCommands(CommandTable& table);
 void registerCompetitionCommands(CommandTable& table);
 void registerUpdateCommands(CommandTable& table);
+void registerHomeCommands(CommandTable& table);
 
 // The forced version and the hot-update package the server offers (its switches).
 struct UpdateOffer {

@@ -72,6 +72,14 @@ Account* ServerState::find(int code) {
     return it == _accounts.end() ? nullptr : &it->second;
 }
 
+Account* ServerState::findBySocialId(const std::string& socialId) {
+    if (socialId.empty()) return nullptr;
+    for (auto& [code, account] : _accounts) {
+        if (account.save.socialId == socialId) return &account;
+    }
+    return nullptr;
+}
+
 bool ServerState::passwordMatches(const Account& account, const std::string& password) const {
     return !password.empty() && digest(password) == account.passwordDigest;
 }
@@ -114,7 +122,8 @@ engine::ValueMap ServerState::saveAsValue(const Account& account) const {
         {"stamina_max", engine::Value(save.staminaMax)}, {"level", engine::Value(save.level)},
         {"age", engine::Value(save.age)},            {"up_exps", engine::Value(save.exp)},
         {"edit_cnt", engine::Value(save.editCount)}, {"skin", engine::Value(save.skin)},
-        {"stamina_cnt", engine::Value(0)},
+        {"stamina_cnt", engine::Value(0)},           {"guid_id", engine::Value(save.guideId)},
+        {"fbname", engine::Value(save.socialName)},
     };
     engine::ValueMap stages;
     for (const auto& [id, stage] : save.stages) {
@@ -151,6 +160,7 @@ void ServerState::store(const Account& account) {
                           {"pwsha256", engine::Value(account.passwordDigest)},
                           {"created", engine::Value(account.save.created ? 1 : 0)},
                           {"questionnaire", engine::Value(account.save.questionnaireDone ? 1 : 0)},
+                          {"fb", engine::Value(account.save.socialId)},
                           {"save", engine::Value(saveAsValue(account))}};
     const std::string path = _dataDir + "/" + std::to_string(account.code) + ".json";
     const std::string temp = path + ".tmp";
@@ -179,6 +189,7 @@ void ServerState::loadAll() {
         account.passwordDigest = root.getString("pwsha256");
         account.save.created = root.getInt("created") != 0;
         account.save.questionnaireDone = root.getInt("questionnaire") != 0;
+        account.save.socialId = root.getString("fb");
         engine::JsonNode save = root.item("save");
         for (engine::JsonNode item : save.item("items")) {
             const char* id = item.name();
@@ -215,6 +226,8 @@ void ServerState::loadAll() {
         account.save.skin = summary.getInt("skin", 1);
         account.save.staminaMax = std::max(0, summary.getInt("stamina_max", 100));
         account.save.editCount = std::max(0, summary.getInt("edit_cnt"));
+        account.save.guideId = std::max(0, summary.getInt("guid_id"));
+        account.save.socialName = summary.getString("fbname");
         _accounts[code] = account;
         if (code >= _nextCode) _nextCode = code + 1;
     }

@@ -25,6 +25,9 @@ struct Save {
     int staminaMax = 100;
     int editCount = 0;
     bool questionnaireDone = false;
+    int guideId = 0;           // the saved tutorial progress ("updateguideid", "guid_id")
+    std::string socialId;      // the bound social-network account ("bindfb"), "" when none
+    std::string socialName;
     std::map<std::string, int> goods;  // goods id -> count (1001 gold, 1002 diamonds, 1004 energy)
     struct Stage {
         int star = 0;   // 0..3
@@ -58,6 +61,8 @@ public:
     std::string nextNumber();
     Account& createAccount(std::string& password);
     Account* find(int code);
+    // The account bound to that social-network account id, or null.
+    Account* findBySocialId(const std::string& socialId);
     bool passwordMatches(const Account& account, const std::string& password) const;
     // A new token for the account; the one it replaces is remembered (409 when used again).
     std::string login(Account& account);

@@ -19,7 +19,11 @@ public:
     // adds n to its progress.
     void updateProgress(TaskType type, int n, const std::string& parameter) { _reports.push_back({type, n, parameter}); }
     const std::vector<Report>& getReports() const { return _reports; }
+    // A finished daily task waits for its reward (the home scene's achievement red dot).
+    bool isExistCompleteTask() const { return _completeTask; }
+    void setExistCompleteTask(bool on) { _completeTask = on; }
 
 private:
     std::vector<Report> _reports;
+    bool _completeTask = false;
 };

@@ -1,0 +1,207 @@
+// The tutorial's step actions: the "callFunc" names of the GuideStep table and what each
+// points the overlay at. Every action looks its view up by the name the view registered
+// under (its class name) and fails, so that the step waits for find(), while the view or
+// the node is missing.
+//
+// Views whose classes offer the tutorial a getter are asked through it; the others (screens
+// still in their small form) are searched for the named node of their layout that the getter
+// stands for.
+#include "game/guide/GuideModel.h"
+
+#include "config/ChapterTables.h"
+#include "data/GameData.h"
+#include "data/Singleton.h"
+#include "framework/touch/ZQBase.h"
+#include "framework/utils/ZQUtils.h"
+#include "game/achievement/TaskModel.h"
+#include "game/chapter/ChapterNodeOpen.h"
+#include "game/chapter/ChapterScene.h"
+#include "game/common/FilterLayer.h"
+#include "game/common/ItemAddressLayer.h"
+#include "framework/sprite/ZQSpriteImageView.h"
+#include "game/common/TopAndBottomLayer.h"
+#include "game/competition/CompetitionScene.h"
+#include "game/main/MainScene.h"
+#include "game/nail/NailMainScene.h"
+#include "game/nail/NailResultView.h"
+#include "game/shop/ShopScene.h"
+#include "game/studio/StudioScene.h"
+
+#include <cstdlib>
+
+namespace {
+
+int asInt(const std::string& argument) { return std::atoi(argument.c_str()); }
+
+template <class T>
+T* view(GuideModel& guide, const char* name) {
+    return dynamic_cast<T*>(guide.getView(name));
+}
+
+// The node of that name (or beginning with it) inside the registered view, as a framework node.
+ZQBase* namedNode(GuideModel& guide, const char* viewName, const std::string& nodeName) {
+    engine::Node* root = guide.getView(viewName);
+    if (!root) return nullptr;
+    engine::Node* node = root->getChildByName(nodeName);
+    if (!node) node = ZQUtils::findChildByNameStartWith(root, nodeName);
+    if (!node || node->getName() != nodeName) return nullptr;
+    return ZQBase::convertToZQBase(node);
+}
+
+// A step action pointing at a named node of a registered view.
+GuideModel::StepAction nodeOf(const char* viewName, const char* nodeName) {
+    return [viewName, nodeName](GuideModel& guide, const std::string&) {
+        return guide.pointAt(namedNode(guide, viewName, nodeName));
+    };
+}
+
+// The same with the step's argument appended to the node's name ("item_" + id).
+GuideModel::StepAction nodeWithArgument(const char* viewName, const char* prefix) {
+    return [viewName, prefix](GuideModel& guide, const std::string& argument) {
+        return guide.pointAt(namedNode(guide, viewName, prefix + argument));
+    };
+}
+
+template <class T, class Getter>
+GuideModel::StepAction getterOf(const char* viewName, Getter getter) {
+    return [viewName, getter](GuideModel& guide, const std::string& argument) {
+        T* target = view<T>(guide, viewName);
+        return guide.pointAt(target ? getter(*target, argument) : nullptr);
+    };
+}
+
+}  // namespace
+
+bool GuideModel::findAddressBtn(const std::string& argument) {
+    auto* layer = view<ItemAddressLayer>(*this, "ItemAddressLayer");
+    return pointAt(layer ? layer->getAddressBtn(argument) : nullptr);
+}
+
+bool GuideModel::findFilterPropBtn(const std::string& argument) {
+    auto* layer = view<FilterLayer>(*this, "FilterLayer");
+    return pointAt(layer ? layer->getPropBtn(asInt(argument)) : nullptr);
+}
+
+bool GuideModel::findFilterTagBtn(const std::string& argument) {
+    auto* layer = view<FilterLayer>(*this, "FilterLayer");
+    return pointAt(layer ? layer->getTagBtn(asInt(argument)) : nullptr);
+}
+
+bool GuideModel::findFilterCommitBtn(const std::string&) {
+    auto* layer = view<FilterLayer>(*this, "FilterLayer");
+    return pointAt(layer ? layer->getCommitBtn() : nullptr);
+}
+
+bool GuideModel::findFightStartBtn(const std::string&) {
+    auto* popUp = view<ChapterNodeOpen>(*this, ChapterNodeOpen::kGuideName);
+    return pointAt(popUp ? popUp->findStart() : nullptr);
+}
+
+bool GuideModel::findChapterOpenDrawing(const std::string&) {
+    auto* popUp = view<ChapterNodeOpen>(*this, ChapterNodeOpen::kGuideName);
+    return pointAt(popUp ? popUp->findDrawing() : nullptr);
+}
+
+bool GuideModel::findChapterOpenStyle(const std::string&) {
+    auto* popUp = view<ChapterNodeOpen>(*this, ChapterNodeOpen::kGuideName);
+    return pointAt(popUp ? popUp->findStyleBg() : nullptr);
+}
+
+const std::map<std::string, GuideModel::StepAction>& GuideModel::stepActions() {
+    using G = GuideModel;
+    using S = const std::string&;
+    static const std::map<std::string, StepAction> actions = {
+        {"findWholeScreen", &G::findWholeScreen},
+        // common dialogs
+        {"findAddressBtn", &G::findAddressBtn},
+        {"findFilterPropBtn", &G::findFilterPropBtn},
+        {"findFilterTagBtn", &G::findFilterTagBtn},
+        {"findFilterCommitBtn", &G::findFilterCommitBtn},
+        // home scene: the bar's menu entries and the chapter entry
+        {"findMainBottomBtn", getterOf<MainScene>("MainScene", [](MainScene& s, S a) { return s.getBottomBtn(asInt(a)); })},
+        {"findMainSettingBtn",
+         getterOf<MainScene>("MainScene",
+                             [](MainScene& s, S) -> ZQBase* {
+                                 TopAndBottomLayer* bar = s.getTopAndBottomLayer();
+                                 return bar ? static_cast<ZQBase*>(bar->getSettingButton()) : nullptr;
+                             })},
+        {"findMainChapterBtn", getterOf<MainScene>("MainScene", [](MainScene& s, S) { return s.getChapterBtn(); })},
+        // chapter map and stage pop-up
+        {"findChapterItem",
+         [](G& guide, S stageId) {
+             // Only while the map shows by itself: no stage pop-up, no dialogue over it.
+             if (guide.getView("ChapterNodeOpen") || guide.getView("ChapterDialogueView")) return guide.pointAt(nullptr);
+             auto* map = view<ChapterScene>(guide, "ChapterScene");
+             const ChapterNode* stage = ConfigDataTemplateXml<ChapterNode>::find(stageId);
+             return guide.pointAt(map && stage ? map->findChapterItem(stage->chapterId, stageId) : nullptr);
+         }},
+        {"findChapterBottomBtn", getterOf<ChapterScene>("ChapterScene", [](ChapterScene& s, S a) { return s.getBottomBtn(asInt(a)); })},
+        {"findFightStartBtn", &G::findFightStartBtn},
+        {"findChapterOpenDrawing", &G::findChapterOpenDrawing},
+        {"findChapterOpenStyle", &G::findChapterOpenStyle},
+        {"findContinueBtn", getterOf<NailResultView>("NailResultView", [](NailResultView& v, S) { return v.getContinueBtn(); })},
+        {"findStyleLayer", nodeOf("NaiChapterlDetails", "style_layer")},
+        {"findCloseDetailsBtn", nodeOf("NaiChapterlDetails", "button_close")},
+        // painting scene
+        {"findNail", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S a) { return s.getNail(asInt(a)); })},
+        {"findNailShap", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S a) { return s.getNailShap(asInt(a)); })},
+        {"findSpecialNailpolishBtn", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S) { return s.getSpecialNailpolishBtn(); })},
+        {"findMenu1Item", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S a) { return s.getMenu1Item(asInt(a)); })},
+        {"find2ScrollerItem", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S a) { return s.get2ScrollerItem(a); })},
+        {"findSingleMenu1Item", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S a) { return s.getSingleMenu1Item(asInt(a)); })},
+        {"findSingle2ScrollerItem", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S a) { return s.getSingle2ScrollerItem(a); })},
+        {"findSingle3ScrollerItem", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S a) { return s.getSingle3ScrollerItem(a); })},
+        {"findSubmitBtn", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S) { return s.getSubmitBtn(); })},
+        {"findNailShopBtn", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S) { return s.getShopBtn(); })},
+        {"findNailStudioBtn", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S) { return s.getStudioBtn(); })},
+        {"findRecommendationBtn", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S) { return s.getRecommendationBtn(); })},
+        {"findRecommendationItemBtn", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S a) { return s.getRecommendationItemBtn(a); })},
+        {"findZoomOutBtn", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S) { return s.getZoomOutBtn(); })},
+        {"findSingleFilterBtn", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S) { return s.getSingleFilterBtn(); })},
+        {"findBackToAllHandBtn", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S) { return s.getBackToAllHandBtn(); })},
+        {"findCopyBtn", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S) { return s.getCopyBtn(); })},
+        {"findCopySelectBtn", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S a) { return s.getCopySelectBtn(asInt(a)); })},
+        {"findCopyApplyBtn", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S) { return s.getCopyApplyBtn(); })},
+        {"findPropLayerBg", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S) { return s.getPropLayerBg(); })},
+        // contests
+        {"findCompetitionBtn", nodeOf("CompetitionChallengeView", "button_competition")},
+        {"findCompetitionStartBtn", nodeOf("CompetitionReadView", "button_start")},
+        {"findChallengeBtn", nodeOf("CompetitionScene", "button_challenge")},
+        {"findBottomBtnInCompetiton", getterOf<CompetitionScene>("CompetitionScene", [](CompetitionScene& s, S a) { return s.getBottomBtn(asInt(a)); })},
+        {"findClaimAwardInCompetition", nodeOf("SpecialAwardLayer", "button_claim")},
+        // shop and studio
+        {"findShopGoods", nodeWithArgument("ShopScene", "item_")},
+        {"findShopPageBtn", nodeWithArgument("ShopScene", "button_page")},
+        {"findShopBackBtn",
+         [](G& guide, S) {
+             if (guide.getView("AwardLayer")) return guide.pointAt(nullptr);
+             auto* shop = view<ShopScene>(guide, "ShopScene");
+             return guide.pointAt(shop ? shop->getBackBtn() : nullptr);
+         }},
+        {"findShopBuyBtn", nodeOf("ShopBuyView", "button_buy")},
+        {"findDesignFunBtn", nodeOf("StudioScene", "button_design")},
+        {"findStudioCloseBtn", getterOf<StudioScene>("StudioScene", [](StudioScene& s, S) { return s.getCloseBtn(); })},
+        {"findDesignPageBtn", nodeWithArgument("StudioDesignView", "button_page")},
+        {"findDesignItemBtn", nodeWithArgument("StudioDesignView", "item_")},
+        {"findDesignCloseBtn", nodeOf("StudioDesignView", "button_close")},
+        {"findDesignBtn", nodeOf("StudioDesignReadyView", "button_design")},
+        {"findDesignReadyCloseBtn", nodeOf("StudioDesignReadyView", "button_close")},
+        {"findDesignSuccessCloseBtn", nodeOf("StudioDesignSuccess", "button_close")},
+        // achievements and daily tasks
+        {"findAchievementClaimBtn", nodeWithArgument("AchievementScene", "button_claim")},
+        {"findTaskAwardBtn",
+         [](G& guide, S) {
+             if (!morvaxen::Singleton<TaskModel>::getInstance()->isExistCompleteTask()) {
+                 // Nothing to claim: the claim step and the one after it are passed.
+                 guide.completeStep();
+                 guide.completeStep();
+                 return true;
+             }
+             return guide.pointAt(namedNode(guide, "AchievementScene", "button_task_claim"));
+         }},
+        // sign-in boards
+        {"findSign7DayBtn", nodeOf("Sign7DayView", "button_sign")},
+        {"findSignDailyBtn", nodeOf("SignDailyView", "button_sign")},
+    };
+    return actions;
+}
