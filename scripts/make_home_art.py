@@ -15,7 +15,7 @@ import os
 from make_sample_art import coverage, rounded_rect, write_png
 from make_nail_menus_art import card
 from make_shell_art import stamp, write_layout
-from make_chapter_art import canvas, circle, label, panel, sprite
+from make_chapter_art import DARK, canvas, circle, label, panel, sprite
 from make_result_art import atlas_text, one_slot_skeleton, write_skeleton
 
 HOME = "game/ui/home"
@@ -150,15 +150,15 @@ def layouts():
         sprite("button_close", 3, (12, 12), (600, 1060), "game/ui/common/icon_close.png", scale=(5.0, 5.0)),
         sprite("GMuse", 4, (32, 16), (360, 300), "game/ui/common/button_gray.png", scale=(6.0, 4.0)),
         sprite("head", 5, (96, 96), (200, 960), f"{HEAD}/head_1.png"),
-        label("text_name", 6, (420, 990), "", (300, 40)),
-        label("text_level", 7, (420, 940), "", (300, 40)),
+        label("text_name", 6, (420, 990), "", (300, 40), style=DARK),
+        label("text_level", 7, (420, 940), "", (300, 40), style=DARK),
         sprite("exp_bg", 8, (300, 20), (420, 890), f"{HOME}/exp_bg.png", children=[
             sprite("exp_fill", 9, (300, 20), (0, 10), f"{HOME}/exp_fill.png", anchor=(0.0, 0.5)),
             label("text_exp", 10, (150, 10), "", (300, 30))]),
-        label("text_music", 11, (230, 790), "Music", (200, 40)),
+        label("text_music", 11, (230, 790), "Music", (200, 40), style=DARK),
         sprite("button_music", 12, (96, 44), (230, 740), f"{HOME}/switch_on.png", children=[
             sprite("off", 13, (96, 44), (48, 22), f"{HOME}/switch_off.png", VisibleForFrame=False)]),
-        label("text_sound", 14, (490, 790), "Sound", (200, 40)),
+        label("text_sound", 14, (490, 790), "Sound", (200, 40), style=DARK),
         sprite("button_sound", 15, (96, 44), (490, 740), f"{HOME}/switch_on.png", children=[
             sprite("off", 16, (96, 44), (48, 22), f"{HOME}/switch_off.png", VisibleForFrame=False)]),
         sprite("button_rename", 17, (32, 16), (230, 600), "game/ui/common/button_pink.png", scale=(6.0, 4.0)),
@@ -170,14 +170,14 @@ def layouts():
     ])
     dialog("NailRename", "Your new name", [
         sprite("field_bg", 4, (400, 60), (360, 660), f"{HOME}/field_bg.png"),
-        label("text_tip", 5, (360, 590), "", (460, 40)),
+        label("text_tip", 5, (360, 590), "", (460, 40), style=DARK),
     ])
     dialog("NailQuestionnaire", "How old are you?", [
         sprite("field_bg", 4, (400, 60), (360, 660), f"{HOME}/field_bg.png"),
     ])
     write_layout("NailHeadIcon", [
         sprite("bg", 1, (48, 48), (360, 640), "game/ui/common/popup_bg.png", scale=(11.0, 9.0)),
-        label("text_title", 2, (360, 820), "Choose a head icon", (460, 40)),
+        label("text_title", 2, (360, 820), "Choose a head icon", (460, 40), style=DARK),
         sprite("button_close", 3, (12, 12), (590, 830), "game/ui/common/icon_close.png", scale=(4.0, 4.0)),
     ] + [sprite(f"head_{i + 1}", 10 + i, (96, 96), (200 + (i % 3) * 160, 700 - (i // 3) * 150), f"{HEAD}/head_{i + 1}.png")
          for i in range(len(HEAD_COLOURS))])
@@ -185,8 +185,8 @@ def layouts():
         sprite("frame", 1, (64, 64), (360, 640), f"{GUIDE}/frame.png", VisibleForFrame=False),
         sprite("bubble", 2, (560, 160), (360, 400), f"{GUIDE}/bubble.png", children=[
             sprite("portrait", 3, (96, 96), (70, 80), "game/ui/npc/head_mia.png"),
-            label("text_note", 4, (330, 100), "", (420, 80)),
-            label("text_tap", 5, (330, 32), "Tap to go on", (300, 30)),
+            label("text_note", 4, (330, 100), "", (420, 80), style=DARK),
+            label("text_tap", 5, (330, 32), "Tap to go on", (300, 30), style=DARK),
         ]),
         sprite("button_skip", 6, (120, 48), (640, 1180), f"{GUIDE}/button_skip.png", children=[
             label("text", 7, (60, 24), "Skip", (110, 36))]),
@@ -196,7 +196,7 @@ def layouts():
 def dialog(name, title, children):
     write_layout(name, [
         sprite("bg", 1, (48, 48), (360, 640), "game/ui/common/popup_bg.png", scale=(11.0, 7.0)),
-        label("text_title", 2, (360, 760), title, (460, 40)),
+        label("text_title", 2, (360, 760), title, (460, 40), style=DARK),
         sprite("button_close", 3, (12, 12), (590, 780), "game/ui/common/icon_close.png", scale=(4.0, 4.0)),
         sprite("button_sure", 6, (32, 16), (360, 520), "game/ui/common/button_pink.png", scale=(6.0, 4.0)),
         label("text_sure", 7, (360, 520), "OK", (160, 40)),

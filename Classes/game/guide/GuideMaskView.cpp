@@ -27,6 +27,7 @@
 namespace {
 constexpr float kClickDistance = 15.0f;
 constexpr int kPulseTag = 7401;
+constexpr float kNoteWidth = 400.0f;
 
 GuideModel& guide() { return *morvaxen::Singleton<GuideModel>::getInstance(); }
 engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
@@ -83,7 +84,11 @@ bool GuideMaskView::initMask(const GuideStep& step, ZQBase* target, bool skippab
     _skip = _layout->getSubNode("button_skip");
     if (_bubble) {
         engine::Label* note = dialog_layout::childLabel(_bubble, "text_note", kLayout);
-        if (note) note->setString(step.note);
+        if (note) {
+            // Wrapped inside the bubble, right of the portrait.
+            note->setDimensions(kNoteWidth / std::max(0.1f, std::fabs(note->getScaleX())), 0);
+            note->setString(step.note);
+        }
         _bubble->setVisible(!step.note.empty());
         if (engine::Node* tap = _bubble->getChildByName("text_tap")) tap->setVisible(_handType == 0 || _handType == 2);
         engine::Node* portrait = _bubble->getChildByName("portrait");
@@ -265,6 +270,9 @@ void GuideMaskView::forwardTapToTarget() {
     event.base = _targetBase;
     _targetBase->setIsClick(true);
     const std::string stepId = _stepId;
+    // Off the screen first: a handler that captures the screen (the settings panel's blur)
+    // must not find the overlay in it.
+    setVisible(false);
     _targetBase->doEventClick(target.get(), &event);
     // The handler may have completed the step itself, or ended the guide.
     if (guide().getGuideMaskView() == this && guide().getCurStepId() == stepId) guide().completeStep();
