@@ -38,7 +38,7 @@
 //   scene <number>                          enters the scene registered under the game number
 //                                           (PLoader), emptying the scene stack
 //   text <string>                           the keyboard's text for the focused text field
-//                                           (the rest of the line up to a "#", spaces kept; at
+//                                           (the rest of the line up to a "#", inner spaces kept; at
 //                                           most 256 bytes of valid UTF-8)
 //   server <switch> [<argument>...]         sets a switch of the game server (the in-process
 //                                           one, or the one --server-url names, through its

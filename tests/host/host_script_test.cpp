@@ -160,15 +160,15 @@ TEST(HostScriptTest, AMissingFileIsOneError) {
     EXPECT_EQ(script.errors.size(), 1u);
 }
 
-}  // namespace
-
 TEST(HostScriptTest, TextKeepsTheRestOfTheLineAndRefusesWhatAFieldCannotTake) {
     const HostScript script = HostScript::parse("at 1 text  Mia  Rose \nat 2 text\nat 3 text " +
                                                 std::string(257, 'x') + "\nat 4 text \xc3\x28\nat 5 text Zo\xc3\xab\n");
     ASSERT_EQ(script.commands.size(), 2u);
     EXPECT_EQ(script.commands[0].kind, Kind::Text);
-    EXPECT_EQ(script.commands[0].text, "Mia  Rose ") << "inner and trailing spaces kept";
+    EXPECT_EQ(script.commands[0].text, "Mia  Rose") << "inner spaces kept";
     EXPECT_EQ(script.commands[1].text, "Zo\xc3\xab");
     ASSERT_EQ(script.errors.size(), 3u);
     EXPECT_EQ(script.errors[2].rfind("line 4:", 0), 0u) << "not UTF-8";
 }
+
+}  // namespace

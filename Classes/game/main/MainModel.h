@@ -1,9 +1,9 @@
 #pragma once
 // What the home scene shows besides its layout (morvaxen::Singleton<MainModel>): the red dots
 // of its buttons by id (1 the seven-day button, 2 the daily button, 10001 the achievement
-// button), set by "EVENT_SHOWREDPOINT" and "EVENT_HIDEREDPOINT" (int user data) whether or
-// not the scene is on stage, and the banner of the running contests. The scene reads it on
-// entry and on every change (the "MainModelChanged" event). Main thread only.
+// button), set by "EVENT_SHOWREDPOINT" and "EVENT_HIDEREDPOINT" (int user data) while the
+// scene is on stage and kept across its entries, and the banner of the running contests. The
+// scene reads it on entry and on every change (the "MainModelChanged" event). Main thread only.
 #include <map>
 #include <string>
 #include <vector>

@@ -3,7 +3,17 @@
 // commands refusing what they must refuse with the save unchanged.
 #include "GameServerFixture.h"
 
+#include "framework/layout/ZQLayerJsonEx.h"
+#include "framework/sprite/ZQSprite.h"
+#include "game/common/AwardLayer.h"
+#include "game/common/ShieldLayers.h"
+#include "game/common/MsgBox.h"
+#include "game/common/TipPops.h"
 #include "game/guide/GuideModel.h"
+#include "game/main/HomeDialogs.h"
+
+#include "engine/events/InputInjector.h"
+#include "engine/nodes/TextField.h"
 
 #include "engine/data/JsonTree.h"
 
@@ -103,6 +113,112 @@ TEST_F(HomeCommandTest, RefusedRenamesSkinsAndBindsChangeNothing) {
     EXPECT_EQ(after.at("name").asString(), "Bea");
     EXPECT_EQ(after.at("edit_cnt").asInt(), 2);
     EXPECT_EQ(after.at("diamond").asInt(), before.at("diamond").asInt() - 50);
+}
+
+// A refusal of the next request of the command (rt 3), through the server's control path.
+class HomeDialogTest : public HomeCommandTest {
+protected:
+    void refuseNext(const char* command) {
+        ASSERT_EQ(control("fault", std::string(R"({"kind":"rt","rt":3,"command":")") + command + "\"}"), 200);
+    }
+    template <class T>
+    T* shown() {
+        T* found = nullptr;
+        for (engine::Node* child : gameData().getPBase()->getChildren()) {
+            if (auto* view = dynamic_cast<T*>(child)) found = view;
+        }
+        return found;
+    }
+    void confirmTip() {
+        runFor(0.6);
+        DoubleBtnsTipPop* tip = shown<DoubleBtnsTipPop>();
+        ASSERT_NE(tip, nullptr);
+        tapNode(tip->getSureButton());
+    }
+};
+
+TEST_F(HomeDialogTest, ARenameTypedIntoTheFieldIsSentAndTakenAndARefusalChangesNothing) {
+    const int gems = gameData().getDiamond();
+    for (bool refused : {true, false}) {
+        SCOPED_TRACE(refused);
+        if (refused) refuseNext("modifyname");
+        engine::RefPtr<RenameDialog> dialog(RenameDialog::showView());
+        ASSERT_NE(dialog.get(), nullptr);
+        runFor(0.6);
+        tapNode(dialog->getField());
+        ASSERT_TRUE(dialog->getField()->isAttached());
+        ASSERT_TRUE(engine::input::text("Mia Rose"));
+        dialog->onSureClicked();
+        confirmTip();
+        EXPECT_TRUE(dialog->getShield()->isVisible()) << "shielded while the request is out";
+        ASSERT_TRUE(settle());
+        EXPECT_FALSE(dialog->getShield()->isVisible());
+        EXPECT_EQ(gameData().getName() == "Mia Rose", !refused);
+        EXPECT_EQ(gameData().getSystemData().changeNameNum, refused ? 0 : 1);
+        runFor(1.0);
+        EXPECT_EQ(dialog->getParent() != nullptr, refused) << "a taken rename closes the dialog";
+        if (OnlyOneBtnTipPop* tip = shown<OnlyOneBtnTipPop>()) tip->removeFromParent();
+        if (dialog->getParent()) dialog->removeFromParent();
+    }
+    EXPECT_EQ(summary().at("name").asString(), "Mia Rose");
+    // The second rename costs gems, which the reply's costs take.
+    engine::RefPtr<RenameDialog> again(RenameDialog::showView());
+    again->getField()->setString("Zoe");
+    again->onSureClicked();
+    confirmTip();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(gameData().getName(), "Zoe");
+    EXPECT_EQ(gameData().getDiamond(), gems - 50);
+    EXPECT_EQ(gameData().getSystemData().changeNameNum, 2);
+}
+
+TEST_F(HomeDialogTest, AHeadIconIsSentAndTakenAndARefusalChangesNothing) {
+    for (bool refused : {true, false}) {
+        SCOPED_TRACE(refused);
+        if (refused) refuseNext("modifyskin");
+        engine::RefPtr<HeadIconDialog> dialog(HeadIconDialog::showView());
+        ASSERT_NE(dialog.get(), nullptr);
+        runFor(0.6);
+        tapNode(dialog->getContentNode() ? dynamic_cast<ZQLayerJsonEx*>(dialog->getContentNode())->getSubNode("head_4") : nullptr);
+        EXPECT_TRUE(dialog->getShield()->isVisible());
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(gameData().getHeadIcon(), refused ? 1 : 4);
+        runFor(1.0);
+        if (OnlyOneBtnTipPop* tip = shown<OnlyOneBtnTipPop>()) tip->removeFromParent();
+        if (dialog->getParent()) dialog->removeFromParent();
+    }
+    EXPECT_EQ(summary().at("skin").asInt(), 4);
+}
+
+TEST_F(HomeDialogTest, TheQuestionnaireHintsAtABadAgeThenSendsAndShowsTheReward) {
+    engine::RefPtr<QuestionnaireView> view(QuestionnaireView::showView());
+    ASSERT_NE(view.get(), nullptr);
+    runFor(0.6);
+    tapNode(view->getField());
+    ASSERT_TRUE(engine::input::text("2a0"));
+    EXPECT_EQ(view->getField()->getString(), "20") << "digits only";
+    view->getField()->setString("0");
+    view->onSureClicked();
+    MsgBox* hint = shown<MsgBox>();
+    ASSERT_NE(hint, nullptr) << "an age outside 1 to 150";
+    EXPECT_EQ(hint->getLocalZOrder(), LOCAL_ZORDER_POPUP);
+    hint->removeFromParent();
+    refuseNext("questionnaire");
+    view->getField()->setString("20");
+    view->onSureClicked();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(gameData().getAge(), 0) << "refused: nothing changes";
+    EXPECT_EQ(shown<AwardLayer>(), nullptr);
+    runFor(1.0);
+    if (OnlyOneBtnTipPop* tip = shown<OnlyOneBtnTipPop>()) tip->removeFromParent();
+    const int gems = gameData().getDiamond();
+    view->onSureClicked();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(gameData().getAge(), 20);
+    EXPECT_EQ(gameData().getDiamond(), gems + 10);
+    EXPECT_NE(shown<AwardLayer>(), nullptr) << "the reward's award pop-up";
+    runFor(1.0);
+    EXPECT_EQ(view->getParent(), nullptr) << "the questionnaire closed";
 }
 
 }  // namespace
