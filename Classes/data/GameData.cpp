@@ -3,6 +3,7 @@
 
 #include "data/DataEvents.h"
 #include "framework/utils/GameLog.h"
+#include "game/guide/GuideModel.h"
 #include "game/manager/ScheduleManager.h"
 
 #include "engine/data/JsonTree.h"
@@ -100,6 +101,8 @@ void GameData::initPlayerData(const engine::JsonNode& summary) {
     _player.exp = summary.getInt("up_exps");
     _systemData.changeNameNum = summary.getInt("edit_cnt");
     _player.headIcon = summary.getInt("skin", 1);
+    // The saved tutorial progress: the last guide done (never below 0).
+    morvaxen::Singleton<GuideModel>::getInstance()->setSavedGuideId(std::max(0, summary.getInt("guid_id")));
     // Purchases made today; the ordinal of the next one is at least 1 (and cannot wrap).
     const int bought = std::clamp(summary.getInt("stamina_cnt"), 0, INT_MAX - 1);
     setBuyEnergyCount(bought + 1);

@@ -79,6 +79,12 @@ TEST_F(HomeCommandTest, TheTutorialProgressIsSavedWithZeroTimeAndNeverGoesBack) 
     guide.sendUpdateGuideid(10010);  // late, older
     ASSERT_TRUE(settle());
     EXPECT_EQ(summary().at("guid_id").asInt(), 10020);
+    // The next sign-in's save gives the tutorial its progress back.
+    guide.setSavedGuideId(0);
+    Reply save;
+    chat().getSave(into(save, [&](const engine::JsonNode& d) { gameData().initPlayerData(d.item("save").item("summary")); }));
+    ASSERT_TRUE(wait(save));
+    EXPECT_EQ(guide.getSavedGuideId(), 10020);
 }
 
 TEST_F(HomeCommandTest, RefusedRenamesSkinsAndBindsChangeNothing) {
