@@ -25,6 +25,7 @@
 #include "engine/renderer/GLContext.h"
 #include "engine/renderer/GLState.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
@@ -32,6 +33,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -113,6 +115,9 @@ public:
 
     void run(const HostScript& script) {
         Director* director = Director::getInstance();
+        // Frames are stepped without pacing: a wall-time budget would take fewer results in a
+        // frame on a slower machine.
+        ZQLayerJsonPreload::getInstance()->setUploadBudget(std::numeric_limits<double>::infinity());
         size_t next = 0;
         while (!director->isEnded() && !_failed && !endReached(script)) {
             runDueCommands(script, next);
@@ -234,18 +239,23 @@ private:
         return true;
     }
 
-    // Waits (wall time) until every HTTP transfer's answer and every download's end is posted
-    // to the main thread.
+    // Waits (wall time) until every HTTP transfer's answer, every download's end and every
+    // worker's picture decode or layout scan is posted to the main thread.
     static bool awaitTransfers() {
         engine::HttpClient* client = engine::HttpClient::peekInstance();
-        auto unposted = [client] {
+        auto transfers = [client] {
             return (client ? client->getUnpostedCount() : 0) + engine::FileDownload::getUnpostedCount();
         };
-        if (unposted() == 0) return true;
+        auto loads = [] {
+            return engine::TextureCache::getInstance()->getUnpostedCount() +
+                   static_cast<size_t>(ZQLayerJsonPreload::getInstance()->getUnpostedCount());
+        };
+        if (transfers() == 0 && loads() == 0) return true;
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (unposted() > 0) {
+        while (transfers() > 0 || loads() > 0) {
             if (std::chrono::steady_clock::now() >= giveUp) {
-                say("an HTTP transfer went unanswered for 10 s: the run fails");
+                say(transfers() > 0 ? "an HTTP transfer went unanswered for 10 s: the run fails"
+                                    : "a picture or layout load did not end in 10 s: the run fails");
                 return false;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

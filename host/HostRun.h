@@ -12,6 +12,10 @@
 // transfer's answer or a download's end is still to be posted (HttpClient::getUnpostedCount,
 // FileDownload::getUnpostedCount), so each answer lands in the frame after its request
 // whatever the wire's speed; a transfer unanswered after 10 s of wall time fails the run.
+// In the same way no frame is stepped while a picture decode of the texture cache's loader or
+// a layout preload's worker step is still to be posted, and the preloader takes every ready
+// result in its frame: screens that wait for background loads see them in the same frame on
+// every run, however loaded the machine.
 #include <string>
 
 struct HostOptions {

@@ -26,6 +26,7 @@ struct TextureCache::Loader {
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<Job> jobs;
+    size_t unposted = 0;  // jobs pushed whose answer is not posted yet
     bool quit = false;
     std::thread thread;
 
@@ -47,7 +48,15 @@ void TextureCache::Loader::run(std::shared_ptr<Loader> loader, std::shared_ptr<T
         runOnMainThread([owner, path = job.fullPath, image] {
             if (*owner) (*owner)->onDecoded(path, image.get());
         });
+        std::lock_guard<std::mutex> lock(loader->mutex);
+        --loader->unposted;
     }
+}
+
+size_t TextureCache::getUnpostedCount() const {
+    if (!_loader) return 0;
+    std::lock_guard<std::mutex> lock(_loader->mutex);
+    return _loader->unposted;
 }
 
 TextureCache* TextureCache::getInstance() {
@@ -183,6 +192,7 @@ TextureCache::RequestId TextureCache::addImageAsync(const std::string& path, Com
     {
         std::lock_guard<std::mutex> lock(_loader->mutex);
         _loader->jobs.push_back({fullPath, Image::isPNGPremultipliedAlphaEnabled()});
+        ++_loader->unposted;
     }
     _loader->wake.notify_one();
     return id;

@@ -62,6 +62,9 @@ public:
     // True when the request was still waiting; its callbacks will not run.
     bool cancelAsync(RequestId id);
     size_t getPendingAsyncCount() const { return _requests.size(); }
+    // The decodes queued for or running on the loader thread whose answers have not been
+    // posted to the main thread yet. Main thread.
+    size_t getUnpostedCount() const;
 
     // By key, or by the key's full path. Any thread; see findTexture for workers.
     Texture2D* getTextureForKey(const std::string& key) const;

@@ -290,8 +290,7 @@ GameServer::Exchange GameServer::faulted(const Fault& fault, const std::string& 
         if (!fault.url.empty() || fault.rt == 999) data.emplace("url", engine::Value(fault.url));
         out.body = _codec.encodeReply(data, cipher);
     } else if (kind == "hold") {
-        uint64_t generation = _releaseGeneration;
-        _released.wait(lock, [&] { return _stopping || _releaseGeneration != generation; });
+        _released.wait(lock, [&] { return _stopping || _releaseGeneration != fault.releaseGeneration; });
         out.close = _stopping;
         out.status = _stopping ? 0 : -1;  // -1: handled normally once released
     } else {
@@ -357,6 +356,7 @@ GameServer::Exchange GameServer::control(const std::string& what, const std::str
         fault.errCode = root.getInt("err_code", -1);
         fault.smsg = root.getString("smsg");
         fault.url = root.getString("url");
+        fault.releaseGeneration = _releaseGeneration;
         static const char* kKinds[] = {"close", "status", "not_json", "no_data", "no_rt", "bad_base64",
                                        "bad_padding", "err", "rt", "cipher_c", "hold"};
         if (std::find(std::begin(kKinds), std::end(kKinds), fault.kind) == std::end(kKinds)) {

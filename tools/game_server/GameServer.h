@@ -216,6 +216,10 @@ private:
         int errCode = -1;
         std::string smsg;
         std::string url;
+        // "hold": the release count when the fault was set. A request taking the fault waits
+        // only while no release has come since, so a release that overtakes the held request
+        // on its way still lets it through.
+        uint64_t releaseGeneration = 0;
     };
     struct Record {
         std::string url;

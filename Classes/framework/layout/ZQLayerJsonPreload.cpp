@@ -87,6 +87,7 @@ void ZQLayerJsonPreload::reset() {
     {
         std::lock_guard<std::mutex> lock(_resultMutex);
         _results.clear();
+        _unposted = 0;
     }
     scheduler()->unscheduleAllForTarget(this);
     _taskCount = 0;
@@ -106,8 +107,18 @@ void ZQLayerJsonPreload::asyncPreloadSpine(const std::string& jsonFile, const st
     queueRequest(newRequest(jsonFile, atlasFile, userData, std::move(callback)));
 }
 
+int ZQLayerJsonPreload::getUnpostedCount() const {
+    if (_workers.empty()) return 0;
+    std::lock_guard<std::mutex> lock(_resultMutex);
+    return _unposted;
+}
+
 void ZQLayerJsonPreload::queueRequest(std::unique_ptr<PreloadInfo> request) {
     startWorkers();
+    {
+        std::lock_guard<std::mutex> lock(_resultMutex);
+        ++_unposted;
+    }
     {
         std::lock_guard<std::mutex> lock(_requestMutex);
         _requests.push_back(std::move(request));
@@ -133,6 +144,7 @@ void ZQLayerJsonPreload::workerLoop() {
         std::unique_ptr<PreloadJsonResourceInfo> result = work(std::move(request));
         std::lock_guard<std::mutex> lock(_resultMutex);
         _results.push_back(std::move(result));
+        if (_unposted > 0) --_unposted;
     }
 }
 
@@ -183,11 +195,19 @@ void ZQLayerJsonPreload::parseAtlasFile(const std::string& atlasFile, PreloadJso
 }
 
 void ZQLayerJsonPreload::check(float) {
-    // Every result that is ready, while this frame's time for making textures lasts (the
-    // first one always: a frame makes progress whatever one result costs).
+    // The results that were ready when the frame took the first, while this frame's time for
+    // making textures lasts (the first one always: a frame makes progress whatever one result
+    // costs). A result a worker posts meanwhile waits for the next frame, so what a frame takes
+    // does not depend on how fast the workers are.
     const auto start = std::chrono::steady_clock::now();
-    const auto budget = std::chrono::duration<double>(kUploadBudgetSeconds);
-    do {
+    const auto budget = std::chrono::duration<double>(_uploadBudgetSeconds);
+    size_t ready = 0;
+    {
+        std::lock_guard<std::mutex> lock(_resultMutex);
+        ready = _results.size();
+    }
+    for (size_t taken = 0; taken < ready; ++taken) {
+        if (taken > 0 && std::chrono::steady_clock::now() - start >= budget) return;
         std::unique_ptr<PreloadJsonResourceInfo> record;
         {
             std::lock_guard<std::mutex> lock(_resultMutex);
@@ -206,7 +226,7 @@ void ZQLayerJsonPreload::check(float) {
             scheduler()->unschedule(&ZQLayerJsonPreload::check, this);
             return;
         }
-    } while (std::chrono::steady_clock::now() - start < budget);
+    }
 }
 
 void ZQLayerJsonPreload::queueNestedLayouts(PreloadJsonResourceInfo& record) {

@@ -16,10 +16,10 @@
 // main thread: its callback runs and "AsyncPreloadCompleteNotification" is dispatched with the
 // request's user data.
 //
-// Frame time: making textures is the main thread's cost of a preload. A frame takes results
-// while kUploadBudgetSeconds (8 ms, half a frame at 60 a second) of its wall time
-// have not passed since it took the first, so that a burst of requests spreads over frames
-// instead of stalling one, and always takes at least one. A decoded picture is dropped as soon
+// Frame time: making textures is the main thread's cost of a preload. A frame takes the
+// results that were ready when it took the first, while kUploadBudgetSeconds (8 ms, half a
+// frame at 60 a second) of its wall time have not passed since, so that a burst of requests
+// spreads over frames instead of stalling one, and always takes at least one. A decoded picture is dropped as soon
 // as its texture is made.
 // "AsyncPreloadStartNotification" is dispatched when a request is accepted.
 //
@@ -92,6 +92,10 @@ public:
 
     // The main thread's time for taking results (and making their textures) in one frame.
     static constexpr double kUploadBudgetSeconds = 0.008;
+    // Another time per frame (seconds; infinity: every ready result in the frame it is
+    // ready). A shell that steps frames without pacing takes all, so its frames do not
+    // depend on the machine's speed. Main thread.
+    void setUploadBudget(double seconds) { _uploadBudgetSeconds = seconds; }
 
     // Dispatches the start event (its listeners run before the call returns) and queues the
     // layout.
@@ -106,6 +110,9 @@ public:
     int getTaskCount() const { return _taskCount; }
     // True while worker threads run (from the first request until the director ends).
     bool hasWorkers() const { return !_workers.empty(); }
+    // The requests queued for or in the hands of a worker, whose results have not reached the
+    // result queue yet (0 while no worker runs: nothing will come). Main thread.
+    int getUnpostedCount() const;
 
     // --- scans (any thread, no state)
     // The layout file read and scanned by the scan of its format; nothing when it cannot be
@@ -142,12 +149,15 @@ private:
     std::condition_variable _requestReady;
     std::deque<std::unique_ptr<PreloadInfo>> _requests;
     bool _stopping = false;  // guarded by the request mutex
-    std::mutex _resultMutex;
+    mutable std::mutex _resultMutex;
     std::deque<std::unique_ptr<PreloadJsonResourceInfo>> _results;
+    // Requests pushed and not yet answered into the result queue (guarded by the result mutex).
+    int _unposted = 0;
 
     // Main thread only.
     std::vector<std::thread> _workers;
     int _taskCount = 0;
+    double _uploadBudgetSeconds = kUploadBudgetSeconds;
     // Results whose pictures are loading, by batch number, with the loads still to answer.
     struct ImageBatch {
         std::unique_ptr<PreloadJsonResourceInfo> record;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -76,6 +77,23 @@ TEST_F(AsyncTextureTest, CompletionArrivesInALaterDrainWithAMainThreadTexture) {
     EXPECT_EQ(glIsTexture(answer.texture->getName()), GL_TRUE);
     EXPECT_EQ(cache->getPendingAsyncCount(), 0u);
     EXPECT_EQ(gl::offThreadCallCount(), 0u);
+}
+
+// Once no decode is left to post, one drain of the main-thread queue answers the request.
+TEST_F(AsyncTextureTest, NoUnpostedDecodeMeansTheNextDrainAnswers) {
+    EXPECT_EQ(cache->getUnpostedCount(), 0u) << "no loader yet";
+    Answer answer, again;
+    request("rgba.png", &answer);
+    request("rgba.png", &again);
+    EXPECT_LE(cache->getUnpostedCount(), 1u) << "one decode for one file";
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (cache->getUnpostedCount() > 0 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(cache->getUnpostedCount(), 0u);
+    main_thread_queue::drain();
+    EXPECT_EQ(answer.completions, 1);
+    EXPECT_EQ(again.completions, 1);
 }
 
 TEST_F(AsyncTextureTest, FailuresAlwaysCallBack) {

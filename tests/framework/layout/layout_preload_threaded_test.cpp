@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 using salon_test::kBustSkeleton;
@@ -81,6 +84,30 @@ TEST_F(LayoutPreloadTest, LayoutThatIncludesItselfIsNotQueuedAgain) {
         EXPECT_EQ(events.completions(), c.requests);
         EXPECT_TRUE(log.contains("layout includes itself", "ZQUtils"));
     }
+}
+
+// A shell that steps frames without pacing waits, before each frame, until no worker step is
+// left to post, and takes every ready result in its frame: a layout with a skeleton then ends
+// in the same frame however slow the workers are (the scan and decode, then the skeleton).
+TEST_F(LayoutPreloadTest, AShellThatAwaitsTheWorkersSeesALoadEndInTheSameFrameEveryTime) {
+    preloader()->setUploadBudget(std::numeric_limits<double>::infinity());
+    PreloadEvents events;
+    preloader()->asyncPreload("bust.json", nullptr, nullptr);
+    EXPECT_EQ(preloader()->getUnpostedCount(), 1) << "the scan is queued";
+    int frames = 0;
+    while (events.completions() == 0 && frames < 10) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while ((preloader()->getUnpostedCount() > 0 || engine::TextureCache::getInstance()->getUnpostedCount() > 0) &&
+               std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        step();
+        ++frames;
+    }
+    preloader()->setUploadBudget(ZQLayerJsonPreload::kUploadBudgetSeconds);
+    EXPECT_EQ(frames, 2) << "the scan's result in the first frame, the skeleton's in the second";
+    EXPECT_NE(ZQSkeletonDataCache::getInstance()->getSkeletonData(kBustSkeleton.json), nullptr);
+    EXPECT_EQ(preloader()->getUnpostedCount(), 0);
 }
 
 // The director's end stops and joins the workers; a request made after it starts them again.
