@@ -14,6 +14,7 @@
 #include "engine/data/JsonTree.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 namespace {
@@ -187,7 +188,13 @@ namespace {
 
 // The place of an address among the words in their order: the first word it holds; past the
 // end when it holds none.
-int addressRank(const std::string& address, std::initializer_list<const char*> words) {
+using AddressWords = std::array<const char*, 3>;
+// Unlocked goods are got in the shop first, then the studio, then the story; locked ones in
+// the story first.
+constexpr AddressWords kUnlockedAddressOrder{"Boutique", "Design", "Chapter"};
+constexpr AddressWords kLockedAddressOrder{"Chapter", "Boutique", "Design"};
+
+int addressRank(const std::string& address, const AddressWords& words) {
     int rank = 0;
     for (const char* word : words) {
         if (address.find(word) != std::string::npos) return rank;
@@ -212,8 +219,8 @@ bool CompetitionModel::compareLimitItems(const Item* a, const Item* b) {
     const bool unlockedA = items.isUnLock(a->Key);
     if (int d = decide(unlockedA, items.isUnLock(b->Key))) return d < 0;
     if (addressA && addressB) {
-        const auto words = unlockedA ? std::initializer_list<const char*>{"Boutique", "Design", "Chapter"}
-                                     : std::initializer_list<const char*>{"Chapter", "Boutique", "Design"};
+        // Named arrays: lists built in the two branches of a ?: would end with the expression.
+        const AddressWords& words = unlockedA ? kUnlockedAddressOrder : kLockedAddressOrder;
         const int rankA = addressRank(addressA->address, words);
         const int rankB = addressRank(addressB->address, words);
         if (rankA != rankB) return rankA < rankB;
