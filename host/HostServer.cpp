@@ -5,6 +5,7 @@
 #include "data/GameData.h"
 #include "framework/utils/MorvaxenSingleton.h"
 #include "network/NetworkHelper.h"
+#include "game/manager/LiveSettings.h"
 #include "network/NetworkSettings.h"
 
 #include "engine/data/JsonTree.h"
@@ -55,6 +56,8 @@ bool HostServer::pointAt(const std::string& url) {
         return false;
     }
     _url = url;
+    // Tracking goes to the same loopback server ("/track.do"), never further.
+    LiveSettings::setTrackingUrl(url);
     return true;
 }
 

@@ -61,9 +61,13 @@ GameServer::GameServer(Options options)
     registerCompetitionCommands(_commands);
     registerUpdateCommands(_commands);
     registerHomeCommands(_commands);
+    registerMailCommands(_commands);
+    registerPurchaseCommands(_commands);
     loadPrices(_options.resourcesDir, _prices);
     loadStages(_options.resourcesDir, _prices);
     loadContestTables(_options.resourcesDir, _contests);
+    loadStore(_options.resourcesDir, _prices);
+    _options.trackingKey = readTrackingKey(_options.resourcesDir, _options.trackingKey);
 }
 
 bool GameServer::roll(int percent) {
@@ -242,6 +246,9 @@ void GameServer::reset() {
     _clockOffset = 0;
     _contests.entries.clear();
     _update = UpdateOffer();
+    _tracked.clear();
+    _trackRefused = 0;
+    _sandbox = false;
     ++_releaseGeneration;
     _released.notify_all();
 }
@@ -250,6 +257,7 @@ GameServer::Exchange GameServer::handle(const std::string& path, const std::mult
                                         const std::string& body, const std::string& host) {
     if (path.compare(0, 10, "/_control/") == 0) return control(path.substr(10), body);
     if (path.size() < 2 || path[0] != '/') return plainStatus(404);
+    if (path == "/track.do") return track(headers, body);
     return command(path.substr(1), headers, body, host);
 }
 
@@ -396,6 +404,8 @@ GameServer::Exchange GameServer::control(const std::string& what, const std::str
                              : jsonExchange(400, NetworkHelper::printValueAsJson(engine::Value(
                                                      engine::ValueMap{{"error", engine::Value(error)}})));
     }
+    Exchange live;
+    if (liveControl(what, root, live)) return live;
     if (what == "reset") {
         reset();
         return jsonExchange(200, R"({"ok":1})");

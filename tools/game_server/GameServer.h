@@ -45,6 +45,9 @@ struct Options {
     int64_t startSeconds = 1767225600;  // 2026-01-01 00:00:00 UTC
     uint64_t seed = 1;
     bool developer = false;       // answer "gm_stage_clear"
+    // The tracking service's signing key ("/track.do" checks the "sign" header with it);
+    // read from <resources>/config/live.json "trackingSignKey" when given there.
+    std::string trackingKey = "3f9a0c7e51b2d684";
     NetworkSettings settings;
 };
 
@@ -98,6 +101,10 @@ struct UpdateOffer {
     bool holdDownload = false;                    // the next download stalls after 1 KB until
                                                   // released or the server stops
 };
+void registerMailCommands(CommandTable& table);
+// Mails of a save: a new id (counting over every kind), and the welcome mail of a new save.
+void addMail(Save& save, ServerMail mail);
+void addWelcomeMail(Save& save, int64_t now);
 
 // The pack's stages (ChapterNode rows) as the stage commands score and pay them.
 struct StageRow {
@@ -161,7 +168,24 @@ struct Prices {
     // Item rows with a price: what buying back a goods' unworn state costs ("moneyType").
     std::map<std::string, Buy> item;
     std::map<std::string, StageRow> stages;
+    // The store: real-money products (IAP rows with an "IapId") and packages (PackageTemplate).
+    struct Product {
+        std::string storeKey;
+        std::vector<std::pair<std::string, int>> goods;
+    };
+    struct Package {
+        std::string storeKey;   // "IapId1" of a real-money package
+        int priceType = 0;      // 3 real money; 2 diamonds; other coins
+        int price = 0;
+        int limit = 0;          // purchases allowed; 0 no limit
+        std::vector<std::pair<std::string, int>> goods;
+    };
+    std::map<std::string, Product> products;
+    std::map<std::string, Package> packages;
 };
+// Reads the store's products and packages from the pack (commands/purchase.cpp).
+void loadStore(const std::string& resourcesDir, Prices& prices);
+void registerPurchaseCommands(CommandTable& table);
 
 class GameServer {
 public:
@@ -236,6 +260,10 @@ private:
     std::string makeSamplePackage(const std::string& extraEntry) const;
     // GET "/upgrade/<version>.zip".
     void servePackage(const httplib::Request& request, httplib::Response& response);
+    // "/track.do": the sign header checked, the events recorded (GameServerLive.cpp).
+    Exchange track(const std::multimap<std::string, std::string>& headers, const std::string& body);
+    // The live services' control paths ("mail", "tracked", "sandbox"); false when not one.
+    bool liveControl(const std::string& what, const engine::JsonNode& root, Exchange& out);
     Exchange command(const std::string& name, const std::multimap<std::string, std::string>& headers,
                      const std::string& body, const std::string& host);
     Exchange faulted(const Fault& fault, const std::string& name, char cipher, std::unique_lock<std::mutex>& lock);
@@ -243,6 +271,7 @@ private:
     void reset();
     static void loadPrices(const std::string& resourcesDir, Prices& prices);
     static void loadStages(const std::string& resourcesDir, Prices& prices);
+    static std::string readTrackingKey(const std::string& resourcesDir, const std::string& fallback);
 
     Options _options;
     Codec _codec;
@@ -266,6 +295,11 @@ private:
     UpdateOffer _update;
     std::atomic<bool> _stopPackages{false};
     std::atomic<uint64_t> _packageReleases{0};
+    std::vector<std::string> _tracked;  // bodies accepted by "/track.do"
+    int _trackRefused = 0;
+    bool _sandbox = false;              // validations answer "sandbox": 1
+public:
+    bool sandbox() const { return _sandbox; }
 };
 
 }  // namespace game_server

@@ -12,8 +12,24 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace game_server {
+
+// One mail waiting for the player (kept in memory only, like the best designs).
+struct ServerMail {
+    int id = 0;
+    int type = 2;            // 1 notice, 2 system mail, 4 contest mail
+    std::string title;
+    std::string content;
+    int64_t time = 0;
+    int64_t expire = 0;      // 0: never
+    std::map<std::string, int> rewards;
+    bool read = false;
+    std::string comid;       // contest mails
+    int ranking = 0;
+    int vote = 0;
+};
 
 struct Save {
     bool created = false;
@@ -41,6 +57,10 @@ struct Save {
     std::map<std::string, int> appStepFlags;                        // "app_step_flag"
     int64_t voteDay = -1;                                           // the vote day counted (05:00 UTC days)
     int voteCount = 0;                                              // votes of that day ("daily_vote")
+    std::vector<ServerMail> mails;                                  // memory only
+    int lastMailId = 0;                                             // ids given so far (all kinds)
+    std::map<std::string, int> packagesBought;                      // "giftbuy" and package validations
+    std::set<std::string> purchaseTokens;                           // store tokens already granted
 };
 
 struct Account {

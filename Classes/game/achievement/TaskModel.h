@@ -23,7 +23,16 @@ public:
     bool isExistCompleteTask() const { return _completeTask; }
     void setExistCompleteTask(bool on) { _completeTask = on; }
 
+    // The daily reset (05:00 UTC): every task's progress and claim back to the day's start.
+    // Counted, so the clock's tests can see each reset once.
+    void resetData() {
+        _reports.clear();
+        ++_resetCount;
+    }
+    int getResetCount() const { return _resetCount; }
+
 private:
     std::vector<Report> _reports;
     bool _completeTask = false;
+    int _resetCount = 0;
 };

@@ -16,6 +16,7 @@
 // 10001 achievements). Entry taps are ignored while a first-entry pop-up is on screen.
 //
 // The layout "game/json/Nailhome.json".
+#include "sdks/ktplay/KTPlayDelegate.h"
 #include "PBase.h"
 
 #include <vector>
@@ -25,7 +26,7 @@ class EventListenerCustom;
 }  // namespace engine
 class ZQBase;
 
-class MainScene : public PBase {
+class MainScene : public PBase, public KTPlayDelegate {
 public:
     static constexpr const char* kLayout = "game/json/Nailhome.json";
     // The side menu's buttons, by tag.

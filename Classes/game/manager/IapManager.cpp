@@ -1,11 +1,15 @@
 #include "game/manager/IapManager.h"
 
+#include "Common.h"
 #include "config/StoreTables.h"
 #include "data/GameData.h"
 #include "data/Singleton.h"
+#include "framework/utils/ZQUtils.h"
 #include "game/chapter/ChapterModel.h"
 #include "game/manager/ScheduleManager.h"
+#include "utils/StringUtils4Me.h"
 
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -22,17 +26,8 @@ long long daysFromCivil(long long y, unsigned m, unsigned d) {
     return era * 146097 + static_cast<long long>(doe) - 719468;
 }
 
-bool onSale(const PackageTemplate& row) {
-    if (row.isStagePackage()) {
-        return morvaxen::Singleton<ChapterModel>::getInstance()->isPass(std::to_string(row.StartTime));
-    }
-    const ScheduleManager* clock = morvaxen::Singleton<GameData>::getInstance()->getSystemData().getScheduleManager();
-    if (!clock || !clock->isClockStarted()) return false;
-    const long long start = IapManager::dateHourToSeconds(row.StartTime);
-    if (start < 0) return false;
-    const long long now = clock->getCurTime();
-    if (now < start) return false;
-    return row.OpenTime <= 0 || now < start + static_cast<long long>(row.OpenTime) * 3600;
+const ScheduleManager* serverClock() {
+    return morvaxen::Singleton<GameData>::getInstance()->getSystemData().getScheduleManager();
 }
 
 }  // namespace
@@ -48,6 +43,8 @@ long long IapManager::dateHourToSeconds(long long value) {
     return daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 + hour * 3600;
 }
 
+// --- Packages ---------------------------------------------------------------------------------
+
 int IapManager::getLeftTimes(const std::string& packageId) const {
     const PackageTemplate* row = ConfigDataTemplateXml<PackageTemplate>::find(packageId);
     if (!row) return 0;
@@ -57,10 +54,22 @@ int IapManager::getLeftTimes(const std::string& packageId) const {
     return row->LimitTimes > bought ? row->LimitTimes - bought : 0;
 }
 
+int IapManager::getPackageTimes(const std::string& packageId) const {
+    return ConfigDataTemplateXml<PackageTemplate>::find(packageId) ? getLeftTimes(packageId) : -1;
+}
+
 std::vector<std::string> IapManager::getCanBuyPackage() const {
     std::vector<std::string> ids;
+    const ScheduleManager* clock = serverClock();
+    const bool started = clock && clock->isClockStarted();
+    const long long now = started ? clock->getCurTime() : 0;
+    const ChapterModel& chapters = *morvaxen::Singleton<ChapterModel>::getInstance();
+    const auto passed = [&chapters](const std::string& stage) { return chapters.isPass(stage); };
     for (const auto& entry : ConfigDataTemplateXml<PackageTemplate>::all()) {
-        if (getLeftTimes(entry.first) >= 1 && onSale(*entry.second)) ids.push_back(entry.first);
+        const PackageTemplate& row = *entry.second;
+        if (getLeftTimes(entry.first) < 1) continue;
+        if (!row.isStagePackage() && (!started || dateHourToSeconds(row.StartTime) < 0)) continue;
+        if (row.isOnSale(now, passed, getOfferStart(entry.first))) ids.push_back(entry.first);
     }
     return ids;
 }
@@ -71,7 +80,7 @@ void IapManager::checkPackageActivite(int stage) {
         if (!row.isStagePackage() || row.StartTime != stage) continue;
         _newOpenPackage = entry.first;
         if (_offerStart.count(entry.first)) continue;
-        const ScheduleManager* clock = morvaxen::Singleton<GameData>::getInstance()->getSystemData().getScheduleManager();
+        const ScheduleManager* clock = serverClock();
         _offerStart[entry.first] = clock && clock->isClockStarted() ? clock->getCurTime() : 0;
     }
 }
@@ -83,8 +92,62 @@ long long IapManager::getOfferStart(const std::string& packageId) const {
 
 void IapManager::setBoughtTimes(const std::string& packageId, int times) { _bought[packageId] = times < 0 ? 0 : times; }
 
+void IapManager::setActiviteTime(const std::string& packageId, long long serverSeconds) {
+    if (serverSeconds < 0) _offerStart.erase(packageId);
+    else _offerStart[packageId] = serverSeconds;
+}
+
 void IapManager::clear() {
     _bought.clear();
     _newOpenPackage.clear();
     _offerStart.clear();
+}
+
+// --- Products and prices ----------------------------------------------------------------------
+
+std::string IapManager::productKeyOf(int id) {
+    const std::string key = std::to_string(id);
+    if (id > kFirstPackageId) {
+        const PackageTemplate* row = ConfigDataTemplateXml<PackageTemplate>::find(key);
+        return row && row->isRealMoney() ? row->IapId1 : std::string();
+    }
+    const IAP* row = ConfigDataTemplateXml<IAP>::find(key);
+    return row ? row->IapId : std::string();
+}
+
+int IapManager::idOfProductKey(const std::string& productKey) {
+    if (productKey.empty()) return 0;
+    for (const auto& entry : ConfigDataTemplateXml<IAP>::all()) {
+        if (entry.second->IapId == productKey) return std::atoi(entry.first.c_str());
+    }
+    for (const auto& entry : ConfigDataTemplateXml<PackageTemplate>::all()) {
+        if (entry.second->isRealMoney() && entry.second->IapId1 == productKey) return std::atoi(entry.first.c_str());
+    }
+    return 0;
+}
+
+void IapManager::requestPrices() { ZQUtils::callaction_void(kPriceAction, Common::getLocalIapIdList().c_str()); }
+
+void IapManager::onPrices(const std::string& text) {
+    for (const std::string& record : StringUtils4Me::split(text, "||")) {
+        const std::vector<std::string> fields = StringUtils4Me::split(record, ',');
+        if (fields.size() < 4 || fields[0].empty()) continue;
+        Price price;
+        price.text = fields[1];
+        price.amount = static_cast<float>(std::atof(fields[2].c_str()));
+        if (!(price.amount >= 0 && price.amount < 1e7f)) price.amount = 0;
+        price.currency = fields[3];
+        price.oldText = fields.size() > 4 ? fields[4] : std::string();
+        _prices[fields[0]] = price;
+    }
+}
+
+std::string IapManager::getIapItemStringPriceByIapKey(const std::string& productKey) const {
+    const auto it = _prices.find(productKey);
+    return it == _prices.end() ? std::string() : it->second.text;
+}
+
+std::string IapManager::getIapItemOldPrice(int id) const {
+    const auto it = _prices.find(productKeyOf(id));
+    return it == _prices.end() ? std::string() : it->second.oldText;
 }

@@ -13,6 +13,7 @@
 #include "game/login/LoginScreen.h"
 #include "game/main/MainScene.h"
 #include "game/mall/PackagePopView.h"
+#include "game/manager/IapManager.h"
 #include "game/manager/ScheduleManager.h"
 #include "game/sign/Sign7DayView.h"
 #include "game/sign/SignDailyView.h"
@@ -106,7 +107,8 @@ TEST_F(FirstEnterPopTest, TheDailyBoardOpensWhenTheClockReachesItsTime) {
 
 TEST_F(FirstEnterPopTest, ThePackageOfferWaitsForGuide10011) {
     nothingDue();
-    chapter_save::stars({{"10102", 3}});  // a stage package on sale
+    chapter_save::stars({{"10102", 3}});  // a stage package on sale: its stage passed,
+    IapManager::getInstance()->checkPackageActivite(10102);  // its offer time started
     for (int guideId : {10010, 10011}) {
         SCOPED_TRACE(guideId);
         pops().init(0, false);

@@ -37,6 +37,7 @@ void registerAccountCommands(CommandTable& table) {
         Account& account = *c.account;
         if (!account.save.created) {
             account.save = ServerState::newSave();
+            addWelcomeMail(account.save, c.server.nowSeconds());
             c.state.store(account);
         }
         return ok();
