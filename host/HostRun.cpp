@@ -3,6 +3,7 @@
 #include "FrameTimes.h"
 #include "HostScript.h"
 #include "HostServer.h"
+#include "HostStandIns.h"
 
 #include "GameApplication.h"
 #include "game/common/GMLayer.h"
@@ -91,6 +92,7 @@ public:
             return false;
         }
         ZQHeadlessShell::install();
+        HostStandIns::install();
         engine::JavaBridge::setActionHandler(kSplashReplacedAction, [this](const engine::JavaBridge::ActionCall&) {
             _launchPictureDone = true;
             return std::string();
@@ -263,7 +265,8 @@ private:
         return true;
     }
 
-    double elapsed() const { return engine::Clock::instance().monotonicSeconds() - _start; }
+    // Script time: the frames stepped since the run began, clock jumps left out.
+    double elapsed() const { return engine::Clock::instance().monotonicSeconds() - _start - _jumped; }
 
     void noteScene() {
         _drewFrame = true;
@@ -347,6 +350,19 @@ private:
                 break;
             case Kind::Until:
                 break;
+            case Kind::Store:
+                HostStandIns::setStoreOutcome(command.text, command.value != 0);
+                break;
+            case Kind::Social:
+                HostStandIns::setSocialOutcome(command.text.substr(0, command.text.find(' ')),
+                                               command.text.size() > 3 ? command.text.substr(3) : std::string());
+                break;
+            case Kind::Clock:
+                // Between two frames: the game's and the server's clock move on, the
+                // script's frame time does not.
+                engine::Clock::instance().advance(engine::secondsToUs(command.timeout));
+                _jumped += engine::usToSeconds(engine::secondsToUs(command.timeout));
+                break;
         }
         say(describe(command));
         return done;
@@ -377,7 +393,8 @@ private:
                                              "back key", "menu key",   "background", "foreground",
                                              "shot",     "answer",     "callback",   "native",
                                              "developer", "scene",      "tap",        "server",
-                                             "until",     "text"};
+                                             "until",     "text",       "store",      "social",
+                                             "clock"};
         std::string line = std::string("script: ") + kNames[static_cast<int>(command.kind)];
         if (command.kind == HostCommand::Kind::TapNode || command.kind == HostCommand::Kind::Server) {
             line += " " + command.text;
@@ -392,6 +409,7 @@ private:
     double _partStart = 0.0;  // its start, seconds since the run began
     std::string _folder;
     double _start = engine::Clock::instance().monotonicSeconds();
+    double _jumped = 0.0;  // seconds the clock jumped (clock lines)
     engine::RefPtr<engine::Scene> _lastScene;
     FrameTimes _frameTimes;
     std::vector<std::pair<std::string, size_t>> _sceneChanges;  // a later scene, the frame that drew it first

@@ -135,6 +135,48 @@ std::string readCommand(std::istringstream& in, HostCommand& command) {
         command.text = rest(in);
         return command.text.empty() ? "server needs a switch" : "";
     }
+    if (verb == "store") {
+        command.kind = Kind::Store;
+        std::string flag;
+        in >> command.text >> flag;
+        if (command.text != "ok" && command.text != "cancel" && command.text != "fail") {
+            return "store needs ok, cancel or fail";
+        }
+        if (!flag.empty() && (flag != "sandbox" || command.text != "ok")) return "store takes sandbox only after ok";
+        command.value = flag == "sandbox" ? 1 : 0;
+        return atEnd(in) ? "" : "store takes ok [sandbox], cancel or fail";
+    }
+    if (verb == "social") {
+        command.kind = Kind::Social;
+        std::string outcome;
+        in >> outcome;
+        const std::string name = rest(in);
+        if (outcome == "ok") {
+            command.text = "ok " + name;
+            return name.empty() || name.size() > 64 ? "social ok needs a name of at most 64 characters" : "";
+        }
+        command.text = outcome;
+        if (outcome != "fail" && outcome != "cancel") return "social needs ok <name>, fail or cancel";
+        return name.empty() ? "" : "social " + outcome + " takes no name";
+    }
+    if (verb == "clock") {
+        command.kind = Kind::Clock;
+        std::string word;
+        in >> word;
+        static const std::map<char, double> kUnits = {{'s', 1}, {'m', 60}, {'h', 3600}, {'d', 86400}};
+        double unit = 1;
+        if (!word.empty() && kUnits.count(word.back())) {
+            unit = kUnits.at(word.back());
+            word.pop_back();
+        }
+        std::istringstream number(word.size() > 1 && word[0] == '+' ? word.substr(1) : std::string());
+        double amount = 0;
+        if (!readNumber(number, amount) || amount <= 0 || amount * unit > 365 * 86400.0) {
+            return "clock needs +<duration> (<n>[s|m|h|d], at most a year)";
+        }
+        command.timeout = amount * unit;
+        return atEnd(in) ? "" : "clock takes only +<duration>";
+    }
     return verb.empty() ? "a command is missing" : "unknown command \"" + verb + "\"";
 }
 

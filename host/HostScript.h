@@ -45,6 +45,14 @@
 //                                           control path); the switches are listed in
 //                                           tools/game_server/PROTOCOL.md. A switch the server
 //                                           refuses fails the run.
+//   store <ok|cancel|fail> [sandbox]        how the store stand-in answers the next purchases:
+//                                           a success (a sandbox one), a cancel or a failure
+//   social <ok <name>|fail|cancel>          how the social network's stand-in answers the
+//                                           next logins (ok: that user name)
+//   clock +<duration>                       the engine's clock (so the game's and the game
+//                                           server's time) jumps between two frames, as in a
+//                                           device's sleep: <n>[s|m|h|d]; script times count
+//                                           the frames, not the jump
 // Seconds are decimal numbers, 0 or more. Up to the first until, commands run at the first
 // frame that reaches their time, in the order of the file for equal times; after an until,
 // its lines run in the same way counted from the frame that ended the wait. A line that
@@ -73,7 +81,10 @@ struct HostCommand {
         TapNode,
         Server,
         Until,
-        Text
+        Text,
+        Store,
+        Social,
+        Clock
     };
 
     // The part of the script the command belongs to: 0 before the first until, n after the
@@ -84,8 +95,8 @@ struct HostCommand {
     double at = 0.0;
     Kind kind = Kind::Tap;
     int id = 0;          // touch id, the bridge action, or the scene's game number
-    int value = 0;       // callback and native value
-    double timeout = 0;  // until: the longest wait, seconds of game time
+    int value = 0;       // callback and native value; store: 1 for a sandbox purchase
+    double timeout = 0;  // until: the longest wait, seconds of game time; clock: the jump
     engine::Vec2 point;  // touches
     std::string text;    // shot name, answer text, callback and native data, node path, switch line,
                          // typed text

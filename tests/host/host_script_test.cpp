@@ -172,3 +172,34 @@ TEST(HostScriptTest, TextKeepsTheRestOfTheLineAndRefusesWhatAFieldCannotTake) {
 }
 
 }  // namespace
+
+TEST(HostScriptTest, StoreSocialAndClockLinesAreReadAndBadOnesReported) {
+    const HostScript script = HostScript::parse(
+        "at 1 store ok sandbox\nat 1 store cancel\nat 1 social ok Mia ;id:1\nat 1 social fail\n"
+        "at 2 clock +10h\nat 2 clock +90\nat 2 clock +1.5d\n");
+    EXPECT_TRUE(script.errors.empty()) << script.errors.front();
+    ASSERT_EQ(script.commands.size(), 7u);
+    EXPECT_EQ(script.commands[0].kind, Kind::Store);
+    EXPECT_EQ(script.commands[0].text, "ok");
+    EXPECT_EQ(script.commands[0].value, 1);
+    EXPECT_EQ(script.commands[1].text, "cancel");
+    EXPECT_EQ(script.commands[1].value, 0);
+    EXPECT_EQ(script.commands[2].kind, Kind::Social);
+    EXPECT_EQ(script.commands[2].text, "ok Mia ;id:1") << "the name is the stand-in's to write safely";
+    EXPECT_EQ(script.commands[3].text, "fail");
+    EXPECT_EQ(script.commands[4].kind, Kind::Clock);
+    EXPECT_DOUBLE_EQ(script.commands[4].timeout, 36000);
+    EXPECT_DOUBLE_EQ(script.commands[5].timeout, 90);
+    EXPECT_DOUBLE_EQ(script.commands[6].timeout, 1.5 * 86400);
+
+    const std::vector<std::string> bad = {"at 1 store",        "at 1 store maybe",  "at 1 store cancel sandbox",
+                                          "at 1 store ok sand", "at 1 social ok",    "at 1 social maybe",
+                                          "at 1 social fail x", "at 1 clock 10h",    "at 1 clock +0",
+                                          "at 1 clock +-5",     "at 1 clock +2y",    "at 1 clock +400d",
+                                          "at 1 clock"};
+    for (const std::string& line : bad) {
+        const HostScript one = HostScript::parse(line + "\n");
+        EXPECT_TRUE(one.commands.empty()) << line;
+        EXPECT_EQ(one.errors.size(), 1u) << line;
+    }
+}

@@ -27,6 +27,7 @@ public:
     // Counted, so the clock's tests can see each reset once.
     void resetData() {
         _reports.clear();
+        _completeTask = false;
         ++_resetCount;
     }
     int getResetCount() const { return _resetCount; }

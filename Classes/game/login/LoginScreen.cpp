@@ -6,6 +6,7 @@
 #include "game/chapter/ChapterModel.h"
 #include "game/competition/CompetitionModel.h"
 #include "game/common/FirstEnterPopController.h"
+#include "game/manager/LiveServices.h"
 #include "game/manager/ScheduleManager.h"
 #include "network/ChatByNet.h"
 #include "SceneManager.h"
@@ -47,6 +48,7 @@ void LoginScreen::initGameData(const engine::JsonNode& save) {
     gameData().initPlayerData(save.item("summary"));
     morvaxen::Singleton<CompetitionModel>::getInstance()->initCompetitionInfo(save);
     initGameData();
+    live_services::afterSignIn();
 }
 
 void LoginScreen::enterAndSignIn() {

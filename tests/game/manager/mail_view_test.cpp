@@ -1,0 +1,114 @@
+// The mail screens: the list's rows (newest first, marks, inserted and removed as the list
+// changes) and the detail's attachment icons read back from the screen, the claim closing it.
+#include "game/manager/MailView.h"
+
+#include "game/common/AwardLayer.h"
+#include "game/common/DialogFixture.h"
+#include "game/manager/MailManager.h"
+#include "support/GLTest.h"
+
+#include "framework/layout/ZQLayerJsonEx.h"
+#include "framework/widgets/ZQScrollLayer.h"
+
+#include "engine/data/JsonTree.h"
+#include "engine/renderer/Image.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Rows = std::vector<std::pair<int, int>>;
+
+class MailViewTest : public salon_test::DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        enterScene();
+        receive(R"([{"id":1,"type":2,"title":"Welcome","time":100,"rewards":{"1001":500,"1002":20}},
+                    {"id":2,"type":1,"title":"Notice","time":300,"read":1},
+                    {"id":3,"type":2,"title":"Older","time":50}])");
+    }
+    static MailManager& mail() { return *MailManager::getInstance(); }
+    static void receive(const std::string& mails) {
+        auto tree = engine::JsonTree::parse("{\"mails\":" + mails + "}");
+        ASSERT_TRUE(tree);
+        const engine::JsonNode root = tree->root();
+        mail().onMailList(0, &root);
+    }
+    static engine::Node* rowContent(MailView* view, int index) {
+        ZQScrollItem* item = view->getList()->getItem(index);
+        return item ? item->getContentNode() : nullptr;
+    }
+    // The frame's pixel at a node's centre (top-down rows).
+    engine::Color4B pixelOf(engine::Node* node) {
+        director()->step(1.0 / 60, true);
+        engine::RefPtr<engine::Image> frame = salon_test::captureFrame();
+        const engine::Size size = node->getContentSize();
+        const engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        return salon_test::pixelAt(*frame, static_cast<int>(at.x), 1279 - static_cast<int>(at.y));
+    }
+};
+
+TEST_F(MailViewTest, TheListShowsOneRowPerMailNewestFirstAndFollowsTheMails) {
+    MailView* view = MailView::showView();
+    ASSERT_NE(view, nullptr);
+    runFor(0.6);
+    EXPECT_EQ(view->getRows(), (Rows{{2, 1}, {1, 2}, {3, 2}}));
+    engine::Node* notice = rowContent(view, 0);
+    engine::Node* welcome = rowContent(view, 1);
+    ASSERT_TRUE(notice && welcome);
+    EXPECT_FALSE(notice->getChildByName("icon_new")->isVisible()) << "read";
+    EXPECT_TRUE(welcome->getChildByName("icon_new")->isVisible());
+    EXPECT_FALSE(notice->getChildByName("icon_gift")->isVisible());
+    engine::Node* gift = welcome->getChildByName("icon_gift");
+    EXPECT_TRUE(gift->isVisible());
+    const engine::Color4B shown = pixelOf(gift);
+    gift->setVisible(false);
+    const engine::Color4B hidden = pixelOf(gift);
+    EXPECT_NE(std::make_tuple(shown.r, shown.g, shown.b), std::make_tuple(hidden.r, hidden.g, hidden.b))
+        << "the gift mark is drawn on its row";
+    gift->setVisible(true);
+
+    receive(R"([{"id":9,"type":4,"title":"Contest","time":900,"comid":"101"}])");
+    runFor(0.3);
+    EXPECT_EQ(view->getRows(), (Rows{{9, 4}, {2, 1}, {1, 2}, {3, 2}})) << "inserted at the top";
+
+    auto reply = engine::JsonTree::parse(R"({"rewards":{}})");
+    const engine::JsonNode root = reply->root();
+    mail().onMailReward(0, &root, 1, 2);
+    runFor(0.3);
+    EXPECT_EQ(view->getRows(), (Rows{{9, 4}, {2, 1}, {3, 2}})) << "the claimed mail's row removed";
+}
+
+TEST_F(MailViewTest, TheDetailShowsTheAttachmentIconsAndClosesOnceClaimed) {
+    MailView::showView();
+    runFor(0.6);
+    MailDetailView::showView(1, 2);  // as a row's tap opens it (its text asked for apart)
+    runFor(0.6);
+    auto details = viewsOf<MailDetailView>();
+    ASSERT_EQ(details.size(), 1u);
+    MailDetailView* detail = details[0];
+    ZQScrollLayer* rewards = detail->getRewardList();
+    ASSERT_NE(rewards, nullptr);
+    ASSERT_EQ(rewards->getItemCount(), 2);
+    engine::Node* coin = rewards->getItem(0)->getContentNode();
+    EXPECT_EQ(coin->getName(), "reward_1001");
+    engine::Node* icon = coin->getChildByName("icon");
+    ASSERT_NE(icon, nullptr);
+    const engine::Color4B withIcon = pixelOf(icon);
+    icon->setVisible(false);
+    const engine::Color4B without = pixelOf(icon);
+    icon->setVisible(true);
+    EXPECT_NE(std::make_tuple(withIcon.r, withIcon.g, withIcon.b), std::make_tuple(without.r, without.g, without.b))
+        << "the goods' icon is drawn in its attachment cell";
+    EXPECT_TRUE(detail->getLayout()->getSubNode("button_get")->isVisible());
+
+    auto reply = engine::JsonTree::parse(R"({"rewards":{"1001":500,"1002":20}})");
+    const engine::JsonNode root = reply->root();
+    mail().onMailReward(0, &root, 1, 2);
+    runFor(0.8);
+    EXPECT_TRUE(viewsOf<MailDetailView>().empty()) << "closed once claimed";
+    EXPECT_EQ(viewsOf<AwardLayer>().size(), 1u) << "one award pop-up";
+}
+
+}  // namespace
