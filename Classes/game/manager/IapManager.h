@@ -144,6 +144,9 @@ private:
 
     void validate(int id, const std::string& productKey, const std::string& token);
     bool grantOnce(const std::string& token);
+    // A validation's answer: false when it grants nothing (refused, or its token granted
+    // already); the purchase it answers is no longer pending either way.
+    bool acceptValidation(int code, int id, const std::string& token);
     void applyGoods(const engine::JsonNode* data);
     void trackPurchase(int id, const engine::JsonNode* data);
     void listenForFailure();

@@ -176,15 +176,20 @@ void IapManager::trackPurchase(int id, const engine::JsonNode* data) {
     FBEventHelper::logIapEvent(amount, currency);
 }
 
-void IapManager::onServerValidationCallback(int code, const engine::JsonNode* data, int id, const std::string& token) {
+bool IapManager::acceptValidation(int code, int id, const std::string& token) {
     const bool ours = _pending.active && _pending.id == id;
     if (code != 0) {
         _validating.erase(token);
         if (ours) onPurchaseEnded();
-        return;
+        return false;
     }
-    if (!grantOnce(token)) return;
+    if (!grantOnce(token)) return false;
     if (ours) onPurchaseEnded();
+    return true;
+}
+
+void IapManager::onServerValidationCallback(int code, const engine::JsonNode* data, int id, const std::string& token) {
+    if (!acceptValidation(code, id, token)) return;
     applyGoods(data);
     engine::JsonNode rewards = data ? data->item("rewards") : engine::JsonNode();
     data_events::dispatch("EVENT_PAYSUCC", &rewards);
@@ -194,14 +199,7 @@ void IapManager::onServerValidationCallback(int code, const engine::JsonNode* da
 
 void IapManager::onPackageServerValidationCallback(int code, const engine::JsonNode* data, int id,
                                                    const std::string& token) {
-    const bool ours = _pending.active && _pending.id == id;
-    if (code != 0) {
-        _validating.erase(token);
-        if (ours) onPurchaseEnded();
-        return;
-    }
-    if (!grantOnce(token)) return;
-    if (ours) onPurchaseEnded();
+    if (!acceptValidation(code, id, token)) return;
     const std::string key = std::to_string(id);
     _bought[key] += 1;
     applyGoods(data);
