@@ -103,8 +103,10 @@ TEST_F(LiveServiceTest, TheFourKindsArriveAndAContestMailReachesTheCompetitionMo
     const int contestId = mail().getLastComId();
     mail().reqMailsDetail(contestId, MailData::CONTEST);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(CompetitionRankView::shownPages(), (std::vector<std::pair<std::string, int>>{{"101", 2}}))
-        << "the contest's own result page";
+    const auto views = viewsOf<CompetitionRankView>();
+    ASSERT_EQ(views.size(), 1u) << "the contest's rank view";
+    EXPECT_EQ(views[0]->getContestId(), "101");
+    EXPECT_EQ(views[0]->getPage(), RankPageMine) << "on the player's own result";
 }
 
 TEST_F(LiveServiceTest, AnExpiredMailShowsTheTimeOverTipAndIsNotSent) {
