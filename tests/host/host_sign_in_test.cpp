@@ -115,7 +115,9 @@ TEST_F(HostSignInTest, TheMainJobSignsInAgainstAServerElsewhereInOrder) {
     EXPECT_NE(log().find("scene: home"), std::string::npos) << log();
     urls = recordedCommands(control);
     EXPECT_EQ(std::vector<std::string>(urls.begin() + before, urls.end()),
-              (std::vector<std::string>{"checkversion", "getupginfo", "getaddr", "getatoken", "alogin", "getsave"}));
+              (std::vector<std::string>{"checkversion", "getupginfo", "getaddr", "getatoken", "alogin", "getsave",
+                                        "maillist"}))
+        << "the mail's first poll follows the save";
 }
 
 TEST_F(HostSignInTest, TheMainJobRunsTheServerInProcessAndKeepsTheAccount) {
