@@ -90,15 +90,18 @@ void BM_UpdateApply(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateApply)->Unit(benchmark::kMillisecond);
 
-// The same entries extracted with minizip alone into one folder (made once), overwritten.
+// The same entries extracted with minizip alone into a fresh folder each time (the last one
+// removed first, as ours removes the folder it replaces).
 void BM_MinizipExtract(benchmark::State& state) {
     const Fixture& f = fixture();
     const std::string out = f.root + "/plain/";
-    engine::FileUtils::getInstance()->createDirectory(out + "configXml/generated");
+    engine::FileUtils* files = engine::FileUtils::getInstance();
     uint64_t written = 0;
     char buffer[64 * 1024];
     for (auto _ : state) {
         written = 0;
+        files->removeDirectory(out);
+        files->createDirectory(out + "configXml/generated");
         unzFile zip = unzOpen64(f.zip.c_str());
         for (int status = zip ? unzGoToFirstFile(zip) : UNZ_END_OF_LIST_OF_FILE; status == UNZ_OK;
              status = unzGoToNextFile(zip)) {

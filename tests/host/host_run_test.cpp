@@ -124,6 +124,10 @@ TEST_F(HostRunTest, WaitsForScenesTapsNodesByNameAndSetsServerSwitches) {
     // server takes a switch, and a node that is not there ends the run as a failure.
     const std::string script = _dir.writeFile("script.txt",
                                               "until scene 14 10\n"
+                                              "until scene 5 15\n"
+                                              "+0.3 tap button_play\n"
+                                              "until scene 16 15\n"
+                                              "+0.1 scene 8\n"
                                               "until scene 8 15\n"
                                               "+0.1 server rt getsave 999\n"
                                               "+1.5 tap button_sign\n"
@@ -133,8 +137,10 @@ TEST_F(HostRunTest, WaitsForScenesTapsNodesByNameAndSetsServerSwitches) {
     EXPECT_NE(runHost(30.0, "--script " + script), 0) << log();
     const std::string output = log();
     EXPECT_NE(output.find("until scene 14 met"), std::string::npos) << output;
+    EXPECT_NE(output.find("until scene 5 met"), std::string::npos) << output;
     EXPECT_NE(output.find("until scene 8 met"), std::string::npos) << output;
     EXPECT_NE(output.find("script: server rt getsave 999"), std::string::npos) << output;
+    EXPECT_NE(output.find("script: tap button_play"), std::string::npos) << output;
     EXPECT_NE(output.find("script: tap button_sign"), std::string::npos) << output;
     EXPECT_NE(output.find("no visible node no_such_node"), std::string::npos) << output;
     EXPECT_TRUE(loadImage(shot("home_seen")));

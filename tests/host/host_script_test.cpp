@@ -141,17 +141,23 @@ TEST(HostScriptTest, UnreadableWaitsRelativeTimesAndNodePathsAreReported) {
     EXPECT_DOUBLE_EQ(after.commands[1].at, 1);
 }
 
-TEST(HostScriptTest, TheMainJobReadsWithoutErrorsAndLeavesHomeToTheSignIn) {
+TEST(HostScriptTest, TheMainJobReadsWithoutErrorsAndEntersHomeByNumberAfterTheFirstStage) {
     const HostScript script = HostScript::load(std::string(SALON_SOURCE_DIR) + "/host/main_job.txt");
     EXPECT_TRUE(script.errors.empty()) << script.errors.front();
     ASSERT_TRUE(script.hasEnd);
-    bool enteredByNumber = false, homeBar = false;
-    for (const HostCommand& command : script.commands) {
-        enteredByNumber = enteredByNumber || (command.kind == Kind::Scene && command.id == 8);
-        homeBar = homeBar || (command.kind == Kind::Shot && command.text == "home_bar");
+    // A new player's sign-in leads to the intro and the first stage; home is entered after it.
+    int intro = -1, stage = -1, home = -1, homeBar = -1;
+    for (size_t i = 0; i < script.commands.size(); ++i) {
+        const HostCommand& command = script.commands[i];
+        if (command.kind == Kind::Until && command.id == 16 && intro < 0) intro = static_cast<int>(i);
+        if (command.kind == Kind::Until && command.id == 6 && stage < 0) stage = static_cast<int>(i);
+        if (command.kind == Kind::Scene && command.id == 8 && home < 0) home = static_cast<int>(i);
+        if (command.kind == Kind::Shot && command.text == "home_bar") homeBar = static_cast<int>(i);
     }
-    EXPECT_FALSE(enteredByNumber) << "the sign-in leads to the home scene";
-    EXPECT_TRUE(homeBar);
+    EXPECT_GE(intro, 0);
+    EXPECT_GT(stage, intro);
+    EXPECT_GT(home, stage);
+    EXPECT_GT(homeBar, home);
 }
 
 TEST(HostScriptTest, AMissingFileIsOneError) {

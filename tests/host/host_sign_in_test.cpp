@@ -59,11 +59,11 @@ protected:
         std::ofstream(script) << job.substr(0, painting) << "\nend +0.5\n";
         return runScript(script, serverArgs);
     }
-    // Only the sign-in into the home scene: the main job's later screens are shot once per test.
+    // Only the sign-in into the scene after it: the main job's later screens are shot once per test.
     int runLoginOnly(const std::string& serverArgs) {
         const std::string script = _dir.file("login_only.txt");
-        std::ofstream(script) << "# the update scene, the sign-in and the home scene\nuntil scene 8 30\n+0.3 shot "
-                                 "home_again\nend +0.1\n";
+        std::ofstream(script) << "# the update scene, the sign-in and the scene after it\nuntil scene 5 30\n"
+                                 "+0.3 tap button_play\nuntil scene 16 15\n+0.3 shot intro_again\nend +0.1\n";
         return runScript(script, serverArgs);
     }
     int runScript(const std::string& script, const std::string& serverArgs) {
@@ -112,7 +112,8 @@ TEST_F(HostSignInTest, TheMainJobSignsInAgainstAServerElsewhereInOrder) {
     // password log in, and the package applied before is not offered again.
     const size_t before = urls.size();
     ASSERT_EQ(runLoginOnly("--server-url " + server.url()), 0) << log();
-    EXPECT_NE(log().find("scene: home"), std::string::npos) << log();
+    EXPECT_NE(log().find("scene: intro"), std::string::npos) << "no tutorial progress was saved: the intro again\n"
+                                                             << log();
     urls = recordedCommands(control);
     EXPECT_EQ(std::vector<std::string>(urls.begin() + before, urls.end()),
               (std::vector<std::string>{"checkversion", "getupginfo", "getaddr", "getatoken", "alogin", "getsave",

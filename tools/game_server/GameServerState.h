@@ -67,6 +67,7 @@ struct Account {
     int code = 0;
     std::string passwordDigest;
     std::string token;  // current one; "" before the first login
+    std::string facebookId;  // the social account signed in with "fblogin" ("" none)
     Save save;
 };
 

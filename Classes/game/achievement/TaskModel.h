@@ -2,6 +2,10 @@
 // The daily-task model (morvaxen::Singleton<TaskModel>). For now it records the progress
 // reports it gets; the achievements issue grows it over the Task table.
 #include <string>
+
+namespace engine {
+class JsonNode;
+}  // namespace engine
 #include <vector>
 
 // Task kinds ("taskType" of the Task table) reported by the player state.
@@ -22,6 +26,9 @@ public:
     // A finished daily task waits for its reward (the home scene's achievement red dot).
     bool isExistCompleteTask() const { return _completeTask; }
     void setExistCompleteTask(bool on) { _completeTask = on; }
+    // Login: the save (its "dailytasklist"); this form only counts the logins it was given.
+    void initData(const engine::JsonNode&) { ++_logins; }
+    int getLoginCount() const { return _logins; }
 
     // The daily reset (05:00 UTC): every task's progress and claim back to the day's start.
     // Counted, so the clock's tests can see each reset once.
@@ -33,6 +40,7 @@ public:
     int getResetCount() const { return _resetCount; }
 
 private:
+    int _logins = 0;
     std::vector<Report> _reports;
     bool _completeTask = false;
     int _resetCount = 0;

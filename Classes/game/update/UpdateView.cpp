@@ -8,7 +8,7 @@
 #include "framework/utils/ZQUtils.h"
 #include "game/common/DialogLayout.h"
 #include "game/common/VoiceController.h"
-#include "game/login/LoginScreen.h"
+#include "SceneManager.h"
 #include "game/update/UpdateModel.h"
 
 #include "engine/events/EventDispatcher.h"
@@ -110,5 +110,12 @@ void UpdateView::onFinished(bool applied) {
     _leaving = true;
     if (applied) model().releaseAllConfigFilesInMemory();
     // Next frame: the listener's dispatch is over before this scene goes.
-    scheduleOnce([](float) { LoginScreen::enterAndSignIn(); }, 0.0f, "enterLogin");
+    scheduleOnce([](float) {
+        engine::Node* node = PLoader::createSceneNode(GameNumber::Login, nullptr);
+        if (!node) {
+            game_log::error("UpdateView::onFinished", "the login scene cannot be made");
+            return;
+        }
+        morvaxen::Singleton<SceneManager>::getInstance()->enterScene(SceneManager::createSceneWith(node), true);
+    }, 0.0f, "enterLogin");
 }

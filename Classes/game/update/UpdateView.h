@@ -7,7 +7,8 @@
 // retry button for a failed step. A forced version shows the one-button dialog with
 // "fid_Update_theme", whose OK opens the store page; the game goes no further. On
 // "UPDATE_FINISHED" the tables a package replaced are released and the login scene is
-// entered with the stack reset, so nothing from before the update stays. Leaving the scene
+// entered with the stack reset, so nothing from before the update stays; its buttons start
+// the sign-in. Leaving the scene
 // stops a download and joins its worker.
 #include "PBase.h"
 

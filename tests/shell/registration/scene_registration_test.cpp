@@ -37,6 +37,7 @@ const SceneFile kSceneFiles[] = {
     {GameNumber::Update, "game/update/UpdateView.cpp"},
     {GameNumber::Competition, "game/competition/CompetitionScene.cpp"},
     {GameNumber::NailPlay, "game/nail/NailMainScene.cpp"},
+    {GameNumber::IntroVideo, "game/login/CGView.cpp"},
 };
 
 class SceneRegistrationTest : public salon_test::ShellTest {};

@@ -33,6 +33,25 @@ void registerAccountCommands(CommandTable& table) {
         std::string token = c.state.login(*account);
         return ok({{"token", Value(token)}, {"code", Value(account->code)}});
     }};
+    table["fblogin"] = {false, [](CommandContext& c) {
+        // The social account's id is sent as a whole number; a new id gets an account and a save.
+        const engine::JsonNode fb = c.data.item("fb");
+        const double id = fb.isNumber() ? fb.asDouble() : -1;
+        if (!(id >= 1 && id < 1e18) || id != static_cast<double>(static_cast<int64_t>(id))) return refused(3, 1);
+        const std::string facebookId = std::to_string(static_cast<int64_t>(id));
+        Account* account = c.state.findBySocialId(facebookId);
+        if (!account) {
+            std::string password;
+            account = &c.state.createAccount(password);
+            account->save.socialId = facebookId;
+            account->save = ServerState::newSave();
+            account->save.name = c.data.getString("fbname").substr(0, 64);
+            account->save.socialName = account->save.name;
+            c.state.store(*account);
+        }
+        std::string token = c.state.login(*account);
+        return ok({{"token", Value(token)}, {"code", Value(account->code)}});
+    }};
     table["initsave"] = {true, [](CommandContext& c) {
         Account& account = *c.account;
         if (!account.save.created) {

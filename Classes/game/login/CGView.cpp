@@ -1,0 +1,83 @@
+#include "game/login/CGView.h"
+
+#include "SceneManager.h"
+#include "config/ChapterTables.h"
+#include "data/Singleton.h"
+#include "framework/utils/GameLog.h"
+#include "framework/utils/ZQUtils.h"
+#include "game/chapter/ChapterDialogueView.h"
+#include "game/common/SceneEntry.h"
+#include "game/nail/NailEnterData.h"
+
+#include "engine/base/RefPtr.h"
+#include "engine/data/JsonTree.h"
+#include "engine/platform/FileUtils.h"
+
+namespace {
+const PLoader s_loader(GameNumber::IntroVideo, &CGView::createSceneNode, &CGView::asyncLoadSceneResource);
+}  // namespace
+
+engine::Node* CGView::createSceneNode(void* userData) { return createSceneObject<CGView>(userData); }
+
+void CGView::asyncLoadSceneResource() {}
+
+bool CGView::init() { return PBase::init(); }
+
+std::string CGView::videoFile() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename("config/update.json");
+    if (path.empty()) return kDefaultVideo;
+    std::unique_ptr<engine::JsonTree> tree = engine::JsonTree::parse(files->getStringFromFile(path), "update settings");
+    const std::string file = tree ? tree->root().getString("introVideo") : std::string();
+    return file.empty() ? kDefaultVideo : file;
+}
+
+std::pair<std::string, std::string> CGView::firstStage() {
+    const Chapter* chapter = ConfigDataTemplateXml<Chapter>::find("1");
+    if (!chapter || chapter->startNodeId.empty()) return {};
+    return {chapter->Key, chapter->startNodeId};
+}
+
+void CGView::onEnterTransitionDidFinish() {
+    PBase::onEnterTransitionDidFinish();
+    engine::RefPtr<CGView> self(this);
+    const std::string file = videoFile();
+    ZQUtils::playVideo(file.c_str(), [self](int, const char*) { self->onVideoEnded(); }, "", engine::Rect(),
+                       engine::Rect());
+}
+
+void CGView::onVideoEnded() {
+    if (_videoEnded) return;
+    _videoEnded = true;
+    showDialogue();
+}
+
+void CGView::showDialogue() {
+    const auto [chapterId, stageId] = firstStage();
+    const ChapterNode* stage = stageId.empty() ? nullptr : ConfigDataTemplateXml<ChapterNode>::find(stageId);
+    engine::RefPtr<CGView> self(this);
+    if (stage && !stage->dialogueId.empty() && stage->dialogueId != "0" &&
+        ChapterDialogueView::showView(stage->dialogueId, [self](bool) {
+            self->enterStage();
+            return false;
+        }, true)) {
+        return;
+    }
+    enterStage();
+}
+
+void CGView::enterStage() {
+    if (_entered) return;
+    const auto [chapterId, stageId] = firstStage();
+    if (stageId.empty()) {
+        game_log::error("CGView::enterStage", "the tables name no first stage");
+        return;
+    }
+    NailEnterData entry;
+    entry.kind = NailEnterData::kChapterStage;
+    entry.ids = {{NailEnterData::kStageKey, stageId}, {NailEnterData::kChapterKey, chapterId}};
+    engine::Scene* scene = scene_entry::make(GameNumber::NailPlay, &entry);
+    if (!scene) return;
+    _entered = true;
+    morvaxen::Singleton<SceneManager>::getInstance()->enterScene(scene, false);
+}
