@@ -2,8 +2,11 @@
 // shows the whole hand, a tap on a nail opens the single-finger page with the enlarged nail in
 // the middle; there the job fills the nail with the starter polish, lays the starter pattern
 // on it in its default colour and drags the slider, adds the starter sticker, drags and turns
-// it, opens and closes the copy dialog, and the back button brings the whole hand back. The
-// screenshots are read back against the sample pack's own pictures.
+// it, opens and closes the copy dialog, and the back button brings the whole hand back. On the
+// whole hand it puts the polish on every nail, enlarges the blueprint photo and back, turns
+// the hand onto a nail and back, submits the design, plays the result screen to its buttons
+// and continues to the chapter map with the stage starred. The screenshots are read back
+// against the sample pack's own pictures.
 #include "support/TempDir.h"
 
 #include "engine/base/RefPtr.h"
@@ -44,7 +47,7 @@ Rgb packPixel(const std::string& file, int x, int y) {
 }
 
 class HostNailSceneTest : public ::testing::Test {
-protected:
+public:
     // The job at half the frame's size, read back in design units: the same steps at a quarter
     // of the pixels to draw, so the long job stays well inside the test time under load.
     static void SetUpTestSuite() {
@@ -86,6 +89,7 @@ protected:
         return changes;
     }
 
+protected:
     static salon_test::TempDir* _dir;
     static int _exit;
 };
@@ -99,50 +103,104 @@ constexpr Rgb kBareNail{250, 228, 226};
 constexpr Rgb kSkin{244, 206, 178};
 constexpr Rgb kPatternWhite{255, 255, 255};
 
-TEST_F(HostNailSceneTest, ThePaintingSceneStepsDecorateTheEnlargedNailAndGoBackToTheWholeHand) {
-    ASSERT_EQ(_exit, 0) << log();
-    EXPECT_NE(log().find("scene: nail"), std::string::npos) << log();
+// The single-finger steps, from the whole hand and back to it.
+void checkSingleFingerSteps() {
+    using T = HostNailSceneTest;
+    EXPECT_NE(T::log().find("scene: nail"), std::string::npos) << T::log();
     // The whole hand: the middle finger's nail, over the skin (the highlight aside).
-    EXPECT_TRUE(near(pixel("nail_scene", 380, 830), kBareNail, 12)) << pixel("nail_scene", 380, 830);
-    EXPECT_TRUE(near(pixel("nail_scene", 366, 700), kSkin, 12)) << pixel("nail_scene", 366, 700);
+    EXPECT_TRUE(near(T::pixel("nail_scene", 380, 830), kBareNail, 12)) << T::pixel("nail_scene", 380, 830);
+    EXPECT_TRUE(near(T::pixel("nail_scene", 366, 700), kSkin, 12)) << T::pixel("nail_scene", 366, 700);
     // The single-finger page: the enlarged nail in the middle, no hand around it.
-    EXPECT_TRUE(near(pixel("nail_single_finger", 380, 820), kBareNail, 16)) << pixel("nail_single_finger", 380, 820);
-    EXPECT_FALSE(near(pixel("nail_single_finger", 200, 820), kSkin, 12)) << "the whole hand is hidden";
+    EXPECT_TRUE(near(T::pixel("nail_single_finger", 380, 820), kBareNail, 16)) << T::pixel("nail_single_finger", 380, 820);
+    EXPECT_FALSE(near(T::pixel("nail_single_finger", 200, 820), kSkin, 12)) << "the whole hand is hidden";
 
     // The polish cell: the nail's centre takes the starter polish's plain colour.
     const Rgb polish = packPixel("game/nail/polish/20101001.png", 8, 8);
-    EXPECT_TRUE(near(pixel("nail_polish", 360, 820), polish, 8)) << pixel("nail_polish", 360, 820) << " for " << polish;
+    EXPECT_TRUE(near(T::pixel("nail_polish", 360, 820), polish, 8)) << T::pixel("nail_polish", 360, 820) << " for " << polish;
 
     // The pattern in the default white over the polish, its stripes made larger by the slider's
     // knob dragged up, which stays where it was dragged; the colour strip shows the owned polish.
-    const int chosen = edges("nail_pattern_chosen", 360, 762, 878, kPatternWhite);
-    const int dragged = edges("nail_pattern", 360, 762, 878, kPatternWhite);
+    const int chosen = T::edges("nail_pattern_chosen", 360, 762, 878, kPatternWhite);
+    const int dragged = T::edges("nail_pattern", 360, 762, 878, kPatternWhite);
     EXPECT_GE(chosen, 4) << "white stripes over the polish";
     EXPECT_LT(dragged, chosen) << "the knob dragged up makes the pattern larger: fewer stripes";
-    EXPECT_TRUE(near(pixel("nail_pattern", 360, 820), polish, 8) || near(pixel("nail_pattern", 360, 820), kPatternWhite, 8))
-        << pixel("nail_pattern", 360, 820);
-    EXPECT_TRUE(near(pixel("nail_pattern", 570, 620), kPatternWhite, 8)) << "the knob, dragged up";
-    EXPECT_TRUE(near(pixel("nail_pattern", 28, 310), polish, 8)) << "the colour strip's cell";
+    EXPECT_TRUE(near(T::pixel("nail_pattern", 360, 820), polish, 8) || near(T::pixel("nail_pattern", 360, 820), kPatternWhite, 8))
+        << T::pixel("nail_pattern", 360, 820);
+    EXPECT_TRUE(near(T::pixel("nail_pattern", 570, 620), kPatternWhite, 8)) << "the knob, dragged up";
+    EXPECT_TRUE(near(T::pixel("nail_pattern", 28, 310), polish, 8)) << "the colour strip's cell";
 
     // The sticker: on the nail's centre, then 30 points lower, then turned about its centre with
     // the box's turn button, which moved from the box's top right to its top left.
     const Rgb sticker = packPixel("game/nail/sticker/20301001.png", 20, 20);
-    EXPECT_TRUE(near(pixel("nail_sticker", 360, 820), sticker, 8)) << pixel("nail_sticker", 360, 820);
-    EXPECT_TRUE(near(pixel("nail_sticker_moved", 360, 790), sticker, 8)) << pixel("nail_sticker_moved", 360, 790);
-    EXPECT_FALSE(near(pixel("nail_sticker_moved", 360, 820), sticker, 8)) << "the sticker left the centre";
-    EXPECT_TRUE(near(pixel("nail_sticker_turned", 360, 790), sticker, 8)) << pixel("nail_sticker_turned", 360, 790);
-    const Rgb turnButton = pixel("nail_sticker_turned", 300, 850);
-    EXPECT_FALSE(near(turnButton, pixel("nail_sticker_moved", 300, 850), 20)) << "the turn button arrived";
-    EXPECT_TRUE(near(pixel("nail_sticker_turned", 420, 850), kSkin, 12)) << "and left the top right";
+    EXPECT_TRUE(near(T::pixel("nail_sticker", 360, 820), sticker, 8)) << T::pixel("nail_sticker", 360, 820);
+    EXPECT_TRUE(near(T::pixel("nail_sticker_moved", 360, 790), sticker, 8)) << T::pixel("nail_sticker_moved", 360, 790);
+    EXPECT_FALSE(near(T::pixel("nail_sticker_moved", 360, 820), sticker, 8)) << "the sticker left the centre";
+    EXPECT_TRUE(near(T::pixel("nail_sticker_turned", 360, 790), sticker, 8)) << T::pixel("nail_sticker_turned", 360, 790);
+    const Rgb turnButton = T::pixel("nail_sticker_turned", 300, 850);
+    EXPECT_FALSE(near(turnButton, T::pixel("nail_sticker_moved", 300, 850), 20)) << "the turn button arrived";
+    EXPECT_TRUE(near(T::pixel("nail_sticker_turned", 420, 850), kSkin, 12)) << "and left the top right";
 
     // The copy dialog's panel over the page, gone after its close button.
-    const Rgb panel = pixel("nail_copy", 200, 500);
-    EXPECT_FALSE(near(panel, pixel("nail_sticker_turned", 200, 500), 20)) << panel;
-    EXPECT_TRUE(near(pixel("nail_copy_closed", 200, 500), pixel("nail_sticker_turned", 200, 500), 4));
-    EXPECT_TRUE(near(pixel("nail_copy_closed", 360, 790), sticker, 8)) << "the design is kept";
+    const Rgb panel = T::pixel("nail_copy", 200, 500);
+    EXPECT_FALSE(near(panel, T::pixel("nail_sticker_turned", 200, 500), 20)) << panel;
+    EXPECT_TRUE(near(T::pixel("nail_copy_closed", 200, 500), T::pixel("nail_sticker_turned", 200, 500), 4));
+    EXPECT_TRUE(near(T::pixel("nail_copy_closed", 360, 790), sticker, 8)) << "the design is kept";
 
     // The back button: the whole hand again.
-    EXPECT_TRUE(near(pixel("nail_whole_hand", 366, 700), kSkin, 12)) << pixel("nail_whole_hand", 366, 700);
+    EXPECT_TRUE(near(T::pixel("nail_whole_hand", 366, 700), kSkin, 12)) << T::pixel("nail_whole_hand", 366, 700);
+}
+
+// The five big-hand nails' centres (design units) and the blueprint photo's place.
+constexpr float kBigNails[5][2] = {{272, 805}, {366, 845}, {460, 805}, {548, 720}, {178, 615}};
+
+// The whole-hand steps, from the polish tab to the starred stage on the chapter map.
+void checkWholeHandSteps() {
+    using T = HostNailSceneTest;
+    const Rgb polish = packPixel("game/nail/polish/20101001.png", 8, 8);
+    // Before the polish tab only the edited third nail is painted; then every nail has the
+    // polish (the third under its pattern: some of its column shows it).
+    EXPECT_TRUE(near(T::pixel("hand_polish_tab", kBigNails[0][0], kBigNails[0][1]), kBareNail, 12));
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        bool painted = false;
+        for (float dy = -15; dy <= 15 && !painted; dy += 3) {
+            painted = near(T::pixel("hand_polish", kBigNails[i][0], kBigNails[i][1] + dy), polish, 8);
+        }
+        EXPECT_TRUE(painted) << T::pixel("hand_polish", kBigNails[i][0], kBigNails[i][1]);
+    }
+    // The blueprint photo in the middle of the screen, then back in its corner.
+    const Rgb photo = T::pixel("hand_polish", 90, 1020);
+    EXPECT_TRUE(near(T::pixel("hand_blueprint", 360, 640), photo, 8)) << T::pixel("hand_blueprint", 360, 640);
+    EXPECT_TRUE(near(T::pixel("hand_blueprint_back", 360, 640), kSkin, 12));
+    EXPECT_TRUE(near(T::pixel("hand_blueprint_back", 90, 1020), photo, 8));
+    // The turn onto the second nail: the single-finger page with that nail's polish, then the
+    // whole hand as it was.
+    EXPECT_TRUE(near(T::pixel("hand_turned", 360, 820), polish, 8)) << T::pixel("hand_turned", 360, 820);
+    EXPECT_FALSE(near(T::pixel("hand_turned", 200, 820), kSkin, 12)) << "the whole hand is hidden";
+    EXPECT_TRUE(near(T::pixel("hand_turned_back", kBigNails[1][0], kBigNails[1][1]), polish, 8));
+    EXPECT_TRUE(near(T::pixel("hand_turned_back", 366, 700), kSkin, 12));
+
+    // The submit: 7 goods scored 70 by the server, one star; a tap shows the goods row.
+    EXPECT_NE(T::log().find("\"score\":70"), std::string::npos) << "the server's answer";
+    EXPECT_FALSE(near(T::pixel("stage_result_buttons", 120, 565), T::pixel("stage_result", 120, 565), 20)) << "the goods";
+    // Continue: the map of chapter 2, stage 10202 ("Ocean Breeze") now with its first star.
+    const Rgb star = T::pixel("chapter_2_after_stage", 470, 372);
+    EXPECT_FALSE(near(star, T::pixel("chapter_2_starred", 470, 372), 30)) << star;
+    EXPECT_GT(star.r, 200);
+    EXPECT_GT(star.g, 150);
+}
+
+// One run of the main job (each test case is a process of its own, and the job is long).
+TEST_F(HostNailSceneTest, ThePictureStageIsPaintedOnOneFingerAndTheWholeHandThenScoredAndStarred) {
+    ASSERT_EQ(_exit, 0) << log();
+    {
+        SCOPED_TRACE("single finger");
+        checkSingleFingerSteps();
+    }
+    {
+        SCOPED_TRACE("whole hand");
+        checkWholeHandSteps();
+    }
 }
 
 }  // namespace
