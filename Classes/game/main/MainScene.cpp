@@ -19,6 +19,7 @@
 #include "game/main/MainModel.h"
 #include "game/main/HomeDialogs.h"
 #include "game/mall/PackagePopView.h"
+#include "game/manager/MailView.h"
 #include "game/manager/ScheduleManager.h"
 #include "game/sign/Sign7DayView.h"
 #include "game/sign/SignDailyView.h"
@@ -105,9 +106,19 @@ void MainScene::bindEntries() {
             });
         }
     }
-    // The mail list and the social button belong to the live services; hidden until then.
-    for (const char* later : {"button_mail", "button_social"}) {
-        if (engine::Node* node = layout->getSubNode(later)) node->setVisible(false);
+    // The mail list and the social SDK's window.
+    if (auto* mailButton = ZQBase::convertToZQBase(layout->getSubNode("button_mail"))) {
+        mailButton->setOnClick([](engine::Node*, ZQTouchEvent*) {
+            if (popUpShown() || !ZQUtils::canClick("MAINSCENE_ENTRY", 500)) return;
+            morvaxen::Singleton<VoiceController>::getInstance()->playCommonBtnClickedSound();
+            MailView::showView();
+        });
+    }
+    if (auto* socialButton = ZQBase::convertToZQBase(layout->getSubNode("button_social"))) {
+        socialButton->setOnClick([this](engine::Node*, ZQTouchEvent*) {
+            if (popUpShown() || !ZQUtils::canClick("MAINSCENE_ENTRY", 500)) return;
+            showKTPlay(morvaxen::Singleton<GameData>::getInstance()->getSystemData().userCode);
+        });
     }
 }
 
