@@ -46,6 +46,8 @@ protected:
 };
 
 TEST_F(RepliesTest, AMadeItemAppliesGoodsProgressEventAndTracking) {
+    // The sample pack's items-made achievement, at its first step.
+    morvaxen::Singleton<AchievementModel>::getInstance()->initData(json(R"({"3": {"con_id": 301}})").root());
     EventRecorder recorder(salon_test::playerStateEventNames());
     itemModel().onMakeItem(0, json(R"({"rewards": {"2080": 1}, "costs": {"1001": 200, "m1": 2}})").root(), 2080, 1);
     EXPECT_EQ(gameData().getGoodsNumById("2080"), 1);

@@ -59,6 +59,7 @@ GameServer::GameServer(Options options)
     registerDeveloperCommands(_commands);
     registerStageCommands(_commands);
     registerCompetitionCommands(_commands);
+    registerAchievementCommands(_commands);
     registerUpdateCommands(_commands);
     registerHomeCommands(_commands);
     registerMailCommands(_commands);

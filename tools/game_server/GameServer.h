@@ -89,6 +89,11 @@ void registerStageCommands(CommandTable& table);
 void registerCompetitionCommands(CommandTable& table);
 void registerUpdateCommands(CommandTable& table);
 void registerHomeCommands(CommandTable& table);
+void registerAchievementCommands(CommandTable& table);
+
+// Before a save is sent: the daily task claims of an earlier task day (05:00 UTC) are cleared
+// and every achievement of the pack without a chain starts at its first step.
+void prepareProgress(GameServer& server, Save& save);
 
 // The forced version and the hot-update package the server offers (its switches).
 struct UpdateOffer {
@@ -209,6 +214,7 @@ public:
     const Prices& prices() const { return _prices; }
     const Codec& codec() const { return _codec; }
     bool developerMode() const { return _options.developer; }
+    const std::string& resourcesDir() const { return _options.resourcesDir; }
     const UpdateOffer& update() const { return _update; }
     // A seeded roll: true with the given chance in percent (0..100).
     bool roll(int percent);

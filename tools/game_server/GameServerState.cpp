@@ -142,6 +142,15 @@ engine::ValueMap ServerState::saveAsValue(const Account& account) const {
     for (const std::string& id : save.contestRewardsTaken) taken.emplace(id, engine::Value(1));
     engine::ValueMap flags;
     for (const auto& [step, flag] : save.appStepFlags) flags.emplace(step, engine::Value(flag));
+    engine::ValueMap tasks;
+    for (const std::string& id : save.tasksClaimed) {
+        tasks.emplace(id, engine::Value(engine::ValueMap{{"progress", engine::Value(0)}, {"status", engine::Value(1)}}));
+    }
+    engine::ValueMap chains;
+    for (const auto& [id, chain] : save.achievements) {
+        chains.emplace(id, engine::Value(engine::ValueMap{{"con_id", engine::Value(chain.conId)},
+                                                          {"num", engine::Value(chain.num)}}));
+    }
     return engine::ValueMap{{"items", engine::Value(std::move(items))},
                             {"stage", engine::Value(std::move(stages))},
                             {"chapter", engine::Value(std::move(chapters))},
@@ -151,6 +160,9 @@ engine::ValueMap ServerState::saveAsValue(const Account& account) const {
                             {"com_rewarded", engine::Value(std::move(taken))},
                             {"daily_vote", engine::Value(save.voteCount)},
                             {"vote_day", engine::Value(static_cast<double>(save.voteDay))},
+                            {"dailytasklist", engine::Value(std::move(tasks))},
+                            {"task_day", engine::Value(static_cast<double>(save.taskDay))},
+                            {"chievement_task_status", engine::Value(std::move(chains))},
                             {"summary", engine::Value(std::move(summary))}};
 }
 
@@ -218,6 +230,14 @@ void ServerState::loadAll() {
         }
         account.save.voteDay = static_cast<int64_t>(save.getDouble("vote_day", -1));
         account.save.voteCount = std::max(0, save.getInt("daily_vote"));
+        for (engine::JsonNode task : save.item("dailytasklist")) {
+            if (task.name() && *task.name() && task.getInt("status") == 1) account.save.tasksClaimed.insert(task.name());
+        }
+        account.save.taskDay = static_cast<int64_t>(save.getDouble("task_day", -1));
+        for (engine::JsonNode chain : save.item("chievement_task_status")) {
+            if (!chain.name() || !*chain.name()) continue;
+            account.save.achievements[chain.name()] = {std::max(0, chain.getInt("con_id")), std::max(0, chain.getInt("num"))};
+        }
         engine::JsonNode summary = save.item("summary");
         account.save.name = summary.getString("name");
         account.save.level = std::max(1, summary.getInt("level", 1));

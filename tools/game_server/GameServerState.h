@@ -61,6 +61,13 @@ struct Save {
     int lastMailId = 0;                                             // ids given so far (all kinds)
     std::map<std::string, int> packagesBought;                      // "giftbuy" and package validations
     std::set<std::string> purchaseTokens;                           // store tokens already granted
+    std::set<std::string> tasksClaimed;                             // daily tasks claimed on taskDay
+    int64_t taskDay = -1;                                           // the task day (05:00 UTC days) of the claims
+    struct Chain {
+        int conId = 0;  // the current AchievementCondition; 0: every step claimed
+        int num = 0;    // the saved base count
+    };
+    std::map<std::string, Chain> achievements;                      // "chievement_task_status"
 };
 
 struct Account {

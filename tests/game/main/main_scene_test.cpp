@@ -21,6 +21,8 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 
+#include "engine/data/JsonTree.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,7 +95,10 @@ TEST_F(MainSceneTest, RedDotsFollowTheirEvents) {
     scene = home();
     EXPECT_TRUE(scene->getRedDot(MainModel::kDailyDot)->isVisible());
     // The achievement dot from the models, behind its feature gate.
-    morvaxen::Singleton<TaskModel>::getInstance()->setExistCompleteTask(true);
+    // The sample pack's task "1" (buy 3 goods) with its target reached.
+    auto save = engine::JsonTree::parse(R"({"dailytasklist": {"1": {"progress": 3, "status": 0}}})");
+    morvaxen::Singleton<TaskModel>::getInstance()->initData(save->root());
+    ASSERT_TRUE(morvaxen::Singleton<TaskModel>::getInstance()->isExistCompleteTask());
     scene->initAchievementBtn();
     EXPECT_FALSE(scene->getRedDot(MainModel::kAchievementDot)->isVisible()) << "achievements still closed";
     chapter_save::stars({{"10101", 3}, {"10102", 3}, {"10103", 3}});

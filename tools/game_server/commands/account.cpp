@@ -64,6 +64,7 @@ void registerAccountCommands(CommandTable& table) {
     table["getsave"] = {true, [](CommandContext& c) {
         Account& account = *c.account;
         if (!account.save.created) return refused(2, 2);
+        prepareProgress(c.server, account.save);
         engine::ValueMap save = c.state.saveAsValue(account);
         save["daily_vote"] = Value(contestVotesToday(c.server, account.save));
         return ok({{"save", Value(std::move(save))}});

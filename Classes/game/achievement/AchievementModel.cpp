@@ -1,0 +1,214 @@
+#include "game/achievement/AchievementModel.h"
+
+#include "data/GameData.h"
+#include "data/Singleton.h"
+#include "game/achievement/ClaimCommand.h"
+#include "game/chapter/ChapterModel.h"
+#include "sdks/quillmere/QuillmereHelper.h"
+#include "utils/AnyValue.h"
+#include "utils/StringUtils4Me.h"
+
+#include "engine/data/JsonTree.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+const int kCountedTypes[] = {2301, 2401, 2501, 2601, 2701, 2702, 2703, 2704};
+
+int toInt(const std::string& text) { return AnyValue(text).asInt(); }
+
+int clampToInt(long long n) { return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX)); }
+
+}  // namespace
+
+int AchievementModel::counter(int type) const {
+    const GameData& player = *morvaxen::Singleton<GameData>::getInstance();
+    switch (type) {
+        case 2301: return player.getAddGoodsById("1001");
+        case 2401: return player.getCostGoodsById("1001");
+        case 2501: return player.getAddGoodsById("1002");
+        case 2601: return player.getCostGoodsById("1002");
+        case 2701:
+            return clampToInt(static_cast<long long>(player.getAddGoodsByType(10)) + player.getAddGoodsByType(11) +
+                              player.getAddGoodsByType(12));
+        case 2702: return player.getAddGoodsByType(30);
+        case 2703: return player.getAddGoodsByType(40);
+        case 2704: return player.getAddGoodsByType(20);
+        default: return 0;
+    }
+}
+
+void AchievementModel::initData(const engine::JsonNode& status) {
+    ++_logins;
+    clearData();
+    Achievement::InitData();
+    AchievementCondition::InitData();
+    _snapshot.clear();
+    for (int type : kCountedTypes) _snapshot[type] = counter(type);
+    for (const auto& entry : ConfigDataTemplateXml<Achievement>::all()) {
+        auto* record = new AchievementData;
+        record->id = entry.first;
+        record->taskType = entry.second->taskType;
+        for (const std::string& key : StringUtils4Me::split(entry.second->subTaskList, ';')) {
+            if (getAchievementCondition(key)) record->conditions.emplace_back(key);
+        }
+        const engine::JsonNode state = status.isObject() ? status.item(entry.first) : engine::JsonNode();
+        if (state.isObject()) {
+            record->conditionId = std::to_string(state.getInt("con_id"));
+            record->progress = state.getInt("num");
+        }
+        _records.push_back(record);
+    }
+}
+
+void AchievementModel::clearData() {
+    for (AchievementData* record : _records) delete record;
+    _records.clear();
+}
+
+AchievementData* AchievementModel::getDataById(const std::string& id) const {
+    for (AchievementData* record : _records) {
+        if (record->id == id) return record;
+    }
+    return nullptr;
+}
+
+AchievementData* AchievementModel::getDataByType(int type) const {
+    for (AchievementData* record : _records) {
+        if (record->taskType == type) return record;
+    }
+    return nullptr;
+}
+
+void AchievementModel::addItemMakeProgress(int n) {
+    if (AchievementData* record = getDataByType(ACHIEVEMENT_ITEMS_MADE)) {
+        record->progress = clampToInt(static_cast<long long>(record->progress) + n);
+    }
+}
+
+int AchievementModel::getItemMakeProgress() const {
+    const AchievementData* record = getDataByType(ACHIEVEMENT_ITEMS_MADE);
+    return record ? record->progress : 0;
+}
+
+const AchievementCondition* AchievementModel::getAchievementCondition(const std::string& id) {
+    return ConfigDataTemplateXml<AchievementCondition>::find(id);
+}
+
+int AchievementModel::getProgress(const AchievementData& record, const std::string* conditionId) const {
+    const int type = record.taskType;
+    if (isChapterAchievement(type)) {
+        const AchievementCondition* step = getAchievementCondition(conditionId ? *conditionId : record.conditionId);
+        if (!step) return 0;
+        const ChapterModel& chapters = *morvaxen::Singleton<ChapterModel>::getInstance();
+        const bool passed = type == ACHIEVEMENT_CHAPTER_PASSED ? chapters.isPassChapter(step->num)
+                                                               : chapters.isPass(step->num);
+        return passed ? 1 : 0;
+    }
+    if (type == ACHIEVEMENT_LEVEL_REACHED) return morvaxen::Singleton<GameData>::getInstance()->getLevel();
+    if (type == ACHIEVEMENT_ITEMS_MADE) return record.progress;
+    auto snapshot = _snapshot.find(type);
+    if (snapshot == _snapshot.end()) return 0;
+    return clampToInt(static_cast<long long>(record.progress) + counter(type) - snapshot->second);
+}
+
+int AchievementModel::getTarget(const AchievementData& record) {
+    const AchievementCondition* step = getAchievementCondition(record.conditionId);
+    if (!step) return 0;
+    return isChapterAchievement(record.taskType) ? 1 : toInt(step->num);
+}
+
+float AchievementModel::getRatio(const AchievementData& record) const {
+    const int target = getTarget(record);
+    if (target <= 0) return 1.0f;
+    return std::clamp(static_cast<float>(getProgress(record)) / static_cast<float>(target), 0.0f, 1.0f);
+}
+
+bool AchievementModel::isAchieve(const AchievementData& record) const {
+    const AchievementCondition* step = getAchievementCondition(record.conditionId);
+    if (!step) return false;
+    const int progress = getProgress(record);
+    if (isChapterAchievement(record.taskType)) return progress == 1;
+    const int target = toInt(step->num);
+    return target <= 0 || progress >= target;
+}
+
+bool AchievementModel::isExistCompleteAchievement() const {
+    return std::any_of(_records.begin(), _records.end(),
+                       [this](const AchievementData* record) { return isAchieve(*record); });
+}
+
+std::vector<AchievementData*>& AchievementModel::getAchievementList() {
+    // Claimability is computed once per record, not per comparison: it reads the player state.
+    std::map<const AchievementData*, bool> claimable;
+    for (const AchievementData* record : _records) claimable[record] = isAchieve(*record);
+    std::sort(_records.begin(), _records.end(), [&claimable](const AchievementData* a, const AchievementData* b) {
+        const bool aClaimable = claimable[a];
+        const bool bClaimable = claimable[b];
+        if (aClaimable != bClaimable) return aClaimable;
+        return toInt(a->id) < toInt(b->id);
+    });
+    return _records;
+}
+
+void AchievementModel::advance(AchievementData& record, const std::string& conditionId) {
+    if (record.conditionId != conditionId) return;
+    for (size_t i = 0; i < record.conditions.size(); ++i) {
+        if (record.conditions[i].key() != conditionId) continue;
+        record.conditionId = i + 1 < record.conditions.size() ? record.conditions[i + 1].key() : "0";
+        return;
+    }
+}
+
+void AchievementModel::sendgetAward(const std::string& id) {
+    const AchievementData* record = getDataById(id);
+    if (!record || record->conditionId == "0") return;
+    const std::string conditionId = record->conditionId;
+    engine::ValueMap taskMap{{id, engine::Value(toInt(conditionId))}};
+    claim_command::send("rvchrw", {{"task_map", engine::Value(std::move(taskMap))}},
+                        [id, conditionId](int rt, const engine::JsonNode* data) {
+                            morvaxen::Singleton<AchievementModel>::getInstance()->ongetAward(rt, data, id, conditionId);
+                        });
+}
+
+void AchievementModel::ongetAward(int rt, const engine::JsonNode* data, const std::string& id,
+                                  const std::string& conditionId) {
+    if (rt != 0) return;
+    if (AchievementData* record = getDataById(id)) {
+        QuillmereHelper::trackSingleEvent({"achievements", conditionId, "0"});
+        advance(*record, conditionId);
+    }
+    claim_command::applyReward(data, "EVENT_GETACHIEVEMENTAWARD");
+    claim_command::trackRewards(data, kRewardWay);
+}
+
+void AchievementModel::sendgetAllAward() {
+    engine::ValueMap taskMap;
+    std::map<std::string, std::string> sent;
+    for (const AchievementData* record : _records) {
+        const bool inChain = std::any_of(record->conditions.begin(), record->conditions.end(),
+                                         [record](const ConfigRef<AchievementCondition>& step) {
+                                             return toInt(step.key()) == toInt(record->conditionId);
+                                         });
+        if (!inChain || !isAchieve(*record)) continue;
+        taskMap.emplace(record->id, engine::Value(toInt(record->conditionId)));
+        sent.emplace(record->id, record->conditionId);
+    }
+    if (sent.empty()) return;
+    claim_command::send("rvchrw", {{"task_map", engine::Value(std::move(taskMap))}},
+                        [sent](int rt, const engine::JsonNode* data) {
+                            morvaxen::Singleton<AchievementModel>::getInstance()->ongetAllAward(rt, data, sent);
+                        });
+}
+
+void AchievementModel::ongetAllAward(int rt, const engine::JsonNode* data,
+                                     const std::map<std::string, std::string>& sent) {
+    if (rt != 0) return;
+    for (const auto& [id, conditionId] : sent) {
+        if (AchievementData* record = getDataById(id)) advance(*record, conditionId);
+    }
+    claim_command::applyReward(data, "EVENT_GETACHIEVEMENTAWARD");
+    claim_command::trackRewards(data, kRewardWay);
+}
