@@ -21,12 +21,8 @@
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using salon_test::readFile;
+using salon_test::exists;
 
 // The commands the server recorded, in order (the last part of each URL).
 std::vector<std::string> recordedCommands(httplib::Client& control) {
@@ -39,11 +35,6 @@ std::vector<std::string> recordedCommands(httplib::Client& control) {
         commands.push_back(url.substr(url.rfind('/') + 1));
     }
     return commands;
-}
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
 }
 
 class HostSignInTest : public ::testing::Test {

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
 
 namespace salon_test {
 
@@ -26,6 +29,18 @@ std::string TempDir::writeFile(const std::string& relative, const std::string& b
     if (!files->createDirectory(full.substr(0, slash))) ADD_FAILURE() << "cannot create the folder of " << full;
     if (!files->writeStringToFile(bytes, full)) ADD_FAILURE() << "cannot write " << full;
     return full;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
 }
 
 }  // namespace salon_test

@@ -28,4 +28,9 @@ private:
     std::string _path;
 };
 
+// The whole file's bytes; "" when it cannot be read.
+std::string readFile(const std::string& path);
+// True when a file or folder exists at the path.
+bool exists(const std::string& path);
+
 }  // namespace salon_test

@@ -13,20 +13,11 @@
 
 namespace {
 
+using salon_test::readFile;
+using salon_test::exists;
+
 using engine::ZipArchive;
 using engine::ZipWriter;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
-}
 
 TEST(ZipArchiveTest, EntryNamesThatCouldLeaveTheFolderAreUnsafe) {
     struct Case {

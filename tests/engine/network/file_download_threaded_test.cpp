@@ -19,22 +19,13 @@
 
 namespace {
 
+using salon_test::readFile;
+using salon_test::exists;
+
 using engine::FileDownload;
 using salon_test::LoopbackReply;
 using salon_test::LoopbackRequest;
 using salon_test::LoopbackServer;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
-}
 
 // 4000 bytes that differ from position to position.
 std::string package() {
