@@ -9,7 +9,7 @@
 #include "game/common/SceneEntry.h"
 #include "game/nail/NailEnterData.h"
 
-#include "engine/base/RefPtr.h"
+#include "engine/base/WeakRef.h"
 #include "engine/data/JsonTree.h"
 #include "engine/platform/FileUtils.h"
 
@@ -40,10 +40,13 @@ std::pair<std::string, std::string> CGView::firstStage() {
 
 void CGView::onEnterTransitionDidFinish() {
     PBase::onEnterTransitionDidFinish();
-    engine::RefPtr<CGView> self(this);
+    // Weak: the bridge keeps the callback, and a scene gone before the video's end is not
+    // kept alive by it.
+    engine::WeakRef<CGView> self(this);
     const std::string file = videoFile();
-    ZQUtils::playVideo(file.c_str(), [self](int, const char*) { self->onVideoEnded(); }, "", engine::Rect(),
-                       engine::Rect());
+    ZQUtils::playVideo(file.c_str(), [self](int, const char*) {
+        if (CGView* view = self.get()) view->onVideoEnded();
+    }, "", engine::Rect(), engine::Rect());
 }
 
 void CGView::onVideoEnded() {
@@ -55,10 +58,12 @@ void CGView::onVideoEnded() {
 void CGView::showDialogue() {
     const auto [chapterId, stageId] = firstStage();
     const ChapterNode* stage = stageId.empty() ? nullptr : ConfigDataTemplateXml<ChapterNode>::find(stageId);
-    engine::RefPtr<CGView> self(this);
+    // Weak: the dialogue is a child of this scene, so a strong hold in its callback would be a
+    // cycle that keeps both alive when the scene goes with the dialogue still open.
+    engine::WeakRef<CGView> self(this);
     if (stage && !stage->dialogueId.empty() && stage->dialogueId != "0" &&
         ChapterDialogueView::showView(stage->dialogueId, [self](bool) {
-            self->enterStage();
+            if (CGView* view = self.get()) view->enterStage();
             return false;
         }, true)) {
         return;

@@ -17,6 +17,7 @@
 #include "sdks/appsflyer/AppsflyerHelper.h"
 
 #include "engine/base/RefPtr.h"
+#include "engine/base/WeakRef.h"
 #include "engine/data/JsonTree.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -170,8 +171,12 @@ void LoginScreen::stepFailed(Step step, int code) {
         showButtons(true);
         return;
     }
-    engine::RefPtr<LoginScreen> self(this);
-    showReconnectDialog([self, step] { self->retry(step); });
+    // Weak: the dialog is a child of this scene; a strong hold in its callback would be a cycle
+    // that keeps both alive when the scene goes with the dialog still open.
+    engine::WeakRef<LoginScreen> self(this);
+    showReconnectDialog([self, step] {
+        if (LoginScreen* screen = self.get()) screen->retry(step);
+    });
 }
 
 void LoginScreen::retry(Step step) {
