@@ -45,11 +45,8 @@ NailPlotResultView* NailPlotResultView::create(const engine::JsonNode& data) {
 }
 
 NailPlotResultView* NailPlotResultView::showView(const engine::JsonNode& data) {
-    PBase* scene = morvaxen::Singleton<GameData>::getInstance()->getPBase();
-    if (!scene) {
-        game_log::warn("NailPlotResultView::showView", "no current scene: the result is not shown");
-        return nullptr;
-    }
+    PBase* scene = result_pieces::sceneToShowOn("NailPlotResultView::showView");
+    if (!scene) return nullptr;
     NailPlotResultView* view = create(data);
     if (view) scene->addView(view, LOCAL_ZORDER_POPUP);
     return view;

@@ -54,11 +54,8 @@ NailResultView* NailResultView::create(const engine::JsonNode& data) {
 }
 
 NailResultView* NailResultView::showView(const engine::JsonNode& data) {
-    PBase* scene = morvaxen::Singleton<GameData>::getInstance()->getPBase();
-    if (!scene) {
-        game_log::warn("NailResultView::showView", "no current scene: the result is not shown");
-        return nullptr;
-    }
+    PBase* scene = result_pieces::sceneToShowOn("NailResultView::showView");
+    if (!scene) return nullptr;
     NailResultView* view = create(data);
     if (view) scene->addView(view, LOCAL_ZORDER_POPUP);
     return view;

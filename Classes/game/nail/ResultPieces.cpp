@@ -1,5 +1,7 @@
 #include "game/nail/ResultPieces.h"
 
+#include "PBase.h"
+
 #include "config/ConfigDataTemplateXml.h"
 #include "config/GoodsTables.h"
 #include "config/ProgressTables.h"
@@ -31,6 +33,12 @@
 #include <vector>
 
 namespace result_pieces {
+
+PBase* sceneToShowOn(const char* caller) {
+    PBase* scene = morvaxen::Singleton<GameData>::getInstance()->getPBase();
+    if (!scene) game_log::warn(caller, "no current scene: the result is not shown");
+    return scene;
+}
 
 namespace {
 

@@ -26,10 +26,15 @@ class ParticleSystem;
 class ProgressTimer;
 class Sprite;
 }  // namespace engine
+class PBase;
 class ZQSkeletonAnimation;
 class ZQSpriteImageView;
 
 namespace result_pieces {
+
+// The scene a result view is shown on (the player's current scene); null, with a warning
+// naming the caller, when there is none, so the caller makes no view.
+PBase* sceneToShowOn(const char* caller);
 
 constexpr const char* kExperienceId = "1003";
 constexpr const char* kBoxSkeleton = "game/skeleton/UI_Reward_Box/box/UI_Reward_Box.json";
