@@ -81,9 +81,13 @@ MailView* MailView::showView() { return dialog_layout::showOnScene<MailView>(LOC
 
 bool MailView::initView() {
     _layout = dialog_layout::loadCentred(kLayout);
-    if (!_layout || !KXModalDialogEx::init(_layout, true)) return false;
+    if (!_layout) return false;
+    // The template leaves the layout before the dialog disables its content for the show:
+    // rows copied from a template taken later would copy that disabled state, and a row made
+    // after the show (the poll's answer while the list is open) would never take a tap.
     _list = _layout->getSubScrollLayer("mail_list");
     _template = takeTemplate(_list, kLayout, _templateNode);
+    if (!KXModalDialogEx::init(_layout, true)) return false;
     dialog_layout::bindClick(_layout, "button_close", [this](engine::Node*, ZQTouchEvent*) {
         playClick();
         close(2);
@@ -179,9 +183,10 @@ bool MailDetailView::init(int id, int type) {
     _id = id;
     _type = type;
     _layout = dialog_layout::loadCentred(kLayout);
-    if (!_layout || !KXModalDialogEx::init(_layout, true)) return false;
+    if (!_layout) return false;
     _rewards = _layout->getSubScrollLayer("reward_list");
-    _template = takeTemplate(_rewards, kLayout, _templateNode);
+    _template = takeTemplate(_rewards, kLayout, _templateNode);  // before the show disables the content
+    if (!KXModalDialogEx::init(_layout, true)) return false;
     dialog_layout::bindClick(_layout, "button_close", [this](engine::Node*, ZQTouchEvent*) {
         playClick();
         close(2);

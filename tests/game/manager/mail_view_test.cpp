@@ -5,15 +5,19 @@
 #include "game/common/AwardLayer.h"
 #include "game/common/DialogFixture.h"
 #include "game/manager/MailManager.h"
+#include "network/NetworkTestSupport.h"
 #include "support/GLTest.h"
 
 #include "framework/layout/ZQLayerJsonEx.h"
 #include "framework/widgets/ZQScrollLayer.h"
 
 #include "engine/data/JsonTree.h"
+#include "engine/network/FakeHttpTransport.h"
 #include "engine/renderer/Image.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -109,6 +113,57 @@ TEST_F(MailViewTest, TheDetailShowsTheAttachmentIconsAndClosesOnceClaimed) {
     runFor(0.8);
     EXPECT_TRUE(viewsOf<MailDetailView>().empty()) << "closed once claimed";
     EXPECT_EQ(viewsOf<AwardLayer>().size(), 1u) << "one award pop-up";
+}
+
+// A tap on a row opens that mail, whether its rows were there when the list opened or came
+// in later (the poll answered while the list was on screen), and also after the list
+// changed under it. The tap goes through the touch dispatcher as a player's does.
+TEST_F(MailViewTest, ATapOnARowOpensThatMail) {
+    struct Case {
+        const char* what;
+        bool mailsBeforeTheList;
+        bool anotherMailCameIn;
+        std::pair<int, int> tapped;
+    };
+    const Case cases[] = {
+        {"rows made before the list showed", true, false, {1, 2}},
+        {"rows made once the list was shown", false, false, {1, 2}},
+        {"a row inserted while the list shows", true, true, {9, 4}},
+    };
+    // The server answers the detail's request.
+    _http->setHandler([](const engine::HttpTransfer&) { return salon_test::okReply(R"({"data":{"rt":0,"content":"Hi"}})"); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mail().clear();
+        for (MailDetailView* detail : viewsOf<MailDetailView>()) detail->removeFromParent();
+        for (MailView* old : viewsOf<MailView>()) old->removeFromParent();
+        if (c.mailsBeforeTheList) {
+            receive(R"([{"id":1,"type":2,"title":"Welcome","time":100,"rewards":{"1001":500}},
+                        {"id":2,"type":1,"title":"Notice","time":300}])");
+        }
+        MailView* view = MailView::showView();
+        ASSERT_NE(view, nullptr);
+        runFor(0.6);
+        if (!c.mailsBeforeTheList) {
+            receive(R"([{"id":1,"type":2,"title":"Welcome","time":100,"rewards":{"1001":500}},
+                        {"id":2,"type":1,"title":"Notice","time":300}])");
+            runFor(0.3);
+        }
+        if (c.anotherMailCameIn) {
+            receive(R"([{"id":9,"type":4,"title":"Contest","time":900,"comid":"101"}])");
+            runFor(0.3);
+        }
+        const Rows rows = view->getRows();
+        const auto at = std::find(rows.begin(), rows.end(), c.tapped);
+        ASSERT_NE(at, rows.end());
+        engine::Node* row = rowContent(view, static_cast<int>(at - rows.begin()));
+        ASSERT_NE(row, nullptr);
+        tapNode(row);
+        runFor(0.6);
+        auto details = viewsOf<MailDetailView>();
+        ASSERT_EQ(details.size(), 1u) << "the tap opened one mail";
+        EXPECT_EQ(details[0]->getMailId(), c.tapped.first);
+    }
 }
 
 }  // namespace
