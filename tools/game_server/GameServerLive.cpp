@@ -95,6 +95,7 @@ bool GameServer::liveControl(const std::string& what, const engine::JsonNode& ro
             if (goods.isNumber() && goods.name()) mail.rewards[goods.name()] = goods.asInt();
         }
         addMail(account->save, std::move(mail));
+        _state->store(*account);
         out = jsonAnswer(200, "{\"id\":" + std::to_string(account->save.lastMailId) + "}");
         return true;
     }

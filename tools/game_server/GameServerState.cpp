@@ -32,6 +32,67 @@ bool isAccountFile(const std::string& name, int& code) {
     return true;
 }
 
+// What the server keeps of a save that getsave does not report: the waiting mails and the mail
+// ids given, the store tokens granted (so a restart never grants a receipt twice) and the best
+// designs of the stages. The packages bought are in the save ("gift_status").
+engine::ValueMap keptValue(const Save& save) {
+    engine::ValueVector mails;
+    for (const ServerMail& mail : save.mails) {
+        engine::ValueMap rewards;
+        for (const auto& [id, n] : mail.rewards) rewards.emplace(id, engine::Value(n));
+        mails.emplace_back(engine::ValueMap{{"id", engine::Value(mail.id)},
+                                            {"type", engine::Value(mail.type)},
+                                            {"title", engine::Value(mail.title)},
+                                            {"content", engine::Value(mail.content)},
+                                            {"time", engine::Value(static_cast<double>(mail.time))},
+                                            {"expire", engine::Value(static_cast<double>(mail.expire))},
+                                            {"rewards", engine::Value(std::move(rewards))},
+                                            {"read", engine::Value(mail.read ? 1 : 0)},
+                                            {"comid", engine::Value(mail.comid)},
+                                            {"ranking", engine::Value(mail.ranking)},
+                                            {"vote", engine::Value(mail.vote)}});
+    }
+    engine::ValueVector tokens;
+    for (const std::string& token : save.purchaseTokens) tokens.emplace_back(token);
+    engine::ValueMap designs;
+    for (const auto& [stage, design] : save.bestDesigns) designs.emplace(stage, engine::Value(design));
+    return engine::ValueMap{{"mails", engine::Value(std::move(mails))},
+                            {"last_mail_id", engine::Value(save.lastMailId)},
+                            {"purchase_tokens", engine::Value(std::move(tokens))},
+                            {"best_designs", engine::Value(std::move(designs))}};
+}
+
+// The kept members back; a member out of its range is dropped, and the mail ids given never
+// fall below a kept mail's id.
+void readKept(const engine::JsonNode& kept, Save& save) {
+    save.lastMailId = std::max(0, kept.getInt("last_mail_id"));
+    for (const engine::JsonNode& item : kept.item("mails")) {
+        ServerMail mail;
+        mail.id = item.getInt("id");
+        mail.type = item.getInt("type");
+        if (mail.id <= 0 || (mail.type != 1 && mail.type != 2 && mail.type != 4)) continue;
+        mail.title = item.getString("title");
+        mail.content = item.getString("content");
+        mail.time = static_cast<int64_t>(std::max(0.0, item.getDouble("time")));
+        mail.expire = static_cast<int64_t>(std::max(0.0, item.getDouble("expire")));
+        for (const engine::JsonNode& goods : item.item("rewards")) {
+            if (goods.name() && *goods.name() && goods.isNumber() && goods.asInt() > 0) mail.rewards[goods.name()] = goods.asInt();
+        }
+        mail.read = item.getInt("read") != 0;
+        mail.comid = item.getString("comid");
+        mail.ranking = std::max(0, item.getInt("ranking"));
+        mail.vote = std::max(0, item.getInt("vote"));
+        save.lastMailId = std::max(save.lastMailId, mail.id);
+        save.mails.push_back(std::move(mail));
+    }
+    for (const engine::JsonNode& item : kept.item("purchase_tokens")) {
+        if (item.isString() && !item.asString().empty()) save.purchaseTokens.insert(item.asString());
+    }
+    for (const engine::JsonNode& item : kept.item("best_designs")) {
+        if (item.name() && *item.name() && item.isString()) save.bestDesigns[item.name()] = item.asString();
+    }
+}
+
 }  // namespace
 
 ServerState::ServerState(std::string dataDir, uint64_t seed) : _dataDir(std::move(dataDir)), _random(seed) {
@@ -151,7 +212,10 @@ engine::ValueMap ServerState::saveAsValue(const Account& account) const {
         chains.emplace(id, engine::Value(engine::ValueMap{{"con_id", engine::Value(chain.conId)},
                                                           {"num", engine::Value(chain.num)}}));
     }
+    engine::ValueMap gifts;
+    for (const auto& [id, n] : save.packagesBought) gifts.emplace(id, engine::Value(n));
     return engine::ValueMap{{"items", engine::Value(std::move(items))},
+                            {"gift_status", engine::Value(std::move(gifts))},
                             {"stage", engine::Value(std::move(stages))},
                             {"chapter", engine::Value(std::move(chapters))},
                             {"com_used", engine::Value(engine::ValueMap{})},
@@ -173,7 +237,8 @@ void ServerState::store(const Account& account) {
                           {"created", engine::Value(account.save.created ? 1 : 0)},
                           {"questionnaire", engine::Value(account.save.questionnaireDone ? 1 : 0)},
                           {"fb", engine::Value(account.save.socialId)},
-                          {"save", engine::Value(saveAsValue(account))}};
+                          {"save", engine::Value(saveAsValue(account))},
+                          {"kept", engine::Value(keptValue(account.save))}};
     const std::string path = _dataDir + "/" + std::to_string(account.code) + ".json";
     const std::string temp = path + ".tmp";
     {
@@ -248,6 +313,10 @@ void ServerState::loadAll() {
         account.save.editCount = std::max(0, summary.getInt("edit_cnt"));
         account.save.guideId = std::max(0, summary.getInt("guid_id"));
         account.save.socialName = summary.getString("fbname");
+        for (engine::JsonNode gift : save.item("gift_status")) {
+            if (gift.name() && *gift.name() && gift.asInt() > 0) account.save.packagesBought[gift.name()] = gift.asInt();
+        }
+        readKept(root.item("kept"), account.save);
         _accounts[code] = account;
         if (code >= _nextCode) _nextCode = code + 1;
     }

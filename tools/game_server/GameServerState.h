@@ -16,7 +16,7 @@
 
 namespace game_server {
 
-// One mail waiting for the player (kept in memory only, like the best designs).
+// One mail waiting for the player.
 struct ServerMail {
     int id = 0;
     int type = 2;            // 1 notice, 2 system mail, 4 contest mail
@@ -50,14 +50,14 @@ struct Save {
         int score = 0;  // best
     };
     std::map<std::string, Stage> stages;                            // "stage": played stages
-    std::map<std::string, std::string> bestDesigns;                 // stage -> design text of its best clear (memory only)
+    std::map<std::string, std::string> bestDesigns;                 // stage -> design text of its best clear
     std::map<std::string, std::map<std::string, int>> conStatus;    // "chapter" / id / "con_status"
     std::map<std::string, int> contestsEntered;                     // "comsgoing": contest id -> 1
     std::set<std::string> contestRewardsTaken;                      // contest ids whose reward was claimed
     std::map<std::string, int> appStepFlags;                        // "app_step_flag"
     int64_t voteDay = -1;                                           // the vote day counted (05:00 UTC days)
     int voteCount = 0;                                              // votes of that day ("daily_vote")
-    std::vector<ServerMail> mails;                                  // memory only
+    std::vector<ServerMail> mails;                                  // waiting, kept in the file
     int lastMailId = 0;                                             // ids given so far (all kinds)
     std::map<std::string, int> packagesBought;                      // "giftbuy" and package validations
     std::set<std::string> purchaseTokens;                           // store tokens already granted

@@ -14,6 +14,7 @@
 #include "game/common/SceneEntry.h"
 #include "game/competition/CompetitionModel.h"
 #include "game/guide/GuideModel.h"
+#include "game/manager/IapManager.h"
 #include "game/manager/LiveServices.h"
 #include "game/sign/SignModel.h"
 #include "SceneManager.h"
@@ -64,6 +65,8 @@ void LoginScreen::initGameData(const engine::JsonNode& save) {
         if (!mall.hasItem(entry.first)) gameData().insertBuyDataLimit(entry.first, entry.second->FreeTimes, 0);
     }
     filled("buy limits");
+    IapManager::getInstance()->initPackageStates(save.item("gift_status"), gameData().getSystemData().userCode);
+    filled("package states");
     morvaxen::Singleton<GuideModel>::getInstance()->setSavedGuideId(std::max(0, summary.getInt("guid_id", 0)));
     filled("tutorial");
     initGameData();

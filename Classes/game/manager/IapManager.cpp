@@ -4,10 +4,14 @@
 #include "config/StoreTables.h"
 #include "data/GameData.h"
 #include "data/Singleton.h"
+#include "framework/utils/GameLog.h"
 #include "framework/utils/ZQUtils.h"
 #include "game/chapter/ChapterModel.h"
 #include "game/manager/ScheduleManager.h"
 #include "utils/StringUtils4Me.h"
+
+#include "engine/data/JsonTree.h"
+#include "engine/platform/UserDefault.h"
 
 #include <cstdlib>
 #include <limits>
@@ -82,6 +86,51 @@ void IapManager::checkPackageActivite(int stage) {
         if (_offerStart.count(entry.first)) continue;
         const ScheduleManager* clock = serverClock();
         _offerStart[entry.first] = clock && clock->isClockStarted() ? clock->getCurTime() : 0;
+        storeActivations();
+    }
+}
+
+void IapManager::storeActivations() const {
+    if (_userCode <= 0) return;
+    std::string text;
+    for (const auto& [id, seconds] : _offerStart) {
+        if (!text.empty()) text += ';';
+        text += id + ':' + std::to_string(seconds);
+    }
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->setStringForKey((kActivationKey + std::to_string(_userCode)).c_str(), text);
+    settings->flush();
+}
+
+void IapManager::initPackageStates(const engine::JsonNode& giftStatus, int userCode) {
+    clear();
+    _userCode = userCode;
+    for (const engine::JsonNode& entry : giftStatus) {
+        const char* id = entry.name();
+        const PackageTemplate* row = id ? ConfigDataTemplateXml<PackageTemplate>::find(id) : nullptr;
+        if (!row || !entry.isNumber() || entry.asInt() < 0) {
+            game_log::warn("IapManager::initPackageStates", std::string("a package state dropped: ") + (id ? id : ""));
+            continue;
+        }
+        setBoughtTimes(id, entry.asInt());
+    }
+    if (userCode <= 0) return;
+    const std::string text =
+        engine::UserDefault::getInstance()->getStringForKey((kActivationKey + std::to_string(userCode)).c_str());
+    for (const std::string& record : StringUtils4Me::split(text, ';')) {
+        if (record.empty()) continue;
+        const size_t colon = record.find(':');
+        const std::string id = record.substr(0, colon);
+        const std::string seconds = colon == std::string::npos ? std::string() : record.substr(colon + 1);
+        const PackageTemplate* row = ConfigDataTemplateXml<PackageTemplate>::find(id);
+        char* end = nullptr;
+        const long long value = seconds.empty() ? -1 : std::strtoll(seconds.c_str(), &end, 10);
+        // Server seconds of a year up to 9999 at most; a package activated once stays so.
+        if (!row || !row->isStagePackage() || !end || *end != '\0' || value < 0 || value > 253402300799LL) {
+            game_log::warn("IapManager::initPackageStates", "a stored package activation dropped: " + record);
+            continue;
+        }
+        _offerStart[id] = value;
     }
 }
 

@@ -89,6 +89,13 @@ public:
     void setBoughtTimes(const std::string& packageId, int times);
     void setActiviteTime(const std::string& packageId, long long serverSeconds);
     void clear();
+    // At login: the package states of the player. Purchases made come from the save's
+    // "gift_status" (package id -> purchases, the server counts them); the stage packages'
+    // activations from this device's stored settings under kActivationKey + the user code,
+    // where checkPackageActivite keeps every new one ("<id>:<server second>" joined by ";").
+    // Entries of unknown packages or out of range are dropped with a warning.
+    void initPackageStates(const engine::JsonNode& giftStatus, int userCode);
+    static constexpr const char* kActivationKey = "packageActivation";
 
     static long long dateHourToSeconds(long long yyyymmddhh);
 
@@ -142,6 +149,7 @@ private:
         bool sandbox = false;
     };
 
+    void storeActivations() const;
     void validate(int id, const std::string& productKey, const std::string& token);
     bool grantOnce(const std::string& token);
     // A validation's answer: false when it grants nothing (refused, or its token granted
@@ -155,6 +163,7 @@ private:
     std::map<std::string, int> _bought;
     std::string _newOpenPackage;
     std::map<std::string, long long> _offerStart;
+    int _userCode = 0;  // whose activations are stored; 0 before a login
     std::map<std::string, Price> _prices;
     Pending _pending;
     int _currentId = 0;

@@ -9,6 +9,8 @@
 #include "support/PlayerStateFixture.h"
 
 #include "engine/base/Clock.h"
+#include "engine/data/JsonTree.h"
+#include "engine/platform/UserDefault.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,55 @@ TEST_F(IapPackagesTest, TheOfferFollowsTheDatesTheStagesTheActivationAndThePurch
     EXPECT_EQ(iap().getCanBuyPackage(), Ids{"300002"}) << "none left";
     iap().resetNewOpenPackage();
     EXPECT_EQ(iap().getNewOpenPackage(), "");
+}
+
+// A restart keeps the package states: the purchases made from the save's "gift_status", the
+// stage packages' activations from this device's settings of that player; stored entries that
+// are not a stage package's activation are dropped.
+TEST_F(IapPackagesTest, ALoginGetsBackTheActivationsAndThePurchasesMade) {
+    const auto login = [](const std::string& giftStatus, int code) {
+        auto tree = engine::JsonTree::parse(giftStatus);
+        ASSERT_TRUE(tree);
+        morvaxen::Singleton<IapManager>::getInstance() = std::make_shared<IapManager>();  // a new process
+        iap().initPackageStates(tree->root(), code);
+    };
+    login("{}", 100001);
+    clockAt(kStart + 3600);
+    iap().checkPackageActivite(10101);
+    ASSERT_EQ(iap().getPackageActiviteTime("300003"), kStart + 3600);
+
+    login(R"({"300003":1,"300005":1,"999999":1,"300004":-2})", 100001);
+    EXPECT_EQ(iap().getPackageActiviteTime("300003"), kStart + 3600) << "the activation kept";
+    EXPECT_EQ(iap().getPackageTimes("300003"), 1) << "one of two purchases made";
+    EXPECT_EQ(iap().getPackageTimes("300005"), 0);
+    EXPECT_EQ(iap().getPackageTimes("300004"), 1) << "a negative count is dropped";
+    chapter_save::stars({{"10101", 3}});
+    EXPECT_EQ(iap().getCanBuyPackage(), (Ids{"300001", "300002", "300003", "300004"}));
+
+    login("{}", 100002);
+    EXPECT_EQ(iap().getPackageActiviteTime("300003"), -1) << "another player's activations are not this one's";
+
+    struct Stored {
+        const char* text;
+        long long expected;  // 300003's activation after the login
+    };
+    const Stored stored[] = {
+        {"300003:7200", 7200},
+        {"300003:7200;300004:9", 7200},
+        {"300001:7200", -1},        // a dated package has no activation
+        {"999999:7200", -1},        // no such package
+        {"300003:-5", -1},
+        {"300003:12x", -1},
+        {"300003:", -1},
+        {"300003", -1},
+        {"300003:99999999999999999999", -1},
+        {";;300003:60;", 60},
+    };
+    for (const Stored& c : stored) {
+        engine::UserDefault::getInstance()->setStringForKey("packageActivation100003", c.text);
+        login("{}", 100003);
+        EXPECT_EQ(iap().getPackageActiviteTime("300003"), c.expected) << c.text;
+    }
 }
 
 }  // namespace

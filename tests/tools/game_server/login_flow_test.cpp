@@ -208,7 +208,7 @@ TEST_F(LoginFlowTest, TheSaveFillsTheModelsInOrderAndTheInstallTextIsReportedOnc
         if (entry.text.rfind(prefix, 0) == 0) order.push_back(entry.text.substr(prefix.size()));
     }
     EXPECT_EQ(order, (std::vector<std::string>{"chapters", "goods", "player", "achievements", "tasks", "daily sign-in",
-                                               "seven-day sign-in", "contests", "buy limits", "tutorial",
+                                               "seven-day sign-in", "contests", "buy limits", "package states", "tutorial",
                                                "first-entry pop-ups", "login event"}));
     EXPECT_EQ(morvaxen::Singleton<GuideModel>::getInstance()->getSavedGuideId(), 3);
     LoginScreen::initGameData(save->root());

@@ -80,6 +80,61 @@ TEST_F(ServerTest, ARestartOnTheDataFolderKeepsTheAccount) {
     EXPECT_EQ(gameData().getGoodsNumById("20101001"), 2) << "the new save's starter polish and the one bought";
 }
 
+// What getsave does not report survives a restart too: the waiting mails (read or not, a
+// claimed one gone) with their ids going on above the last, the store receipts granted (never
+// twice) and the packages bought (none past the limit, reported as "gift_status").
+TEST_F(ServerTest, ARestartKeepsTheMailsTheReceiptsAndThePackagesBought) {
+    salon_test::TempDir data;
+    startServer({"--data", data.path()});
+    ASSERT_TRUE(signIn());
+    const std::string code = std::to_string(gameData().getSystemData().userCode);
+    ASSERT_EQ(control("mail", "{\"code\":" + code + R"(,"type":1,"title":"Notice","content":"Hello"})"), 200);
+    ASSERT_EQ(control("mail", "{\"code\":" + code + R"(,"type":2,"title":"Gift","rewards":{"1001":7}})"), 200);
+    auto send = [&](const char* command, engine::ValueMap params, std::function<void(const engine::JsonNode&)> read = nullptr) {
+        Reply reply;
+        chat().sendMessage(command, params, into(reply, read), false, NetworkData(), true);
+        EXPECT_TRUE(wait(reply)) << command;
+        return reply.code;
+    };
+    using engine::Value;
+    EXPECT_EQ(send("maildetail", {{"id", Value(1)}, {"type", Value(2)}}), 0) << "the welcome mail read";
+    EXPECT_EQ(send("getmailreward", {{"id", Value(3)}, {"type", Value(2)}}), 0) << "the gift claimed";
+    const engine::ValueMap receipt{{"gid", Value(100001)}, {"product", Value("com.nailsalon.pack.starter")},
+                                   {"receipt", Value("tok-kept")}};
+    ASSERT_EQ(send("cashgiftg", receipt), 0);
+
+    server.reset();
+    startServer({"--data", data.path()});
+    ASSERT_TRUE(signIn());
+    std::vector<std::string> mails;
+    EXPECT_EQ(send("maillist", {{"lastnotifyid", Value(0)}, {"lastmailid", Value(0)}, {"lastcomid", Value(0)}},
+                   [&](const engine::JsonNode& d) {
+                       for (const engine::JsonNode& m : d.item("mails")) {
+                           mails.push_back(std::to_string(m.getInt("id")) + " " + m.getString("title") + " read " +
+                                           std::to_string(m.getInt("read")));
+                       }
+                   }),
+              0);
+    EXPECT_EQ(mails, (std::vector<std::string>{"1 Welcome to the salon read 1", "2 Notice read 0"}));
+    ASSERT_EQ(control("mail", "{\"code\":" + code + R"(,"type":2,"title":"Later"})"), 200);
+    int later = 0;
+    send("maillist", {{"lastnotifyid", Value(2)}, {"lastmailid", Value(1)}, {"lastcomid", Value(0)}},
+         [&](const engine::JsonNode& d) {
+             for (const engine::JsonNode& m : d.item("mails")) later = m.getInt("id");
+         });
+    EXPECT_EQ(later, 4) << "a new mail's id stays above the claimed one's";
+
+    EXPECT_EQ(send("cashgiftg", receipt), 3) << "the receipt is not granted twice";
+    const engine::ValueMap another{{"gid", Value(100001)}, {"product", Value("com.nailsalon.pack.starter")},
+                                   {"receipt", Value("tok-other")}};
+    EXPECT_EQ(send("cashgiftg", another), 3) << "the one purchase the package allows is made";
+    int bought = -1;
+    EXPECT_EQ(send("getsave", {{"code", Value(std::stoi(code))}},
+                   [&](const engine::JsonNode& d) { bought = d.item("save").item("gift_status").getInt("100001", -1); }),
+              0);
+    EXPECT_EQ(bought, 1);
+}
+
 TEST_F(ServerTest, AReplacedTokenGives409AndAnUnknownOne203) {
     startServer();
     ASSERT_TRUE(signIn());

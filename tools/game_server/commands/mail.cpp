@@ -1,6 +1,6 @@
 // The mail commands: "maillist" (the mails after the client's last ids, per kind), "maildetail"
 // (the text; the mail read) and "getmailreward" (the attachment granted and the mail gone).
-// A new save gets the welcome mail with an attachment. Mails are kept in memory only.
+// A new save gets the welcome mail with an attachment. Mails are kept in the save file.
 #include "SaveGoods.h"
 
 namespace game_server {
@@ -72,6 +72,7 @@ void registerMailCommands(CommandTable& table) {
         ServerMail* mail = findMail(c.account->save, c);
         if (!mail) return replyRefused(3, 1);
         mail->read = true;
+        c.state.store(*c.account);
         return replyOk({{"content", Value(mail->content)}});
     }};
     table["getmailreward"] = {true, [](CommandContext& c) {
