@@ -20,7 +20,10 @@
 #include "game/common/ItemAddressLayer.h"
 #include "framework/sprite/ZQSpriteImageView.h"
 #include "game/common/TopAndBottomLayer.h"
+#include "game/competition/CompetitionChallengeView.h"
+#include "game/competition/CompetitionReadView.h"
 #include "game/competition/CompetitionScene.h"
+#include "game/competition/SpecialAwardLayer.h"
 #include "game/main/MainScene.h"
 #include "game/nail/NailMainScene.h"
 #include "game/nail/NailResultView.h"
@@ -164,11 +167,15 @@ const std::map<std::string, GuideModel::StepAction>& GuideModel::stepActions() {
         {"findCopyApplyBtn", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S) { return s.getCopyApplyBtn(); })},
         {"findPropLayerBg", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S) { return s.getPropLayerBg(); })},
         // contests
-        {"findCompetitionBtn", nodeOf("CompetitionChallengeView", "button_competition")},
-        {"findCompetitionStartBtn", nodeOf("CompetitionReadView", "button_start")},
-        {"findChallengeBtn", nodeOf("CompetitionScene", "button_challenge")},
+        {"findCompetitionBtn",
+         getterOf<CompetitionChallengeView>("CompetitionChallengeView",
+                                            [](CompetitionChallengeView& v, S) { return v.getCompetitionBtn(); })},
+        {"findCompetitionStartBtn",
+         getterOf<CompetitionReadView>("CompetitionReadView", [](CompetitionReadView& v, S) { return v.getStartBtn(); })},
+        {"findChallengeBtn", getterOf<CompetitionScene>("CompetitionScene", [](CompetitionScene& s, S) { return s.getChallengeBtn(); })},
         {"findBottomBtnInCompetiton", getterOf<CompetitionScene>("CompetitionScene", [](CompetitionScene& s, S a) { return s.getBottomBtn(asInt(a)); })},
-        {"findClaimAwardInCompetition", nodeOf("SpecialAwardLayer", "button_claim")},
+        {"findClaimAwardInCompetition",
+         getterOf<SpecialAwardLayer>(SpecialAwardLayer::kGuideName, [](SpecialAwardLayer& v, S) { return v.getClaimBtn(); })},
         // shop and studio
         {"findShopGoods", nodeWithArgument("ShopScene", "item_")},
         {"findShopPageBtn", nodeWithArgument("ShopScene", "button_page")},
