@@ -64,8 +64,14 @@ engine::Label* Utils4Me::cloneLabel(engine::Label* templateLabel, const std::str
     if (!templateLabel) return nullptr;
     engine::Label* label = nullptr;
     if (const auto* id = dynamic_cast<engine::String*>(templateLabel->getUserObject())) {
-        label = morvaxen::Singleton<FontsSingle>::getInstance()->initTemValueLabelFromFid(
-            id->getString().c_str(), templateLabel->getTTFConfig().fontSize / 2);
+        // A layout text node names a text id or, directly, a style of the sheet: a style name
+        // read as a text id would give the default style's white text at double size.
+        const std::string name = id->getString();
+        const FontsSingle& fonts = *morvaxen::Singleton<FontsSingle>::getInstance();
+        const int size = templateLabel->getTTFConfig().fontSize / 2;
+        label = fonts.isFontsTemplateExist(name.c_str()) ? fonts.initTemValueLabelFromFid(name.c_str(), size)
+                                                         : fonts.initLabelFromCssStyle(name.c_str(), text.c_str(), size);
+        if (label) label->setUserObject(engine::String::create(name));
     } else {
         label = engine::Label::createWithTTF(templateLabel->getTTFConfig(), text);
         if (label) label->setTextColor(templateLabel->getTextColor());

@@ -205,7 +205,7 @@ TEST_F(StoryTablesTest, HelpPagesAndCyclicSteps) {
 TEST_F(StoryTablesTest, AchievementsTasksAndSignIn) {
     std::vector<std::string> order;
     for (const auto& entry : ConfigDataTemplateXml<Achievement>::all()) order.push_back(entry.first);
-    EXPECT_EQ(order, (std::vector<std::string>{"1", "10", "2", "3"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"1", "10", "11", "12", "2", "3", "4", "5", "6", "7", "8", "9"}));
 
     const Achievement* chapters = ConfigDataTemplateXml<Achievement>::find("1");
     const Achievement* stages = ConfigDataTemplateXml<Achievement>::find("2");

@@ -1,6 +1,9 @@
 // Screen geometry with the tall-screen allowance and the tablet test, the node utilities on a
 // small scene graph, and the server URL.
 #include "utils/Utils4Me.h"
+#include "framework/layout/FontsSingle.h"
+#include "framework/layout/ZQLayerJsonEx.h"
+#include "data/Singleton.h"
 
 #include "data/GameData.h"
 #include "support/PlayerStateFixture.h"
@@ -161,6 +164,29 @@ TEST_F(LayoutUtilsTest, ACloneOfALabel) {
     EXPECT_EQ(clone->getTextColor(), engine::Color4B(10, 20, 30, 255));
     EXPECT_EQ(clone->getTTFConfig().fontSize, templateLabel->getTTFConfig().fontSize);
     EXPECT_EQ(templateLabel->getString(), "template") << "the template is untouched";
+}
+
+TEST_F(LayoutUtilsTest, ACloneOfALayoutLabelKeepsItsStyle) {
+    // Layout text nodes name a text id or a style of the sheet; both kinds keep their style's
+    // colour and the half scale of layout text in the clone.
+    engine::Scene* scene = runScene();
+    ZQLayerJsonEx* layout = ZQLayerJsonEx::create("game/json/Nailachievement.json");
+    ASSERT_NE(layout, nullptr);
+    scene->addChild(layout);
+    _fontsConfig brown;
+    ASSERT_TRUE(morvaxen::Singleton<FontsSingle>::getInstance()->getFontsConfig("tips_brown_30", brown));
+    for (const char* name : {"text", "loading_num"}) {
+        SCOPED_TRACE(name);
+        engine::Label* styled = layout->getSubLabel(name);
+        ASSERT_NE(styled, nullptr);
+        engine::Label* clone = Utils4Me::cloneLabel(styled, "3/5", scene);
+        ASSERT_NE(clone, nullptr);
+        EXPECT_EQ(clone->getTextColor(), styled->getTextColor());
+        EXPECT_EQ(clone->getTextColor(), brown.textColor);
+        EXPECT_FLOAT_EQ(clone->getScaleX(), styled->getScaleX());
+        EXPECT_EQ(clone->getTTFConfig().fontSize, styled->getTTFConfig().fontSize);
+        EXPECT_EQ(clone->getString(), "3/5");
+    }
 }
 
 TEST_F(LayoutUtilsTest, PlacementSnapshotsAndTouchRectangles) {

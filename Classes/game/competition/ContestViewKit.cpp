@@ -12,14 +12,12 @@
 #include "framework/widgets/ZQLayer.h"
 #include "framework/widgets/ZQScrollLayer.h"
 #include "game/common/TopAndBottomLayer.h"
-#include "utils/StringUtils4Me.h"
 #include "utils/Utils4Me.h"
 
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/nodes/Label.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 
 #include <cstdio>
@@ -77,77 +75,8 @@ TopAndBottomLayer* buildFrame(ZQLayer* view, ZQLayerJsonEx* layout, const Frame&
     return bar;
 }
 
-engine::Node* child(engine::Node* parent, const std::string& path) {
-    engine::Node* node = parent;
-    for (const std::string& name : StringUtils4Me::split(path, '/')) {
-        if (!node) return nullptr;
-        node = node->getChildByName(name);
-    }
-    return node;
-}
-
-engine::Label* label(engine::Node* parent, const std::string& path) { return dynamic_cast<engine::Label*>(child(parent, path)); }
-ZQSprite* sprite(engine::Node* parent, const std::string& path) { return dynamic_cast<ZQSprite*>(child(parent, path)); }
-ZQBase* base(engine::Node* parent, const std::string& path) { return dynamic_cast<ZQBase*>(child(parent, path)); }
-
-void setText(engine::Node* parent, const std::string& path, const std::string& text) {
-    if (engine::Label* found = label(parent, path)) found->setString(text);
-}
-
-void setShown(engine::Node* parent, const std::string& path, bool shown) {
-    if (engine::Node* found = child(parent, path)) found->setVisible(shown);
-}
-
-void loadPicture(ZQSprite* target, const std::string& file) {
-    if (!target || file.empty()) return;
-    if (!engine::FileUtils::getInstance()->isFileExist(file)) {
-        game_log::warn("contest_view::loadPicture", "no picture " + file + "; the sprite keeps its own");
-        return;
-    }
-    target->loadSpriteTexture(file.c_str(), false, true);
-}
-
 std::string formatText(const char* textId, const std::string& argument) {
     return FontsTemplate::format(textId, {argument});
-}
-
-Template takeTemplate(ZQScrollLayer* list, int index) {
-    Template kept;
-    if (!list || index < 0 || index >= list->getItemCount()) return kept;
-    kept.item = list->getItem(index);
-    kept.content = kept.item->getContentNode();
-    list->removeItem(kept.item.get(), 0, true, nullptr);
-    // Hidden, so that nothing looking the layout's nodes up by name takes the detached
-    // template for a row; every copy is made visible.
-    kept.content->setVisible(false);
-    return kept;
-}
-
-ZQBase* cloneRow(engine::Node* content, const std::vector<std::string>& labelPaths) {
-    ZQBase* templateBase = dynamic_cast<ZQBase*>(content);
-    ZQBase* copy = templateBase ? templateBase->clone(false, true) : nullptr;
-    engine::Node* node = copy ? copy->nodeInstance() : nullptr;
-    if (!node) return nullptr;
-    node->setVisible(true);
-    for (const std::string& path : labelPaths) {
-        engine::Label* from = label(content, path);
-        const size_t slash = path.rfind('/');
-        engine::Node* parent = slash == std::string::npos ? node : child(node, path.substr(0, slash));
-        if (from && parent) Utils4Me::cloneLabel(from, from->getString(), parent);
-    }
-    return copy;
-}
-
-ZQScrollItem* itemOf(ZQBase* copy) {
-    engine::Node* node = copy ? copy->nodeInstance() : nullptr;
-    if (!node) return nullptr;
-    const engine::Size size = node->getContentSize();
-    return ZQScrollItem::create(copy, size.width * node->getScaleX(), size.height * node->getScaleY());
-}
-
-ZQScrollItem* cloneItem(const Template& row, const std::vector<std::string>& labelPaths) {
-    if (!row) return nullptr;
-    return itemOf(cloneRow(row.content.get(), labelPaths));
 }
 
 void fillRewardTiles(ZQSprite* tile, const std::vector<GoodsCount>& rewards, float step) {
@@ -242,10 +171,6 @@ std::vector<ZQSprite*> fingers(engine::Node* handLayer) {
         out.push_back(sprite(handLayer, "hand00" + std::to_string(i)));
     }
     return out;
-}
-
-bool inList(ZQScrollLayer* list, ZQTouchEvent* event) {
-    return list && event && event->touch && list->containsTouchLocation(event->touch);
 }
 
 }  // namespace contest_view

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "config/ConfigLists.h"
+#include "game/common/ListRows.h"
 
 #include "engine/base/RefPtr.h"
 
@@ -55,34 +56,22 @@ TopAndBottomLayer* buildFrame(ZQLayer* view, ZQLayerJsonEx* layout, const Frame&
 // Removes the node from its parent after 0.01 s (an action of the node).
 void removeSoon(engine::Node* node);
 
-// The child at the path below parent; null when a step is missing (not logged).
-engine::Node* child(engine::Node* parent, const std::string& path);
-engine::Label* label(engine::Node* parent, const std::string& path);
-ZQSprite* sprite(engine::Node* parent, const std::string& path);
-ZQBase* base(engine::Node* parent, const std::string& path);
-void setText(engine::Node* parent, const std::string& path, const std::string& text);
-void setShown(engine::Node* parent, const std::string& path, bool shown);
-// Loads the picture synchronously (premultiplied) when the file exists; otherwise the sprite
-// keeps its picture (logged).
-void loadPicture(ZQSprite* sprite, const std::string& file);
+// Child lookups, pictures and list rows: the shared list helpers (game/common/ListRows.h).
+using list_rows::base;
+using list_rows::child;
+using list_rows::cloneItem;
+using list_rows::cloneRow;
+using list_rows::inList;
+using list_rows::itemOf;
+using list_rows::label;
+using list_rows::loadPicture;
+using list_rows::setShown;
+using list_rows::setText;
+using list_rows::sprite;
+using list_rows::takeTemplate;
+using list_rows::Template;
 // A FontsTemplate text used as a format with one string argument.
 std::string formatText(const char* textId, const std::string& argument);
-
-// A list's item taken out of the list at once and kept (the item and its content node) for
-// as long as the holder lives.
-struct Template {
-    engine::RefPtr<ZQScrollItem> item;
-    engine::RefPtr<engine::Node> content;
-    explicit operator bool() const { return item && content; }
-};
-Template takeTemplate(ZQScrollLayer* list, int index);
-// A copy of the template's content (no callbacks, plain children copied) with the labels at
-// the given paths made again from the template's; null when the clone fails.
-ZQBase* cloneRow(engine::Node* content, const std::vector<std::string>& labelPaths);
-// A list item of the copy's own scaled size.
-ZQScrollItem* itemOf(ZQBase* copy);
-// The template's copy wrapped in a list item of its scaled size.
-ZQScrollItem* cloneItem(const Template& row, const std::vector<std::string>& labelPaths);
 
 // A "VoteBg" picture name: its first "%s" replaced by the side ("1" or "2"); the table's text
 // is never used as a printf format.
@@ -108,7 +97,5 @@ void showRankBadge(ZQSprite* badge, engine::Label* number, int ranking);
 // The five finger sprites "hand001" to "hand005" of a hand layer, finger 1 first (null where
 // one is missing: the drawing skips it).
 std::vector<ZQSprite*> fingers(engine::Node* handLayer);
-// The touch of a click event lies in the list's touch area.
-bool inList(ZQScrollLayer* list, ZQTouchEvent* event);
 
 }  // namespace contest_view

@@ -13,6 +13,7 @@
 #include "data/Singleton.h"
 #include "framework/touch/ZQBase.h"
 #include "framework/utils/ZQUtils.h"
+#include "game/achievement/AchievementScene.h"
 #include "game/achievement/TaskModel.h"
 #include "game/chapter/ChapterNodeOpen.h"
 #include "game/chapter/ChapterScene.h"
@@ -195,7 +196,8 @@ const std::map<std::string, GuideModel::StepAction>& GuideModel::stepActions() {
         {"findDesignReadyCloseBtn", nodeOf("StudioDesignReadyView", "button_close")},
         {"findDesignSuccessCloseBtn", nodeOf("StudioDesignSuccess", "button_close")},
         // achievements and daily tasks
-        {"findAchievementClaimBtn", nodeWithArgument("AchievementScene", "button_claim")},
+        {"findAchievementClaimBtn",
+         getterOf<AchievementScene>("AchievementScene", [](AchievementScene& s, S a) { return s.getScrollerItemClaimBtn(asInt(a)); })},
         {"findTaskAwardBtn",
          [](G& guide, S) {
              if (!morvaxen::Singleton<TaskModel>::getInstance()->isExistCompleteTask()) {
@@ -204,7 +206,8 @@ const std::map<std::string, GuideModel::StepAction>& GuideModel::stepActions() {
                  guide.completeStep();
                  return true;
              }
-             return guide.pointAt(namedNode(guide, "AchievementScene", "button_task_claim"));
+             auto* scene = view<AchievementScene>(guide, "AchievementScene");
+             return guide.pointAt(scene ? scene->getTaskClaimBtn() : nullptr);
          }},
         // sign-in boards
         {"findSign7DayBtn", nodeOf("Sign7DayView", "button_sign")},

@@ -33,6 +33,7 @@ const SceneFile kSceneFiles[] = {
     {GameNumber::Home, "game/main/MainScene.cpp"},
     {GameNumber::Chapters, "game/chapter/ChapterScene.cpp"},
     {GameNumber::Studio, "game/studio/StudioScene.cpp"},
+    {GameNumber::Achievements, "game/achievement/AchievementScene.cpp"},
     {GameNumber::Mall, "game/mall/MallScene.cpp"},
     {GameNumber::Update, "game/update/UpdateView.cpp"},
     {GameNumber::Competition, "game/competition/CompetitionScene.cpp"},

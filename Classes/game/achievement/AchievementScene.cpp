@@ -1,0 +1,385 @@
+#include "game/achievement/AchievementScene.h"
+
+#include "SceneManager.h"
+#include "config/GoodsTables.h"
+#include "config/ProgressTables.h"
+#include "data/ItemModel.h"
+#include "data/Singleton.h"
+#include "framework/layout/ZQLayerJsonEx.h"
+#include "framework/layout/ZQLayerJsonPreload.h"
+#include "framework/sprite/ZQSprite.h"
+#include "framework/touch/ZQBase.h"
+#include "framework/utils/GameLog.h"
+#include "framework/widgets/ZQScrollLayer.h"
+#include "game/achievement/AchievementModel.h"
+#include "game/chapter/ChapterModel.h"
+#include "game/chapter/FunctionOpen.h"
+#include "game/common/AwardLayer.h"
+#include "game/common/SceneEntry.h"
+#include "game/common/TopAndBottomLayer.h"
+#include "game/common/VoiceController.h"
+#include "game/guide/GuideModel.h"
+#include "utils/AnyValue.h"
+
+#include "engine/data/JsonTree.h"
+#include "engine/events/Event.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/nodes/Label.h"
+#include "engine/scene/Director.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const PLoader s_loader(GameNumber::Achievements, &AchievementScene::createSceneNode,
+                       &AchievementScene::asyncLoadSceneResource);
+
+// The labels a row copy makes again from the template's.
+const std::vector<std::string> kRowLabels = {"text_bg/text", "loading_num", "icon_bg/num"};
+
+TaskModel& tasks() { return *morvaxen::Singleton<TaskModel>::getInstance(); }
+AchievementModel& achievements() { return *morvaxen::Singleton<AchievementModel>::getInstance(); }
+engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
+
+std::string fraction(int shown, int target) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d/%d", shown, target);
+    return text;
+}
+
+// The part of the target reached, held to 0..1; a target of 0 or less counts as reached.
+float ratioOf(int progress, int target) {
+    if (target <= 0) return 1.0f;
+    return std::clamp(static_cast<float>(progress) / static_cast<float>(target), 0.0f, 1.0f);
+}
+
+void setBar(ZQBase* row, float scale) {
+    if (engine::Node* bar = list_rows::child(row ? row->nodeInstance() : nullptr, "loading_bg/loading")) {
+        bar->setScaleX(scale);
+    }
+}
+
+// The reward: its amount, and the goods' icon when the goods has an Item row (otherwise the
+// icon stays as it was). A picture the icon already shows is not loaded again.
+void showReward(engine::Node* row, const std::string& goodsId, const std::string& amount) {
+    list_rows::setText(row, "icon_bg/num", amount);
+    const Item* item = morvaxen::Singleton<ItemModel>::getInstance()->getItemConfById(goodsId);
+    ZQSprite* icon = list_rows::sprite(row, "icon_bg/icon");
+    if (!item || !icon) return;
+    if (icon->isSpriteLoaded() && icon->getSpriteFileName() == item->icon) return;
+    list_rows::loadPicture(icon, item->icon);
+}
+
+void showNode(engine::Node* row, const char* name, bool shown) { list_rows::setShown(row, name, shown); }
+
+}  // namespace
+
+engine::Node* AchievementScene::createSceneNode(void* data) { return createSceneObject<AchievementScene>(data); }
+
+void AchievementScene::asyncLoadSceneResource() {
+    ZQLayerJsonPreload::getInstance()->asyncPreload(kLayout, nullptr, nullptr);
+}
+
+AchievementScene::~AchievementScene() = default;
+
+bool AchievementScene::init() {
+    if (!PBase::init()) return false;
+    initSceneJson(kLayout);
+    initView();
+    return true;
+}
+
+void AchievementScene::initSceneJson(const char* file) {
+    PBase::initSceneJson(file);
+    ZQLayerJsonEx* layout = getSceneLayout();
+    if (!layout) return;
+    _missionLayer = layout->getSubScrollLayer("mission_layer");
+    _allBtn = layout->getSubBase("button_all");
+    _row = list_rows::takeTemplate(_missionLayer, 0);
+    if (!_row) game_log::error("AchievementScene", std::string("no row template in ") + file);
+    _taskLayer = layout->getSubScrollLayer("task_layer");
+    _achivBtn = layout->getSubSprite("button_achiv");
+    _dailyBtn = layout->getSubSprite("button_daily");
+}
+
+void AchievementScene::initView() {
+    ZQLayerJsonEx* layout = getSceneLayout();
+    if (TopAndBottomLayer* bar = showTopAndBottomLayer(false)) {
+        if (ZQScrollLayer* content = layout ? layout->getSubScrollLayer("content_layer") : nullptr) {
+            bar->autoAdaptation(content, true, nullptr, 0);
+        }
+        bar->showBackBtn(nullptr);
+        bar->showTheme(TopAndBottomLayer::Theme(kTheme));
+    }
+    for (ZQScrollLayer* list : {_missionLayer, _taskLayer}) {
+        if (list) list->resetScrollRectWithBoundingBox();
+    }
+    const struct {
+        ZQSprite* button;
+        int tab;
+    } tabs[] = {{_achivBtn, kAchievementTab}, {_dailyBtn, kTaskTab}};
+    for (const auto& t : tabs) {
+        if (!t.button) continue;
+        const int tab = t.tab;
+        t.button->noClickMoveEffect();
+        t.button->setOnClick([this, tab](engine::Node*, ZQTouchEvent*) { showTab(tab); });
+    }
+    if (_tab == kAchievementTab) {
+        showAchievement();
+    } else {
+        showTask();
+    }
+}
+
+void AchievementScene::showTab(int tab) {
+    if (_tab == tab || (tab != kAchievementTab && tab != kTaskTab)) return;
+    _tab = tab;
+    if (tab == kAchievementTab) {
+        showAchievement();
+    } else {
+        showTask();
+    }
+}
+
+ZQBase* AchievementScene::appendRow(ZQScrollLayer* list) {
+    if (!list || !_row) return nullptr;
+    ZQBase* copy = list_rows::cloneRow(_row.content.get(), kRowLabels);
+    if (!copy) return nullptr;
+    engine::Node* node = copy->nodeInstance();
+    list_rows::setText(node, "text_bg/text", "");
+    list_rows::setText(node, "loading_num", "");
+    list->addItem(ZQScrollItem::create(copy, _row.item->getWidth(), _row.item->getHeight()), 0, nullptr, 0);
+    return copy;
+}
+
+void AchievementScene::markTabs() {
+    showNode(_achivBtn, "yes", _tab == kAchievementTab);
+    showNode(_dailyBtn, "yes", _tab == kTaskTab);
+    if (_missionLayer) _missionLayer->setVisible(_tab == kAchievementTab);
+    if (_taskLayer) _taskLayer->setVisible(_tab == kTaskTab);
+}
+
+void AchievementScene::showTask() {
+    markTabs();
+    if (!_taskLayer || _taskLayer->getItemCount() > 0) return;
+    const std::vector<TaskData*> list = tasks().getTaskList();
+    for (TaskData* task : list) {
+        if (ZQBase* row = appendRow(_taskLayer)) refreshTaskItem(task, row);
+    }
+}
+
+void AchievementScene::showAchievement() {
+    markTabs();
+    if (!_missionLayer) return;
+    if (_missionLayer->getItemCount() > 0) {
+        refresh();
+        return;
+    }
+    const std::vector<AchievementData*> list = achievements().getAchievementList();
+    for (AchievementData* record : list) {
+        const AchievementCondition* condition = AchievementModel::getAchievementCondition(record->conditionId);
+        if (!condition) continue;
+        if (ZQBase* row = appendRow(_missionLayer)) refreshItem(record, condition, row);
+    }
+}
+
+void AchievementScene::refreshTaskItem(TaskData* task, ZQBase* row) {
+    engine::Node* node = row ? row->nodeInstance() : nullptr;
+    const Task* config = task ? task->row.get() : nullptr;
+    if (!node || !config) {
+        if (node) game_log::warn("AchievementScene", task ? "task " + task->id + " has no Task row" : "a row's task is gone");
+        return;
+    }
+    const int num = config->num;
+    const int shown = std::min(task->progress, num);
+    ZQBase* claim = list_rows::base(node, "button_claim");
+    ZQBase* go = list_rows::base(node, "button_go");
+    if (claim) claim->setUserString(task->id);
+    list_rows::setText(node, "text_bg/text", config->desc);
+    list_rows::setText(node, "loading_num", fraction(shown, num));
+    showReward(node, config->rewardId, config->rewardNum);
+    const std::string id = task->id;
+    const float ratio = ratioOf(shown, num);
+    if (task->status == 1) {
+        showNode(node, "button_claim", false);
+        showNode(node, "button_go", false);
+        showNode(node, "text_yes", true);
+        setBar(row, 1.0f);
+        return;
+    }
+    showNode(node, "text_yes", false);
+    if (ratio >= 1.0f) {
+        showNode(node, "button_claim", true);
+        showNode(node, "button_go", false);
+        if (claim) {
+            claim->noClickMoveEffect();
+            claim->setOnClick([this, id](engine::Node*, ZQTouchEvent* event) { onTaskClaim(id, event); });
+        }
+    } else {
+        showNode(node, "button_claim", false);
+        showNode(node, "button_go", true);
+        if (go) go->setOnClick([this, id](engine::Node*, ZQTouchEvent* event) { onGo(id, event); });
+    }
+    setBar(row, ratio);
+}
+
+void AchievementScene::refreshItem(AchievementData* data, const AchievementCondition* condition, ZQBase* row) {
+    engine::Node* node = row ? row->nodeInstance() : nullptr;
+    if (!node || !data || !condition) return;
+    const Achievement* config = ConfigDataTemplateXml<Achievement>::find(data->id);
+    const int progress = achievements().getProgress(*data, nullptr);
+    const int target = AchievementModel::isChapterAchievement(data->taskType) ? 1 : AnyValue(condition->num).asInt();
+    ZQBase* claim = list_rows::base(node, "button_claim");
+    if (claim) claim->setUserString(data->id);
+    showNode(node, "button_go", false);
+    showNode(node, "text_yes", false);
+    showNode(node, "button_claim", true);
+    list_rows::setText(node, "text_bg/text", config ? config->describe(*condition) : std::string());
+    list_rows::setText(node, "loading_num", fraction(progress, target));
+    showReward(node, condition->rewardId, condition->rewardNum);
+    const float ratio = ratioOf(progress, target);
+    if (claim) {
+        if (ratio >= 1.0f) {
+            claim->setGrayEnabled(false, true);
+            claim->noClickMoveEffect();
+            const std::string id = data->id;
+            claim->setOnClick([this, id](engine::Node*, ZQTouchEvent* event) { onAchievementClaim(id, event); });
+        } else {
+            claim->setGrayEnabled(true, true);
+            claim->setClickAble(false);
+        }
+    }
+    setBar(row, ratio);
+}
+
+void AchievementScene::refresh() {
+    showNode(_dailyBtn, "new", tasks().isExistCompleteTask());
+    showNode(_achivBtn, "new", achievements().isExistCompleteAchievement());
+    ZQScrollLayer* list = _tab == kAchievementTab ? _missionLayer : _taskLayer;
+    if (!list) return;
+    for (int i = list->getItemCount() - 1; i >= 0; --i) {
+        ZQBase* row = rowAt(list, i);
+        ZQBase* claim = row ? list_rows::base(row->nodeInstance(), "button_claim") : nullptr;
+        if (!claim) continue;
+        const std::string id = claim->getUserString();
+        if (_tab == kTaskTab) {
+            refreshTaskItem(tasks().getTaskById(id), row);
+            continue;
+        }
+        AchievementData* record = achievements().getDataById(id);
+        if (!record) continue;
+        const AchievementCondition* condition = AchievementModel::getAchievementCondition(record->conditionId);
+        if (!condition) {
+            list->removeItem(i, 0, true, nullptr);
+        } else {
+            refreshItem(record, condition, row);
+        }
+    }
+}
+
+void AchievementScene::onTaskClaim(const std::string& id, ZQTouchEvent* event) {
+    if (event && !list_rows::inList(_taskLayer, event)) return;
+    morvaxen::Singleton<VoiceController>::getInstance()->playCommonBtnClickedSound();
+    tasks().sendGetTaskReward(AnyValue(id).asInt());
+}
+
+void AchievementScene::onAchievementClaim(const std::string& id, ZQTouchEvent* event) {
+    if (event && !list_rows::inList(_missionLayer, event)) return;
+    morvaxen::Singleton<VoiceController>::getInstance()->playCommonBtnClickedSound();
+    achievements().sendgetAward(id);
+}
+
+void AchievementScene::onGo(const std::string& id, ZQTouchEvent* event) {
+    if (event && !list_rows::inList(_taskLayer, event)) return;
+    morvaxen::Singleton<VoiceController>::getInstance()->playCommonBtnClickedSound();
+    const TaskData* task = tasks().getTaskById(id);
+    const Task* config = task ? task->row.get() : nullptr;
+    if (config) gotoFunction(static_cast<TaskType>(config->taskType));
+}
+
+bool AchievementScene::gotoFunction(TaskType type) {
+    engine::Scene* scene = nullptr;
+    switch (type) {
+        case TASK_ITEM_BOUGHT:
+            if (!FunctionOpen::tryOpen(FunctionOpen::kShop)) return false;
+            scene = scene_entry::make(GameNumber::Shop, nullptr);
+            break;
+        case TASK_STAGE_PLAYED: {
+            // Without an opened chapter the map shows the first one.
+            const ChapterData* chapter = morvaxen::Singleton<ChapterModel>::getInstance()->getMaxOpenChapter();
+            ChapterSceneEntry entry{chapter ? chapter->id : std::string("1"), ""};
+            scene = scene_entry::make(GameNumber::Chapters, &entry);
+            break;
+        }
+        case TASK_CONTEST_ENTERED:
+        case TASK_VOTE_CAST:
+            scene = scene_entry::make(GameNumber::Competition, nullptr);
+            break;
+        case TASK_MALL_BOUGHT:
+            scene = scene_entry::make(GameNumber::Mall, nullptr);
+            break;
+        case TASK_ITEM_MADE: {
+            if (!FunctionOpen::tryOpen(FunctionOpen::kStudio)) return false;
+            StudioEnterData entry{1, ""};
+            scene = scene_entry::make(GameNumber::Studio, &entry);
+            break;
+        }
+        default:
+            return false;
+    }
+    if (!scene) return false;
+    morvaxen::Singleton<SceneManager>::getInstance()->pushScene(scene);
+    return true;
+}
+
+ZQBase* AchievementScene::rowAt(ZQScrollLayer* list, int index) {
+    ZQScrollItem* item = list && index >= 0 && index < list->getItemCount() ? list->getItem(index) : nullptr;
+    return item ? item->getContentBase() : nullptr;
+}
+
+ZQBase* AchievementScene::getScrollerItemClaimBtn(int n) const {
+    ZQBase* row = rowAt(_missionLayer, n - 1);
+    return row ? list_rows::base(row->nodeInstance(), "button_claim") : nullptr;
+}
+
+ZQBase* AchievementScene::getTaskClaimBtn() const {
+    ZQBase* row = rowAt(_taskLayer, 0);
+    return row ? list_rows::base(row->nodeInstance(), "button_claim") : nullptr;
+}
+
+void AchievementScene::onReward(engine::EventCustom* event) {
+    if (const auto* rewards = event ? static_cast<const engine::JsonNode*>(event->getUserData()) : nullptr) {
+        AwardLayer::showView(*rewards);
+    }
+    refresh();
+}
+
+void AchievementScene::onEnter() {
+    PBase::onEnter();
+    _achievementListener = engine::EventListenerCustom::create(
+        "EVENT_GETACHIEVEMENTAWARD", [this](engine::EventCustom* event) { onReward(event); });
+    _taskListener = engine::EventListenerCustom::create(
+        "EVENT_TASKMODEL_GETAWARD", [this](engine::EventCustom* event) { onReward(event); });
+    dispatcher()->addEventListenerWithFixedPriority(_achievementListener, -1);
+    dispatcher()->addEventListenerWithFixedPriority(_taskListener, -1);
+    refresh();
+    scheduleOnce(
+        [this](float) {
+            GuideModel& guide = *morvaxen::Singleton<GuideModel>::getInstance();
+            guide.insertView(kGuideName, this);
+            guide.find();
+        },
+        0, "GUIDE");
+}
+
+void AchievementScene::onExit() {
+    PBase::onExit();
+    unschedule("GUIDE");
+    for (engine::EventListenerCustom** listener : {&_achievementListener, &_taskListener}) {
+        if (*listener) dispatcher()->removeEventListener(*listener);
+        *listener = nullptr;
+    }
+    morvaxen::Singleton<GuideModel>::getInstance()->removeView(kGuideName);
+}
