@@ -72,8 +72,9 @@ bool GuideModel::runStep() {
         _stepWaiting = false;
         return true;
     }
-    const auto& actions = stepActions();
-    const auto action = actions.find(step->callFunc);
+    const auto own = _ownActions.find(step->callFunc);
+    const auto& actions = own != _ownActions.end() ? _ownActions : stepActions();
+    const auto action = own != _ownActions.end() ? own : actions.find(step->callFunc);
     if (action == actions.end()) {
         engine::log::error("tutorial step %s names no known action \"%s\"; the guide ends", _curStepId.c_str(),
                            step->callFunc.c_str());

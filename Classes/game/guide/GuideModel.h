@@ -42,6 +42,9 @@ public:
     using StepAction = std::function<bool(GuideModel&, const std::string& argument)>;
     // The "callFunc" names and their actions.
     static const std::map<std::string, StepAction>& stepActions();
+    // Adds (or replaces) an action of this tutorial under a "callFunc" name, looked up before
+    // the table's: a view outside the table brings its own (a test's view).
+    void setStepAction(const std::string& name, StepAction action) { _ownActions[name] = std::move(action); }
 
     GuideModel();
     ~GuideModel();
@@ -132,6 +135,7 @@ private:
     const GuideStep* currentStep() const;
 
     std::map<std::string, engine::Node*> _views;
+    std::map<std::string, StepAction> _ownActions;
     std::string _curStepId;
     std::string _curGuideId;
     engine::Vec2 _talkHeadWorldPos;

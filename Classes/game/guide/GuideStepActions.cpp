@@ -3,9 +3,9 @@
 // under (its class name) and fails, so that the step waits for find(), while the view or
 // the node is missing.
 //
-// Views whose classes offer the tutorial a getter are asked through it; the others (screens
-// still in their small form) are searched for the named node of their layout that the getter
-// stands for.
+// Views whose classes offer the tutorial a getter are asked through it; the shop, studio,
+// achievement and sign-in screens, still in their small form without those getters, are
+// searched for the named node of their layout that the getter stands for.
 #include "game/guide/GuideModel.h"
 
 #include "config/ChapterTables.h"
@@ -26,6 +26,7 @@
 #include "game/competition/CompetitionScene.h"
 #include "game/competition/SpecialAwardLayer.h"
 #include "game/main/MainScene.h"
+#include "game/nail/NaiChapterlDetails.h"
 #include "game/nail/NailMainScene.h"
 #include "game/nail/NailResultView.h"
 #include "game/shop/ShopScene.h"
@@ -144,8 +145,16 @@ const std::map<std::string, GuideModel::StepAction>& GuideModel::stepActions() {
         {"findChapterOpenDrawing", &G::findChapterOpenDrawing},
         {"findChapterOpenStyle", &G::findChapterOpenStyle},
         {"findContinueBtn", getterOf<NailResultView>("NailResultView", [](NailResultView& v, S) { return v.getContinueBtn(); })},
-        {"findStyleLayer", nodeOf("NaiChapterlDetails", "style_layer")},
-        {"findCloseDetailsBtn", nodeOf("NaiChapterlDetails", "button_close")},
+        {"findStyleLayer", getterOf<NaiChapterlDetails>(NaiChapterlDetails::kGuideName,
+                                                         [](NaiChapterlDetails& v, S) { return v.getStyleLayer(); })},
+        {"findCloseDetailsBtn",
+         [](G& guide, S) {
+             auto* details = view<NaiChapterlDetails>(guide, NaiChapterlDetails::kGuideName);
+             ZQBase* close = details ? details->getCloseBtn() : nullptr;
+             // The close mark closes its dialog, also when the overlay hands it the tap.
+             if (close) close->setOnClick([details](engine::Node*, ZQTouchEvent*) { details->closeView(); });
+             return guide.pointAt(close);
+         }},
         // painting scene
         {"findNail", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S a) { return s.getNail(asInt(a)); })},
         {"findNailShap", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S a) { return s.getNailShap(asInt(a)); })},

@@ -1,9 +1,10 @@
 #pragma once
 // Fixture of the tutorial's tests: the dialog fixture's running test scene with a white
 // background, small Guide and GuideStep tables written by the test, a fresh tutorial model
-// and first-entry controller, and a target view: a node registered as "NaiChapterlDetails"
-// whose 100 x 80 child "style_layer" (the target of the step action "findStyleLayer") counts
-// its clicks and keeps the last touch record it got.
+// and first-entry controller, and a target view: a node registered as "TestTargetView" whose
+// 100 x 80 child "target" (the target of the fixture's own step action "findTestTarget", which
+// fails while the view or the node is missing) counts its clicks and keeps the last touch
+// record it got.
 #include "config/GuideTables.h"
 #include "data/Singleton.h"
 #include "framework/touch/ZQTouchEvent.h"
@@ -25,7 +26,7 @@ namespace salon_test {
 
 // One GuideStep row; the defaults make a plain, immediate step pointing at the target view.
 struct StepRow {
-    StepRow(std::string k, std::string guide = "1", std::string next = "0", std::string action = "findStyleLayer")
+    StepRow(std::string k, std::string guide = "1", std::string next = "0", std::string action = "findTestTarget")
         : key(std::move(k)), guideId(std::move(guide)), nextStep(std::move(next)), callFunc(std::move(action)) {}
     std::string key;
     std::string guideId;
@@ -50,10 +51,16 @@ struct StepRow {
 class GuideTest : public DialogTest {
 protected:
     static constexpr float kTargetX = 200, kTargetY = 300, kTargetW = 100, kTargetH = 80;
+    static constexpr const char* kTargetView = "TestTargetView";
+    static constexpr const char* kTargetAction = "findTestTarget";
 
     void SetUp() override {
         DialogTest::SetUp();
         morvaxen::Singleton<GuideModel>::getInstance() = std::make_shared<GuideModel>();
+        guide().setStepAction(kTargetAction, [](GuideModel& model, const std::string&) {
+            engine::Node* root = model.getView(kTargetView);
+            return model.pointAt(root ? ZQBase::convertToZQBase(root->getChildByName("target")) : nullptr);
+        });
         morvaxen::Singleton<FirstEnterPopController>::getInstance() = std::make_shared<FirstEnterPopController>();
         scene = enterScene();
         scene->addChild(engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), 720, 1280), -10);
@@ -72,11 +79,11 @@ protected:
         ConfigDataTemplateXml<GuideStep>::Release();
     }
 
-    // The target view and its "style_layer", registered; placed at (x, y) in world space.
+    // The target view and its "target", registered; placed at (x, y) in world space.
     ZQLayer* addTarget(float x = kTargetX, float y = kTargetY) {
         view = ZQLayer::create();
         target = ZQLayer::create();
-        target->setName("style_layer");
+        target->setName("target");
         target->setContentSize(engine::Size(kTargetW, kTargetH));
         target->setPosition(engine::Vec2(x, y));
         target->setCustomizeTouchRect(engine::Rect(0, 0, kTargetW, kTargetH), true);
@@ -90,11 +97,11 @@ protected:
         });
         view->addChild(target);
         scene->addChild(view);
-        guide().insertView("NaiChapterlDetails", view);
+        guide().insertView(kTargetView, view);
         return target;
     }
     void removeTarget() {
-        guide().removeView("NaiChapterlDetails");
+        guide().removeView(kTargetView);
         view->removeFromParent();
     }
     int count(const std::string& call) const {

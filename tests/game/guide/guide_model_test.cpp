@@ -159,7 +159,7 @@ TEST_F(GuideModelTest, StepActionsFailWhileTheirViewOrNodeIsMissing) {
     // The view without its node.
     view = ZQLayer::create();
     scene->addChild(view);
-    guide().insertView("NaiChapterlDetails", view);
+    guide().insertView(kTargetView, view);
     EXPECT_FALSE(guide().find()) << "no node";
     EXPECT_TRUE(guide().isStepWaiting());
     EXPECT_EQ(guide().getTarget(), nullptr);

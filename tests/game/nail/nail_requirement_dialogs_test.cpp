@@ -192,6 +192,28 @@ TEST_F(NailRequirementDialogsTest, TheStageDialogIsTheTutorialsWhileOnScreenAndA
     EXPECT_EQ(unknown->getLayout()->getSubLabel("theme_find")->getString(), pristine->getSubLabel("theme_find")->getString());
 }
 
+// The tutorial's actions on the stage dialog reach its style row and its close mark through
+// the dialog's getters (the layout names them "style_req" and "close"); the close mark, handed
+// the tap as the overlay hands it on, closes the dialog. Without the dialog both fail.
+TEST_F(NailRequirementDialogsTest, TheTutorialPointsAtTheStyleRowAndAtTheCloseMarkThatCloses) {
+    GuideModel& tutorial = *morvaxen::Singleton<GuideModel>::getInstance();
+    const auto& actions = GuideModel::stepActions();
+    EXPECT_FALSE(actions.at("findStyleLayer")(tutorial, ""));
+    EXPECT_FALSE(actions.at("findCloseDetailsBtn")(tutorial, ""));
+    engine::RefPtr<NaiChapterlDetails> dialog(NaiChapterlDetails::showView(30002));
+    ASSERT_NE(dialog.get(), nullptr);
+    runFor(0.6);
+    EXPECT_TRUE(actions.at("findStyleLayer")(tutorial, ""));
+    EXPECT_EQ(tutorial.getTarget(), dialog->getStyleLayer());
+    EXPECT_TRUE(actions.at("findCloseDetailsBtn")(tutorial, ""));
+    ZQBase* close = dialog->getCloseBtn();
+    ASSERT_EQ(tutorial.getTarget(), close);
+    ZQTouchEvent tap;
+    close->doEventClick(close->nodeInstance(), &tap);
+    runFor(1.0);
+    EXPECT_EQ(dialog->getParent(), nullptr) << "closed";
+}
+
 TEST_F(NailRequirementDialogsTest, TheContestDialogPutsTheStyleThenTheTagBelowTheRequirements) {
     struct Case {
         const char* contest;
