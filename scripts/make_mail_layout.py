@@ -35,7 +35,7 @@ def mail_detail():
         sprite("bg", 2, (48, 48), (360, 640), "game/ui/common/popup_bg.png", scale=(12.0, 14.0)),
         label("text_title", 3, (360, 940), "Title", (500, 40)),
         sprite("button_close", 4, (12, 12), (620, 960), "game/ui/common/icon_close.png", scale=(5.0, 5.0)),
-        label("text_content", 5, (360, 780), "", (500, 200)),
+        dict(label("text_content", 5, (360, 780), "", (500, 200)), IsCustomSize=True),  # the text wraps in its box
         layout_node("ScrollViewObjectData", "reward_list", 10, (500, 130), (110, 495),
                     ScrollDirectionType="Horizontal", ClipAble=True, children=[
                         layout_node("PanelObjectData", "reward_item", 11, (120, 130), (60, 65), children=[

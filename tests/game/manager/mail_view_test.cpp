@@ -13,6 +13,7 @@
 
 #include "engine/data/JsonTree.h"
 #include "engine/network/FakeHttpTransport.h"
+#include "engine/nodes/Label.h"
 #include "engine/renderer/Image.h"
 
 #include <gtest/gtest.h>
@@ -87,11 +88,18 @@ TEST_F(MailViewTest, TheListShowsOneRowPerMailNewestFirstAndFollowsTheMails) {
 TEST_F(MailViewTest, TheDetailShowsTheAttachmentIconsAndClosesOnceClaimed) {
     MailView::showView();
     runFor(0.6);
-    MailDetailView::showView(1, 2);  // as a row's tap opens it (its text asked for apart)
+    auto text = engine::JsonTree::parse(
+        R"({"content":"Thank you for opening your salon! Here is a little something to start with."})");
+    const engine::JsonNode textRoot = text->root();
+    mail().onMailDetail(0, &textRoot, 1, 2);
+    MailDetailView::showView(1, 2);  // as a row's tap opens it
     runFor(0.6);
     auto details = viewsOf<MailDetailView>();
     ASSERT_EQ(details.size(), 1u);
     MailDetailView* detail = details[0];
+    engine::Label* content = detail->getLayout()->getSubLabel("text_content");
+    ASSERT_NE(content, nullptr);
+    EXPECT_LE(content->getContentSize().width, 500.5f) << "the text wraps inside its panel";
     ZQScrollLayer* rewards = detail->getRewardList();
     ASSERT_NE(rewards, nullptr);
     ASSERT_EQ(rewards->getItemCount(), 2);
