@@ -6,7 +6,8 @@
 // whole hand it puts the polish on every nail, enlarges the blueprint photo and back, turns
 // the hand onto a nail and back, submits the design, plays the result screen to its buttons
 // and continues to the chapter map with the stage starred. The screenshots are read back
-// against the sample pack's own pictures.
+// against the sample pack's own pictures. Later, the welcome mail opened from its row and
+// claimed, and the sleep across 05:00 UTC, are read from the log.
 #include "support/TempDir.h"
 
 #include "engine/base/RefPtr.h"
@@ -195,6 +196,24 @@ TEST_F(HostNailSceneTest, ThePictureStageIsPaintedOnOneFingerAndTheWholeHandThen
     {
         SCOPED_TRACE("whole hand");
         checkWholeHandSteps();
+    }
+    {
+        // The mail row's tap asked for the mail's text, the claim took the attachment, and
+        // the sleep across 05:00 UTC ran the daily reset once.
+        SCOPED_TRACE("mail and sleep");
+        const std::string output = log();
+        const size_t tapped = output.find("script: tap mail_1");
+        ASSERT_NE(tapped, std::string::npos);
+        const size_t detail = output.find("SEND REQUEST : http://***/maildetail");
+        const size_t claim = output.find("SEND REQUEST : http://***/getmailreward");
+        EXPECT_NE(detail, std::string::npos) << "the row opened the mail";
+        EXPECT_NE(claim, std::string::npos) << "its claim was sent";
+        EXPECT_LT(detail, claim);
+        EXPECT_NE(output.find("\"rewards\":{\"1001\":500,\"1002\":20}"), std::string::npos) << "the attachment";
+        const std::string reset = "daily reset at 05:00 UTC";
+        const size_t first = output.find(reset);
+        EXPECT_NE(first, std::string::npos);
+        EXPECT_EQ(output.find(reset, first + 1), std::string::npos) << "once";
     }
 }
 
