@@ -2,7 +2,10 @@
 // hole over the setting button, the talk bubble with its portrait and note, the pointing
 // hand), beside the same home scene's frames with one raw full-screen translucent quad over
 // it. Both sides draw the same scene every frame; ours adds the stencil passes, the bubble,
-// the hand's skeleton and the overlay's per-frame tracking of its target.
+// the hand's skeleton and the overlay's per-frame tracking of its target. Each side waits for
+// the driver before its timing starts and at the end of every iteration, so it pays for its
+// own frames' drawing and none of the other side's (a software driver draws a frame on
+// threads of its own after the frame was handed over).
 #include "PBase.h"
 #include "SceneManager.h"
 #include "data/Singleton.h"
@@ -12,6 +15,7 @@
 #include "game/main/MainScene.h"
 
 #include "engine/nodes/LayerColor.h"
+#include "engine/renderer/GLState.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -46,8 +50,10 @@ void BM_HomeUnderGuideOverlay(benchmark::State& state) {
     GuideMaskView* mask = guide.getGuideMaskView();
     if (!salon_bench::check(state, mask != nullptr, "the step shows no overlay")) return;
     for (int i = 0; i < 3; ++i) director->step(1.0 / 60, true);
+    engine::gl::finish();
     for (auto _ : state) {
         for (int i = 0; i < kFrames; ++i) director->step(1.0 / 60, true);
+        engine::gl::finish();
     }
     salon_bench::check(state, guide.getGuideMaskView() == mask && mask->isRunning() && mask->isVisible() &&
                                   mask->getPointer() && mask->getBubble() && mask->getBubble()->isVisible(),
@@ -62,8 +68,10 @@ void BM_HomeUnderRawQuad(benchmark::State& state) {
     auto* quad = engine::LayerColor::create(engine::Color4B(0, 0, 0, 178), 720, 1280);
     scene->addChild(quad, LOCAL_ZORDER_GUIDE);
     for (int i = 0; i < 3; ++i) director->step(1.0 / 60, true);
+    engine::gl::finish();
     for (auto _ : state) {
         for (int i = 0; i < kFrames; ++i) director->step(1.0 / 60, true);
+        engine::gl::finish();
     }
     salon_bench::check(state, quad->isRunning() && quad->isVisible(), "the quad left the screen");
     director->reset();

@@ -156,6 +156,10 @@ void finish() {
     if (checkThread("gl::finish")) glFinish();
 }
 
+void flush() {
+    if (checkThread("gl::flush")) glFlush();
+}
+
 bool isScissorEnabled() { return glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE; }
 
 void setScissorEnabled(bool enabled) {

@@ -58,6 +58,10 @@ void invalidateStateCache();
 // Waits until the driver has carried out every command given so far (glFinish): for callers
 // outside the engine that time what was drawn.
 void finish();
+// Hands the commands given so far to the driver without waiting (glFlush): the end of a frame,
+// as a swap would. A software driver bins commands until told, so frames never handed over
+// pile up (memory grows) and are drawn all at once by whatever waits next.
+void flush();
 
 // Direct helpers (never cached).
 bool isScissorEnabled();

@@ -1,6 +1,6 @@
 // The director's drawing of a frame: the default framebuffer (the view's frame, with the
 // context's depth and stencil bits, stored top-down so captures need no flip), the view's viewport and the 2D projection over the
-// design size (origin bottom-left), a clear to opaque black, the visit, then the renderer.
+// design size (origin bottom-left), a clear to opaque black, the visit, the renderer, then a flush.
 #include "engine/base/RefPtr.h"
 #include "engine/math/Mat4.h"
 #include "engine/renderer/FrameBuffer.h"
@@ -52,6 +52,9 @@ void Director::drawScene() {
     if (_runningScene) _runningScene->visit(renderer, Mat4::IDENTITY, 0);
     if (_notificationNode) _notificationNode->visit(renderer, Mat4::IDENTITY, 0);
     renderer->render();
+    // The frame goes to the driver as a swap would send it: its drawing runs beside the next
+    // frame's work instead of piling up until something waits for it.
+    if (frameBuffer) gl::flush();
 }
 
 }  // namespace engine
