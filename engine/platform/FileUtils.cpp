@@ -59,11 +59,16 @@ void FileUtils::setDelegate(FileUtils* delegate) {
     slot = std::move(next);
 }
 
-FileUtils::FileUtils() : _writablePath(defaultWritablePath()) {}
+namespace {
+// Lookup generations of every file utilities, so that no two ever share one.
+std::atomic<uint64_t> g_lookupGenerations{0};
+}  // namespace
+
+FileUtils::FileUtils() : _writablePath(defaultWritablePath()), _generation(++g_lookupGenerations) {}
 
 void FileUtils::forgetLookups() {
     _fullPathCache.clear();
-    ++_generation;
+    _generation.store(++g_lookupGenerations, std::memory_order_release);
 }
 FileUtils::~FileUtils() = default;
 
@@ -128,7 +133,7 @@ std::string FileUtils::resolve(const std::string& filename) const {
         std::shared_lock<std::shared_mutex> lock(_mutex);
         auto cached = _fullPathCache.find(filename);
         if (cached != _fullPathCache.end()) return cached->second;
-        generation = _generation;
+        generation = _generation.load(std::memory_order_relaxed);
         if (_searchPaths.empty()) roots.push_back(_resourceRoot);
         for (const auto& sp : _searchPaths) roots.push_back(isAbsolutePath(sp) ? sp : _resourceRoot + sp);
     }
@@ -137,7 +142,7 @@ std::string FileUtils::resolve(const std::string& filename) const {
         std::string candidate = root + filename;
         if (!statPath(candidate, &st)) continue;
         std::unique_lock<std::shared_mutex> lock(_mutex);
-        if (_generation == generation) _fullPathCache.emplace(filename, candidate);
+        if (_generation.load(std::memory_order_relaxed) == generation) _fullPathCache.emplace(filename, candidate);
         return candidate;
     }
     return std::string();

@@ -11,6 +11,7 @@
 // getFileData() always return the stored bytes.
 #include "engine/base/Data.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -52,6 +53,11 @@ public:
     // Forgets cached lookups. Found paths are cached (misses are not): call this after files
     // under the search paths were removed or moved, so a lookup finds the next match.
     void purgeCachedEntries();
+    // A number that changes whenever the lookups above may answer differently (search paths
+    // or resource root changed, cached entries purged), never the same for two file
+    // utilities: a cache of answers taken under one value is stale once this differs. Any
+    // thread.
+    uint64_t getLookupGeneration() const { return _generation.load(std::memory_order_acquire); }
 
     // Whole file as bytes; empty Data when missing or unreadable.
     virtual Data getDataFromFile(const std::string& filename) const;
@@ -92,7 +98,9 @@ private:
     std::string _resourceRoot;
     std::string _writablePath;
     mutable std::unordered_map<std::string, std::string> _fullPathCache;
-    uint64_t _generation = 0;  // counts configuration changes; a lookup started before one is not cached
+    // Changed (to a value from a process-wide count) with every configuration change; a
+    // lookup started before one is not cached.
+    std::atomic<uint64_t> _generation;
 };
 
 }  // namespace engine

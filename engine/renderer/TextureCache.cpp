@@ -87,6 +87,7 @@ TextureCache::~TextureCache() {
     *_owner = nullptr;
     std::lock_guard<std::mutex> lock(_mutex);
     _textures.clear();
+    _requestedNames.clear();
 }
 
 void TextureCache::waitForQuit() {
@@ -138,19 +139,43 @@ size_t TextureCache::getTextureCount() const {
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
-    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    FileUtils* files = FileUtils::getInstance();
+    const bool mainThread = isMainThread();
+    if (mainThread) {
+        const uint64_t generation = files->getLookupGeneration();
+        if (generation != _requestedNamesGeneration) {
+            _requestedNames.clear();
+            _requestedNamesGeneration = generation;
+        } else {
+            auto known = _requestedNames.find(path);
+            if (known != _requestedNames.end()) return known->second;
+        }
+    }
+    const std::string fullPath = files->fullPathForFilename(path);
     if (fullPath.empty()) {
         log::error("TextureCache: \"%s\" not found", path.c_str());
         return nullptr;
     }
-    if (Texture2D* cached = getTextureForKey(fullPath)) return cached;
-    if (!isMainThread()) {
-        log::error("TextureCache: \"%s\" is not cached; workers never create textures", path.c_str());
-        return nullptr;
+    Texture2D* texture = getTextureForKey(fullPath);
+    if (!texture) {
+        if (!mainThread) {
+            log::error("TextureCache: \"%s\" is not cached; workers never create textures", path.c_str());
+            return nullptr;
+        }
+        RefPtr<Image> image = RefPtr<Image>::adopt(new Image());
+        if (!image->initWithImageFile(fullPath, Image::isPNGPremultipliedAlphaEnabled())) return nullptr;
+        texture = storeImage(image.get(), fullPath);
     }
-    RefPtr<Image> image = RefPtr<Image>::adopt(new Image());
-    if (!image->initWithImageFile(fullPath, Image::isPNGPremultipliedAlphaEnabled())) return nullptr;
-    return storeImage(image.get(), fullPath);
+    // Kept only when the lookups still have the generation checked above (the generation
+    // the full path was found under, or a later one that emptied the names).
+    if (texture && mainThread && files->getLookupGeneration() == _requestedNamesGeneration)
+        _requestedNames.emplace(path, texture);
+    return texture;
+}
+
+void TextureCache::forgetRequestedNames() {
+    ENGINE_ASSERT_MAIN_THREAD();  // textures leave the cache on the main thread only
+    _requestedNames.clear();
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
@@ -163,7 +188,9 @@ Texture2D* TextureCache::storeImage(Image* image, const std::string& key) {
     RefPtr<Texture2D> texture = RefPtr<Texture2D>::adopt(new Texture2D());
     if (!texture->initWithImage(image)) return nullptr;
     std::lock_guard<std::mutex> lock(_mutex);
-    _textures[key] = texture;
+    RefPtr<Texture2D>& slot = _textures[key];
+    if (slot) forgetRequestedNames();  // names that found the key's old texture
+    slot = texture;
     return texture.get();
 }
 
@@ -251,8 +278,12 @@ void TextureCache::removeTexture(Texture2D* texture) {
     if (!texture) return;
     std::lock_guard<std::mutex> lock(_mutex);
     for (auto it = _textures.begin(); it != _textures.end();) {
-        if (it->second.get() == texture) it = _textures.erase(it);
-        else ++it;
+        if (it->second.get() == texture) {
+            it = _textures.erase(it);
+            forgetRequestedNames();
+        } else {
+            ++it;
+        }
     }
 }
 
@@ -264,13 +295,18 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 void TextureCache::removeAllTextures() {
     std::lock_guard<std::mutex> lock(_mutex);
     _textures.clear();
+    forgetRequestedNames();
 }
 
 void TextureCache::removeUnusedTextures() {
     std::lock_guard<std::mutex> lock(_mutex);
     for (auto it = _textures.begin(); it != _textures.end();) {
-        if (it->second->getReferenceCount() == 1) it = _textures.erase(it);
-        else ++it;
+        if (it->second->getReferenceCount() == 1) {
+            it = _textures.erase(it);
+            forgetRequestedNames();
+        } else {
+            ++it;
+        }
     }
 }
 

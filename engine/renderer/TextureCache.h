@@ -97,8 +97,16 @@ private:
     void deliver(RequestId id, Texture2D* texture);
     void startLoader();
 
+    void forgetRequestedNames();
+
     mutable std::mutex _mutex;  // guards _textures
     std::map<std::string, RefPtr<Texture2D>> _textures;
+    // Main thread: the texture addImage(path) answered, by the name asked for, so that a
+    // sprite of a cached picture costs one lookup instead of the file lookup and the cache's.
+    // Valid while the file lookups keep their generation; emptied whenever a texture leaves
+    // the cache or a key gets another texture, so it never names a texture the cache let go.
+    std::unordered_map<std::string, Texture2D*> _requestedNames;
+    uint64_t _requestedNamesGeneration = 0;
 
     // Main thread only.
     std::shared_ptr<TextureCache*> _owner;  // this, until destruction

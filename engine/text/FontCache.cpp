@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -23,6 +25,31 @@ struct Cache {
     std::map<std::string, std::shared_ptr<Data>> files;  // by full path
     std::map<std::tuple<std::string, int, int>, RefPtr<FontFreeType>> faces;
     std::map<std::string, RefPtr<BitmapFont>> bitmapFonts;  // by full path
+
+    // The faces getTTF answered by the name asked for (sizes within the limits), so that a
+    // label's font costs one lookup instead of the file lookup and the faces' map. Valid
+    // while the file lookups keep their generation; emptied whenever a face leaves.
+    struct Asked {
+        int size;
+        int outlineSize;
+        FontFreeType* face;
+    };
+    std::unordered_map<std::string, std::vector<Asked>> askedFaces;
+    uint64_t askedGeneration = 0;
+    // The file the system font loads from under that generation ("" until looked up).
+    std::string systemFontChoice;
+
+    // Empties the names when the file lookups changed since they were taken.
+    void checkGeneration() {
+        const uint64_t generation = FileUtils::getInstance()->getLookupGeneration();
+        if (generation == askedGeneration) return;
+        forgetAsked();
+        askedGeneration = generation;
+    }
+    void forgetAsked() {
+        askedFaces.clear();
+        systemFontChoice.clear();
+    }
 };
 
 Cache& cache() {
@@ -60,6 +87,25 @@ void dropUnused(Map& map) {
 }  // namespace
 
 FontFreeType* FontCache::getTTF(const std::string& fontFile, int size, int outlineSize) {
+    Cache& c = cache();
+    c.checkGeneration();
+    const int outline = outlineSize > 0 ? outlineSize : 0;
+    auto asked = c.askedFaces.find(fontFile);
+    if (asked != c.askedFaces.end()) {
+        for (const Cache::Asked& entry : asked->second)
+            if (entry.size == size && entry.outlineSize == outline) return entry.face;
+    }
+    const uint64_t generation = c.askedGeneration;
+    FontFreeType* face = findOrLoadTTF(fontFile, size, outlineSize);
+    // Kept for sizes that needed no clamping (a clamped size logs on every ask) and only
+    // while the lookups kept the generation the face was found under.
+    if (face && size > 0 && size <= kMaxFontSize && outline <= kMaxOutlineSize &&
+        FileUtils::getInstance()->getLookupGeneration() == generation)
+        c.askedFaces[fontFile].push_back({size, outline, face});
+    return face;
+}
+
+FontFreeType* FontCache::findOrLoadTTF(const std::string& fontFile, int size, int outlineSize) {
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(fontFile);
     if (fullPath.empty()) {
         log::error("font %s: missing", fontFile.c_str());
@@ -86,10 +132,17 @@ FontFreeType* FontCache::getTTF(const std::string& fontFile, int size, int outli
 }
 
 FontFreeType* FontCache::getSystemFont(int size, int outlineSize) {
-    // The lookup of a found name is cached by the file utilities: no file-system call per label.
-    const std::string& packed = cache().systemFontFile;
-    const bool inPack = !FileUtils::getInstance()->fullPathForFilename(packed).empty();
-    return getTTF(inPack ? packed : kDebianSystemFont, size, outlineSize);
+    Cache& c = cache();
+    c.checkGeneration();
+    if (c.systemFontChoice.empty()) {
+        const std::string& packed = c.systemFontFile;
+        const bool inPack = !FileUtils::getInstance()->fullPathForFilename(packed).empty();
+        const std::string choice = inPack ? packed : kDebianSystemFont;
+        // A lookup that found nothing is not cached by the file utilities: neither here.
+        if (inPack) c.systemFontChoice = choice;
+        return getTTF(choice, size, outlineSize);
+    }
+    return getTTF(c.systemFontChoice, size, outlineSize);
 }
 
 BitmapFont* FontCache::getBitmapFont(const std::string& fntFile) {
@@ -111,7 +164,10 @@ bool FontCache::isFontFile(const std::string& fontFile) {
     return getTTF(fontFile, 12) != nullptr;
 }
 
-void FontCache::setSystemFontFile(const std::string& file) { cache().systemFontFile = file; }
+void FontCache::setSystemFontFile(const std::string& file) {
+    cache().systemFontFile = file;
+    cache().systemFontChoice.clear();
+}
 
 const std::string& FontCache::getSystemFontFile() { return cache().systemFontFile; }
 
@@ -123,6 +179,7 @@ std::string FontCache::getSystemFontPath() {
 
 void FontCache::removeUnused() {
     Cache& c = cache();
+    c.forgetAsked();
     dropUnused(c.faces);
     dropUnused(c.bitmapFonts);
     for (auto it = c.files.begin(); it != c.files.end();) {
@@ -135,6 +192,7 @@ void FontCache::removeUnused() {
 
 void FontCache::removeAll() {
     Cache& c = cache();
+    c.forgetAsked();
     c.faces.clear();
     c.bitmapFonts.clear();
     c.files.clear();

@@ -41,6 +41,9 @@ public:
     static void removeUnused();
     static void removeAll();
     static size_t getFontCount();
+
+private:
+    static FontFreeType* findOrLoadTTF(const std::string& fontFile, int size, int outlineSize);
 };
 
 }  // namespace engine

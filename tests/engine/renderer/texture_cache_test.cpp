@@ -5,10 +5,12 @@
 #include "engine/renderer/TextureCache.h"
 
 #include "support/GLTest.h"
+#include "support/ImageFolder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 using namespace engine;
@@ -126,4 +128,40 @@ TEST_F(TextureCacheTest, RemoveUnusedKeepsWhatOthersHold) {
     held = nullptr;
     cache.removeUnusedTextures();
     EXPECT_EQ(cache.getTextureCount(), 0u);
+}
+
+// A name addImage answered is answered again from the cache only while that answer holds:
+// once its texture left the cache, its key holds another picture or the search paths
+// changed, the name is looked up afresh (never a texture the cache let go).
+TEST_F(TextureCacheTest, ANameAnsweredBeforeFollowsRemovalsReplacementsAndSearchPaths) {
+    salon_test::TempDir first, second;
+    salon_test::writePngFile(first.file("pic.png"), 2, 2, [](int, int) { return Color4B(255, 0, 0, 255); });
+    salon_test::writePngFile(second.file("pic.png"), 3, 3, [](int, int) { return Color4B(0, 255, 0, 255); });
+    FileUtils* files = FileUtils::getInstance();
+    RefPtr<Image> replacement = RefPtr<Image>::adopt(salon_test::newSolidImage(5, 5, {1, 2, 3, 255}));
+    const struct {
+        const char* name;
+        std::function<void(Texture2D*)> change;
+        int width;  // of the texture the name gives afterwards
+    } cases[] = {
+        {"removed", [&](Texture2D* texture) { cache.removeTexture(texture); }, 2},
+        {"removed by key", [&](Texture2D*) { cache.removeTextureForKey("pic.png"); }, 2},
+        {"all removed", [&](Texture2D*) { cache.removeAllTextures(); }, 2},
+        {"unused removed", [&](Texture2D*) { cache.removeUnusedTextures(); }, 2},
+        {"key replaced", [&](Texture2D*) { cache.addImage(replacement.get(), first.file("pic.png")); }, 5},
+        {"other search paths", [&](Texture2D*) { files->setSearchPaths({second.path()}); }, 3},
+        {"cache entries purged", [&](Texture2D*) { files->purgeCachedEntries(); }, 2},
+    };
+    for (const auto& c : cases) {
+        files->setSearchPaths({first.path()});
+        cache.removeAllTextures();
+        Texture2D* before = cache.addImage("pic.png");
+        ASSERT_NE(before, nullptr) << c.name;
+        ASSERT_EQ(cache.addImage("pic.png"), before) << c.name;
+        c.change(before);
+        Texture2D* after = cache.addImage("pic.png");
+        ASSERT_NE(after, nullptr) << c.name;
+        EXPECT_EQ(after->getPixelsWide(), c.width) << c.name;
+        EXPECT_FALSE(cache.getTextureFilePath(after).empty()) << c.name << ": a texture the cache does not hold";
+    }
 }

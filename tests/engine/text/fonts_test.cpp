@@ -1,14 +1,18 @@
 #include "engine/base/Ref.h"
 #include "engine/platform/Log.h"
 #include "engine/text/BitmapFont.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/text/FontCache.h"
 #include "support/EngineFixture.h"
 #include "support/PackScope.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -89,6 +93,37 @@ TEST_F(FontTest, CacheSharesFacesAndPurgesWhatNothingHolds) {
     first->release();
     FontCache::removeUnused();
     EXPECT_EQ(FontCache::getFontCount(), 0u);
+}
+
+// A face getTTF answered by name is answered again only while the name finds the same
+// file: other search paths find another file, and a face that left the cache is made anew.
+TEST_F(FontTest, AFaceAskedByNameFollowsTheSearchPathsAndTheCache) {
+    salon_test::TempDir regular, bold;
+    const auto copy = [](const std::string& from, const std::string& to) {
+        engine::Data bytes = engine::FileUtils::getInstance()->getDataFromFile(from);
+        ASSERT_FALSE(bytes.isNull()) << from;
+        ASSERT_TRUE(engine::FileUtils::getInstance()->writeDataToFile(bytes.getBytes(), bytes.getSize(), to));
+    };
+    copy("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", regular.file("face.ttf"));
+    copy("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", bold.file("face.ttf"));
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> searchPaths = files->getSearchPaths();
+    files->setSearchPaths({regular.path()});
+    FontFreeType* first = FontCache::getTTF("face.ttf", 16);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(FontCache::getTTF("face.ttf", 16), first);
+    EXPECT_EQ(first->getFontFile(), regular.file("face.ttf"));
+    files->setSearchPaths({bold.path()});
+    FontFreeType* other = FontCache::getTTF("face.ttf", 16);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->getFontFile(), bold.file("face.ttf"));
+    FontCache::removeAll();
+    FontFreeType* fresh = FontCache::getTTF("face.ttf", 16);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->getFontFile(), bold.file("face.ttf"));
+    EXPECT_EQ(FontCache::getFontCount(), 1u);  // the face answered is the one the cache holds
+    files->setSearchPaths(searchPaths);
+    FontCache::removeAll();
 }
 
 const char* const kFnt =
