@@ -49,6 +49,7 @@ struct RenderQueue {
     std::vector<QueuedGroup> groups;
     std::vector<V3F_C4B_T2F> vertices;  // in world space
     std::vector<uint16_t> indices;      // relative to the command's first vertex
+    size_t added = 0;                   // commands added, those that joined the one before included
 
     void clear();
 };
@@ -66,6 +67,7 @@ void RenderQueue::clear() {
     groups.clear();
     vertices.clear();
     indices.clear();
+    added = 0;
 }
 
 struct Renderer::Scope {
@@ -155,6 +157,25 @@ void Renderer::queueTriangles(const TrianglesCommand& command, bool quads) {
     RenderQueue& queue = currentQueue();
     const auto firstVertex = static_cast<uint32_t>(queue.vertices.size());
     const auto firstIndex = static_cast<uint32_t>(queue.indices.size());
+    // A command of the material and depth of the one queued just before it joins that one:
+    // the stable sort by depth keeps neighbours of one depth together, so they would reach
+    // the batch one after the other and be drawn as one segment anyway. A stroke of
+    // thousands of stamps then queues a few commands instead of one per stamp.
+    QueuedTriangles* joined = nullptr;
+    if (!queue.commands.empty() && !command.skipBatching) {
+        const QueuedCommand& last = queue.commands.back();
+        if (last.type == CommandType::TRIANGLES && last.globalZOrder == command.globalZOrder) {
+            QueuedTriangles& previous = queue.triangles[last.index];
+            if (!previous.skipBatching && previous.texture == command.texture &&
+                previous.programState == command.programState && previous.blend == command.blendFunc &&
+                previous.vertexCount + command.vertexCount <= kMaxBatchVertices &&
+                previous.firstVertex + previous.vertexCount == firstVertex &&
+                previous.firstIndex + previous.indexCount == firstIndex)
+                joined = &previous;
+        }
+    }
+    // Indices count from the first vertex of the command they end up in.
+    const auto indexBase = static_cast<uint16_t>(joined ? joined->vertexCount : 0);
     // Written through pointers after one resize each: a stroke queues thousands of small
     // commands, and per-element growth checks cost more than the copies themselves.
     queue.vertices.resize(firstVertex + command.vertexCount);
@@ -171,7 +192,7 @@ void Renderer::queueTriangles(const TrianglesCommand& command, bool quads) {
     uint16_t* index = queue.indices.data() + firstIndex;
     if (quads) {
         for (size_t q = 0; q < command.vertexCount / 4; ++q, index += 6) {
-            const auto corner = static_cast<uint16_t>(q * 4);
+            const auto corner = static_cast<uint16_t>(indexBase + q * 4);
             index[0] = corner;
             index[1] = static_cast<uint16_t>(corner + 1);
             index[2] = static_cast<uint16_t>(corner + 2);
@@ -182,8 +203,15 @@ void Renderer::queueTriangles(const TrianglesCommand& command, bool quads) {
     } else {
         for (size_t i = 0; i < indexCount; ++i) {
             const uint16_t given = command.indices[i];
-            index[i] = given < command.vertexCount ? given : 0;  // no reads past the vertices
+            // No reads past the vertices.
+            index[i] = static_cast<uint16_t>(indexBase + (given < command.vertexCount ? given : 0));
         }
+    }
+    ++queue.added;
+    if (joined) {
+        joined->vertexCount += static_cast<uint32_t>(command.vertexCount);
+        joined->indexCount += static_cast<uint32_t>(indexCount);
+        return;
     }
     queue.commands.push_back({CommandType::TRIANGLES, command.globalZOrder, static_cast<uint32_t>(queue.triangles.size())});
     QueuedTriangles& queued = queue.triangles.emplace_back();
@@ -201,6 +229,7 @@ void Renderer::addCommand(const CustomCommand& command) {
     ENGINE_ASSERT_MAIN_THREAD();
     if (!command.func) return;
     RenderQueue& queue = currentQueue();
+    ++queue.added;
     queue.commands.push_back({CommandType::CUSTOM, command.getGlobalZOrder(), static_cast<uint32_t>(queue.customs.size())});
     queue.customs.push_back({command.func, command.getOwner()});
 }
@@ -251,6 +280,7 @@ void Renderer::closeTopScope() {
         return;
     }
     RenderQueue& parent = currentQueue();
+    ++parent.added;
     parent.commands.push_back({CommandType::GROUP, scope.globalZOrder, static_cast<uint32_t>(parent.groups.size())});
     QueuedGroup group;
     group.onBegin = std::move(scope.onBegin);
@@ -260,7 +290,7 @@ void Renderer::closeTopScope() {
     parent.groups.push_back(std::move(group));
 }
 
-size_t Renderer::getQueuedCommandCount() const { return _root->commands.size(); }
+size_t Renderer::getQueuedCommandCount() const { return _root->added; }
 
 size_t Renderer::getOpenGroupCount() const { return _scopes.size() - 1; }
 

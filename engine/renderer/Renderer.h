@@ -4,7 +4,10 @@
 // Nodes add commands while they are visited; render() runs everything added so far, at
 // once: commands sorted by global z (negative, 0, positive) and, within one z, in the order
 // they were added, so a custom command added just before a sprite's triangles runs just
-// before them. Consecutive triangles with one material draw in one call.
+// before them. Consecutive triangles with one material draw in one call; triangles added
+// right after triangles of the same material and global z join them in the queue already
+// (one queued entry for a stroke's thousands of stamps; they still count one by one in
+// getQueuedCommandCount).
 //
 // Groups: a render target (or anything that needs set-up around a set of commands) opens
 // a group; the commands added until it is closed form the group, which takes one place
@@ -63,7 +66,7 @@ public:
 
     void render();
     bool isRendering() const { return _executionDepth > 0; }
-    // Commands waiting in the outermost queue (groups count as one).
+    // Commands added to the outermost queue and waiting (groups count as one).
     size_t getQueuedCommandCount() const;
 
     void setBaseTarget(FrameBuffer* frameBuffer, const Rect& viewport, const Mat4& projection);

@@ -131,6 +131,42 @@ INSTANTIATE_TEST_SUITE_P(
         StatsCase{"Nothing", [](RendererTest*) {}, 0, 0}),
     [](const ::testing::TestParamInfo<StatsCase>& info) { return std::string(info.param.name); });
 
+// Pieces of one material and depth queued one after another join one queued entry: every
+// piece must still be drawn where it was put, the ones with their own indices too.
+TEST_F(RendererTest, PiecesJoinedInTheQueueEachDrawInPlace) {
+    // Columns of 3 px, each a piece: quads, a piece with its own indices (drawn first to
+    // last in a shuffled order), a quad moved by its transform, a quad that skips batching.
+    const Color4B colors[] = {kRed, kGreen, kBlue, kRed, kGreen};
+    const V3F_C4B_T2F_Quad first = makeQuad(Rect(0, 0, 3, 16), colors[0]);
+    const V3F_C4B_T2F_Quad second = makeQuad(Rect(3, 0, 3, 16), colors[1]);
+    renderer.addQuads(0, nullptr, colorState, BlendFunc::DISABLE, &first, 1, Mat4::IDENTITY);
+    renderer.addQuads(0, nullptr, colorState, BlendFunc::DISABLE, &second, 1, Mat4::IDENTITY);
+    const V3F_C4B_T2F_Quad third = makeQuad(Rect(6, 0, 3, 16), colors[2]);
+    const V3F_C4B_T2F vertices[4] = {third.br, third.tl, third.bl, third.tr};
+    const uint16_t indices[6] = {1, 2, 3, 3, 2, 0};
+    TrianglesCommand triangles;
+    triangles.programState = colorState;
+    triangles.blendFunc = BlendFunc::DISABLE;
+    triangles.vertices = vertices;
+    triangles.vertexCount = 4;
+    triangles.indices = indices;
+    triangles.indexCount = 6;
+    triangles.modelView = Mat4::IDENTITY;
+    renderer.addCommand(triangles);
+    const V3F_C4B_T2F_Quad fourth = makeQuad(Rect(0, 0, 3, 16), colors[3]);
+    renderer.addQuads(0, nullptr, colorState, BlendFunc::DISABLE, &fourth, 1, Mat4::createTranslation(9, 0, 0));
+    const V3F_C4B_T2F_Quad fifth = makeQuad(Rect(12, 0, 3, 16), colors[4]);
+    renderer.addQuads(0, nullptr, colorState, BlendFunc::DISABLE, &fifth, 1, Mat4::IDENTITY, true);
+    EXPECT_EQ(renderer.getQueuedCommandCount(), 5u);  // counted as added
+    renderer.render();
+    RefPtr<Image> image = read();
+    for (int column = 0; column < 5; ++column)
+        EXPECT_TRUE(pixelNear(*image, column * 3 + 1, 8, colors[column])) << "piece " << column;
+    EXPECT_TRUE(pixelNear(*image, 15, 8, kBlack));
+    EXPECT_EQ(renderer.getDrawnVertices(), 20u);
+    EXPECT_EQ(renderer.getQueuedCommandCount(), 0u);
+}
+
 TEST_F(RendererTest, StatisticsAccumulateUntilCleared) {
     renderer.addDrawnBatches(2);
     renderer.addDrawnVertices(7);
