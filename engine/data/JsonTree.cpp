@@ -136,7 +136,10 @@ inline uint32_t nameHash(const char* text, size_t length) {
 // matches and no earlier member has its name.
 class NameTable {
 public:
-    static constexpr size_t kFrom = 12;     // smaller objects are scanned
+    // Smaller objects are scanned: a layout object of 20 to 40 members asked for some 30
+    // names once is read faster by comparing lengths down its members than by first
+    // hashing every member into a table.
+    static constexpr size_t kFrom = 64;
     static constexpr size_t kUpTo = 16384;  // larger ones too (their table would be too big)
 
     static NameTable* of(uint64_t tree, const rapidjson::Value* object) {
