@@ -89,6 +89,18 @@ public:
     bool findChapterOpenStyle(const std::string& argument);
     // The whole screen as the target (step "10010" and any step that names it).
     bool findWholeScreen(const std::string& argument);
+    // The contest screens, through their tutorial getters: the challenge list's tutorial
+    // contest ("CompetitionChallengeView"), the read view's start ("CompetitionReadView"), the
+    // hub's challenge tab and its bar's menu entry <argument> ("CompetitionScene").
+    bool findCompetitionBtn(const std::string& argument);
+    bool findCompetitionStartBtn(const std::string& argument);
+    bool findChallengeBtn(const std::string& argument);
+    bool findBottomBtnInCompetiton(const std::string& argument);
+    // The contest tutorial's award: with the app step flag "1" already set (the award taken)
+    // the step is passed, completed twice (this step and the one after it); with the award
+    // pop-up registered ("SpecialAwardLayer") its claim button; otherwise the pop-up is opened
+    // (once: not while one is already on the scene) and the step waits for its registration.
+    bool findClaimAwardInCompetition(const std::string& argument);
 
     // The node the last step action found; null after a miss.
     ZQBase* getTarget() const { return _target; }

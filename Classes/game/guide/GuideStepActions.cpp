@@ -21,10 +21,6 @@
 #include "game/common/ItemAddressLayer.h"
 #include "framework/sprite/ZQSpriteImageView.h"
 #include "game/common/TopAndBottomLayer.h"
-#include "game/competition/CompetitionChallengeView.h"
-#include "game/competition/CompetitionReadView.h"
-#include "game/competition/CompetitionScene.h"
-#include "game/competition/SpecialAwardLayer.h"
 #include "game/main/MainScene.h"
 #include "game/nail/NaiChapterlDetails.h"
 #include "game/nail/NailMainScene.h"
@@ -177,15 +173,11 @@ const std::map<std::string, GuideModel::StepAction>& GuideModel::stepActions() {
         {"findCopyApplyBtn", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S) { return s.getCopyApplyBtn(); })},
         {"findPropLayerBg", getterOf<NailMainScene>("NailMainScene", [](NailMainScene& s, S) { return s.getPropLayerBg(); })},
         // contests
-        {"findCompetitionBtn",
-         getterOf<CompetitionChallengeView>("CompetitionChallengeView",
-                                            [](CompetitionChallengeView& v, S) { return v.getCompetitionBtn(); })},
-        {"findCompetitionStartBtn",
-         getterOf<CompetitionReadView>("CompetitionReadView", [](CompetitionReadView& v, S) { return v.getStartBtn(); })},
-        {"findChallengeBtn", getterOf<CompetitionScene>("CompetitionScene", [](CompetitionScene& s, S) { return s.getChallengeBtn(); })},
-        {"findBottomBtnInCompetiton", getterOf<CompetitionScene>("CompetitionScene", [](CompetitionScene& s, S a) { return s.getBottomBtn(asInt(a)); })},
-        {"findClaimAwardInCompetition",
-         getterOf<SpecialAwardLayer>(SpecialAwardLayer::kGuideName, [](SpecialAwardLayer& v, S) { return v.getClaimBtn(); })},
+        {"findCompetitionBtn", &G::findCompetitionBtn},
+        {"findCompetitionStartBtn", &G::findCompetitionStartBtn},
+        {"findChallengeBtn", &G::findChallengeBtn},
+        {"findBottomBtnInCompetiton", &G::findBottomBtnInCompetiton},
+        {"findClaimAwardInCompetition", &G::findClaimAwardInCompetition},
         // shop and studio
         {"findShopGoods", nodeWithArgument("ShopScene", "item_")},
         {"findShopPageBtn", nodeWithArgument("ShopScene", "button_page")},
