@@ -7,10 +7,12 @@
 // the hand onto a nail and back, submits the design, plays the result screen to its buttons
 // and continues to the chapter map with the stage starred. The screenshots are read back
 // against the sample pack's own pictures. Later, the welcome mail opened from its row and
-// claimed, and the sleep across 05:00 UTC, are read from the log.
+// claimed, the contest's own result page with its claimed reward, and the sleeps across
+// 05:00 UTC, are read from the log, the shots and the game server's save.
 #include "support/TempDir.h"
 
 #include "engine/base/RefPtr.h"
+#include "engine/data/JsonTree.h"
 #include "engine/renderer/Image.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +86,8 @@ public:
         }
         return changes;
     }
+
+    static const salon_test::TempDir& dir() { return *_dir; }
 
 protected:
     static salon_test::TempDir* _dir;
@@ -186,6 +190,25 @@ void checkWholeHandSteps() {
     EXPECT_GT(star.g, 150);
 }
 
+// The contest block: the hub from the home scene's button; after the entry, the vote and four
+// days asleep, 301's own result page (3.75 points: three full stars, a half and an empty one)
+// claimed its reward from the game server.
+void checkContestSteps() {
+    using T = HostNailSceneTest;
+    EXPECT_NE(T::log().find("scene: competition"), std::string::npos);
+    constexpr Rgb kFullStar{255, 210, 60}, kHalfStar{250, 220, 120}, kEmptyStar{120, 110, 120};
+    EXPECT_TRUE(near(T::pixel("contest_own_result_page", 562, 900), kFullStar, 16)) << T::pixel("contest_own_result_page", 562, 900);
+    EXPECT_TRUE(near(T::pixel("contest_own_result_page", 588, 900), kHalfStar, 16)) << T::pixel("contest_own_result_page", 588, 900);
+    EXPECT_TRUE(near(T::pixel("contest_own_result_page", 614, 900), kEmptyStar, 16)) << T::pixel("contest_own_result_page", 614, 900);
+    // The first account's save on the game server: 301 entered and its reward claimed.
+    const std::string save = readFile(T::dir().file("server/100001.json"));
+    auto tree = engine::JsonTree::parse(save);
+    ASSERT_TRUE(tree) << save;
+    const engine::JsonNode root = tree->root().hasItem("save") ? tree->root().item("save") : tree->root();
+    EXPECT_EQ(root.item("comsgoing").getInt("301"), 1);
+    EXPECT_EQ(root.item("com_rewarded").getInt("301"), 1) << "the own result page claimed the reward";
+}
+
 // One run of the main job (each test case is a process of its own, and the job is long).
 TEST_F(HostNailSceneTest, ThePictureStageIsPaintedOnOneFingerAndTheWholeHandThenScoredAndStarred) {
     ASSERT_EQ(_exit, 0) << log();
@@ -210,10 +233,19 @@ TEST_F(HostNailSceneTest, ThePictureStageIsPaintedOnOneFingerAndTheWholeHandThen
         EXPECT_NE(claim, std::string::npos) << "its claim was sent";
         EXPECT_LT(detail, claim);
         EXPECT_NE(output.find("\"rewards\":{\"1001\":500,\"1002\":20}"), std::string::npos) << "the attachment";
+        // Each sleep across 05:00 UTC (the contest results' four days, then the last one) runs
+        // the daily reset once.
         const std::string reset = "daily reset at 05:00 UTC";
         const size_t first = output.find(reset);
-        EXPECT_NE(first, std::string::npos);
-        EXPECT_EQ(output.find(reset, first + 1), std::string::npos) << "once";
+        ASSERT_NE(first, std::string::npos);
+        const size_t second = output.find(reset, first + 1);
+        ASSERT_NE(second, std::string::npos);
+        EXPECT_EQ(output.find(reset, second + 1), std::string::npos) << "once per sleep";
+        EXPECT_GT(second, output.rfind("script: background")) << "the last sleep ran its own";
+    }
+    {
+        SCOPED_TRACE("contest");
+        checkContestSteps();
     }
 }
 

@@ -147,6 +147,8 @@ struct ContestEntry {
 struct ContestRow {
     int ticketNum = 0;
     std::vector<std::pair<std::string, int>> enter, bandL, bandM, bandH;
+    std::string name;
+    int64_t voteEnd = 0;  // the end of its voting (Unix seconds); 0 for a "date" of "0" or malformed
 };
 struct ContestBook {
     std::map<int, ContestRow> rows;
@@ -157,6 +159,10 @@ struct ContestBook {
 void loadContestTables(const std::string& resourcesDir, ContestBook& book);
 // The save's votes of the server's current vote day (days turn at 05:00 UTC).
 int contestVotesToday(GameServer& server, const Save& save);
+// A result mail (type 4) for each contest the account entered whose voting has ended, once
+// per contest: its place among the entries and the own entry's score parts and design. The
+// number of mails added.
+int addContestResultMails(GameServer& server, Account& account);
 
 // Prices read once from the pack's tables.
 struct Prices {

@@ -91,6 +91,9 @@ bool GameServer::liveControl(const std::string& what, const engine::JsonNode& ro
         mail.comid = root.getString("comid");
         mail.ranking = root.getInt("ranking");
         mail.vote = root.getInt("vote");
+        mail.para = root.getInt("para");
+        mail.unworn = root.getInt("unworn");
+        mail.collection = root.getString("collection");
         for (const engine::JsonNode& goods : root.item("rewards")) {
             if (goods.isNumber() && goods.name()) mail.rewards[goods.name()] = goods.asInt();
         }

@@ -50,7 +50,10 @@ engine::ValueMap keptValue(const Save& save) {
                                             {"read", engine::Value(mail.read ? 1 : 0)},
                                             {"comid", engine::Value(mail.comid)},
                                             {"ranking", engine::Value(mail.ranking)},
-                                            {"vote", engine::Value(mail.vote)}});
+                                            {"vote", engine::Value(mail.vote)},
+                                            {"para", engine::Value(mail.para)},
+                                            {"unworn", engine::Value(mail.unworn)},
+                                            {"collection", engine::Value(mail.collection)}});
     }
     engine::ValueVector tokens;
     for (const std::string& token : save.purchaseTokens) tokens.emplace_back(token);
@@ -82,6 +85,9 @@ void readKept(const engine::JsonNode& kept, Save& save) {
         mail.comid = item.getString("comid");
         mail.ranking = std::max(0, item.getInt("ranking"));
         mail.vote = std::max(0, item.getInt("vote"));
+        mail.para = std::max(0, item.getInt("para"));
+        mail.unworn = std::max(0, item.getInt("unworn"));
+        mail.collection = item.getString("collection");
         save.lastMailId = std::max(save.lastMailId, mail.id);
         save.mails.push_back(std::move(mail));
     }

@@ -26,9 +26,12 @@ struct ServerMail {
     int64_t expire = 0;      // 0: never
     std::map<std::string, int> rewards;
     bool read = false;
-    std::string comid;       // contest mails
+    std::string comid;       // contest mails: the contest, the place and the own entry
     int ranking = 0;
     int vote = 0;
+    int para = 0;
+    int unworn = 0;
+    std::string collection;
 };
 
 struct Save {
@@ -54,6 +57,7 @@ struct Save {
     std::map<std::string, std::map<std::string, int>> conStatus;    // "chapter" / id / "con_status"
     std::map<std::string, int> contestsEntered;                     // "comsgoing": contest id -> 1
     std::set<std::string> contestRewardsTaken;                      // contest ids whose reward was claimed
+    std::set<std::string> contestResultsMailed;                     // contest ids whose result mail was sent (memory only, like the entries)
     std::map<std::string, int> appStepFlags;                        // "app_step_flag"
     int64_t voteDay = -1;                                           // the vote day counted (05:00 UTC days)
     int voteCount = 0;                                              // votes of that day ("daily_vote")

@@ -1,12 +1,13 @@
 // The nine contest commands end to end over the loopback server: what each request carries
 // (its parameters, the player code, a one-time "tranid", the send time), the event each
 // answer dispatches, and that an answer with an rt other than 0 changes nothing and
-// dispatches nothing. Then the tracking ways of tickets and votes, the batch top lists and the
-// one claim per contest.
+// dispatches nothing. Then the tracking ways of tickets and votes, the batch top lists, the
+// one claim per contest and the result mail of an entered contest once its voting has ended.
 #include "GameServerFixture.h"
 
 #include "game/achievement/TaskModel.h"
 #include "game/competition/CompetitionModel.h"
+#include "game/manager/MailManager.h"
 #include "sdks/quillmere/QuillmereHelper.h"
 #include "support/PlayerStateFixture.h"
 
@@ -209,6 +210,45 @@ TEST_F(ContestCommandsTest, BatchTopListsAskOnlyForWhatIsMissingAndClaimsGoOnce)
                   std::count_if(events.events().begin(), events.events().end(),
                                 [](const std::string& e) { return e.rfind("EVENT_GETCOMPETITIONAWARD:", 0) == 0; }),
               1);
+}
+
+TEST_F(ContestCommandsTest, AnEnteredContestsResultComesByMailOnceItsVotingHasEnded) {
+    signInWithContests();
+    contests().sendComenroll(301, kFingers, {}, {}, "design of 301");
+    contests().sendComenroll(302, kFingers, {}, {}, "design of 302");
+    ASSERT_TRUE(settle());
+    MailManager& mail = *MailManager::getInstance();
+    auto contestMails = [&mail] {
+        std::vector<MailData> found;
+        for (const MailData& m : mail.getMails()) {
+            if (m.type == MailData::CONTEST) found.push_back(m);
+        }
+        return found;
+    };
+    mail.poll();
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(contestMails().empty()) << "301 still takes entries";
+    ASSERT_TRUE(contests().isReward("301")) << "no reward before a mail announces one";
+
+    // 301's voting ends at start + 96 h, 302's at start + 132 h.
+    raw("/_control/clock", {"Content-Type:application/json"}, R"({"advance": 345601})");
+    for (int poll = 0; poll < 2; ++poll) {
+        mail.poll();
+        ASSERT_TRUE(settle());
+    }
+    const std::vector<MailData> results = contestMails();
+    ASSERT_EQ(results.size(), 1u) << "one mail, for the entered contest that has ended, however often polled";
+    EXPECT_EQ(results[0].comid, "301");
+    EXPECT_GT(results[0].ranking, 0);
+    EXPECT_EQ(results[0].vote + results[0].para + results[0].unworn, 375) << "the own entry's score parts";
+    EXPECT_EQ(results[0].collection, "design of 301");
+    const CompetitionData* contest = contests().getCompetitionById("301");
+    EXPECT_FALSE(contest->rewardTaken) << "the mail announces the reward";
+    EXPECT_EQ(contest->myCollection, "design of 301");
+
+    contests().sendComrcvreward(301);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(contests().isReward("301")) << "claimed";
 }
 
 }  // namespace

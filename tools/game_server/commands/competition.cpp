@@ -4,6 +4,8 @@
 // plus the accounts that entered. The rules are in PROTOCOL.md.
 #include "SaveGoods.h"
 
+#include "config/ConfigTime.h"
+
 #include <tinyxml2.h>
 
 #include <algorithm>
@@ -297,7 +299,54 @@ CommandReply resetUnworn(CommandContext& c) {
     return replyOk({{"costs", Value(save_goods::asValues(costs))}});
 }
 
+// The end of a contest's voting: its start ("date" of ten digits YYYYMMDDHH, or eight for
+// hour 0, UTC) plus both phases; 0 for "0" or any other form.
+int64_t voteEndOf(const char* date, int entryHours, int voteHours) {
+    const std::string text = date ? date : "";
+    if ((text.size() != 8 && text.size() != 10) ||
+        !std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+        return 0;
+    }
+    auto part = [&](size_t at, size_t length) { return at < text.size() ? std::atoi(text.substr(at, length).c_str()) : 0; };
+    const int64_t start = config_time::utcSeconds(part(0, 4), part(4, 2), part(6, 2), part(8, 2));
+    return start + (static_cast<int64_t>(std::max(0, entryHours)) + std::max(0, voteHours)) * 3600;
+}
+
 }  // namespace
+
+int addContestResultMails(GameServer& server, Account& account) {
+    int added = 0;
+    Save& save = account.save;
+    const int64_t now = server.nowSeconds();
+    for (const auto& [id, entered] : save.contestsEntered) {
+        const int comid = std::atoi(id.c_str());
+        const auto row = server.contests().rows.find(comid);
+        if (!entered || row == server.contests().rows.end() || row->second.voteEnd == 0 ||
+            now <= row->second.voteEnd || save.contestResultsMailed.count(id)) {
+            continue;
+        }
+        const std::vector<ContestEntry>& entries = entriesOf(server, comid);
+        const auto own = std::find_if(entries.begin(), entries.end(),
+                                      [&](const ContestEntry& e) { return e.code == account.code; });
+        if (own == entries.end()) continue;  // entries live in memory only: none after a restart
+        ServerMail mail;
+        mail.type = 4;
+        mail.comid = id;
+        mail.ranking = placeOf(entries, account.code);
+        mail.vote = own->vote;
+        mail.para = own->para;
+        mail.unworn = own->unworn;
+        mail.collection = own->collection;
+        mail.title = row->second.name + ": the results";
+        mail.content = "The votes are counted: your design placed " + std::to_string(mail.ranking) +
+                       ". Your reward waits on your result page.";
+        mail.time = row->second.voteEnd;
+        addMail(save, std::move(mail));
+        save.contestResultsMailed.insert(id);
+        ++added;
+    }
+    return added;
+}
 
 int contestVotesToday(GameServer& server, const Save& save) {
     return save.voteDay == voteDay(server) ? save.voteCount : 0;
@@ -317,6 +366,9 @@ void loadContestTables(const std::string& resourcesDir, ContestBook& book) {
             contest.bandL = pairsOf(row->Attribute("rewardIdL"), row->Attribute("rewardNumL"));
             contest.bandM = pairsOf(row->Attribute("rewardIdM"), row->Attribute("reward1NumM"));
             contest.bandH = pairsOf(row->Attribute("rewardIdH"), row->Attribute("rewardNumH"));
+            contest.name = row->Attribute("name") ? row->Attribute("name") : "";
+            contest.voteEnd = voteEndOf(row->Attribute("date"), row->IntAttribute("preparationTime", 0),
+                                        row->IntAttribute("VoteTime", 0));
             book.rows[key] = std::move(contest);
         }
     }

@@ -25,6 +25,9 @@ ValueMap mailValue(const ServerMail& mail, bool withContent) {
         out.emplace("comid", Value(mail.comid));
         out.emplace("ranking", Value(mail.ranking));
         out.emplace("vote", Value(mail.vote));
+        out.emplace("para", Value(mail.para));
+        out.emplace("unworn", Value(mail.unworn));
+        out.emplace("collection", Value(mail.collection));
     }
     return out;
 }
@@ -61,6 +64,7 @@ void registerMailCommands(CommandTable& table) {
         const int lastNotify = c.data.getInt("lastnotifyid");
         const int lastMail = c.data.getInt("lastmailid");
         const int lastCom = c.data.getInt("lastcomid");
+        if (addContestResultMails(c.server, *c.account) > 0) c.state.store(*c.account);
         engine::ValueVector list;
         for (const ServerMail& mail : c.account->save.mails) {
             const int last = mail.type == 1 ? lastNotify : mail.type == 4 ? lastCom : lastMail;
