@@ -80,15 +80,26 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
         Node::visit(renderer, parentTransform, parentFlags);
         return;
     }
+    // Nothing to clip: no stencil work either.
+    if (getChildrenCount() == 0) return;
+    const Mat4 stencilTransform = parentTransform * getNodeToParentTransform();
     const Renderer::GroupId group = renderer->beginGroup(
         _globalZOrder, [this] { onBeforeVisit(); }, [this] { onAfterVisit(); }, false, this);
-    visitStencil(renderer, parentTransform * getNodeToParentTransform(), parentFlags | FLAGS_TRANSFORM_DIRTY);
+    visitStencil(renderer, stencilTransform, parentFlags | FLAGS_TRANSFORM_DIRTY);
     CustomCommand afterStencil;
     afterStencil.init(_globalZOrder);
     afterStencil.setOwner(this);
     afterStencil.func = [this] { onAfterDrawStencil(); };
     renderer->addCommand(afterStencil);
     Node::visit(renderer, parentTransform, parentFlags);
+    // The stencil again, giving this layer's bit back to 0 where it set it: the bit is 0
+    // everywhere outside a running clipping node, so no node clears the whole target.
+    CustomCommand beforeCleanup;
+    beforeCleanup.init(_globalZOrder);
+    beforeCleanup.setOwner(this);
+    beforeCleanup.func = [this] { onBeforeStencilCleanup(); };
+    renderer->addCommand(beforeCleanup);
+    visitStencil(renderer, stencilTransform, parentFlags | FLAGS_TRANSFORM_DIRTY);
     renderer->endGroup(group);
 }
 
@@ -137,39 +148,48 @@ void ClippingNode::onBeforeVisit() {
     glGetIntegerv(GL_STENCIL_FAIL, &_saved.fail);
     glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &_saved.depthFail);
     glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &_saved.depthPass);
-    glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &_saved.clearValue);
 
+    // This layer's bit is 0 everywhere (a cleared target, and every clipping node gives back
+    // what it set); the stencil's pixels set it.
     const GLint bit = 1 << s_layer;
+    _layerBit = bit;
     _layerMask = bit | (bit - 1);
     glEnable(GL_STENCIL_TEST);
-    // This layer's bit starts as "hidden" everywhere; the stencil's pixels make it "shown".
-    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    if (scissor) glDisable(GL_SCISSOR_TEST);
     glStencilMask(static_cast<GLuint>(bit));
-    glClearStencil(_inverted ? bit : 0);
-    glClear(GL_STENCIL_BUFFER_BIT);
-    if (scissor) glEnable(GL_SCISSOR_TEST);
     glStencilFunc(GL_NEVER, bit, static_cast<GLuint>(bit));
-    glStencilOp(_inverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
+    glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
 }
 
 void ClippingNode::onAfterDrawStencil() {
     glColorMask(_saved.colorMask[0], _saved.colorMask[1], _saved.colorMask[2], _saved.colorMask[3]);
     glDepthMask(_saved.depthMask);
     if (!_clipping) return;
-    // Shown where this layer's bit and every outer layer's bit are set.
+    // Shown where every outer layer's bit is set and this layer's bit is set (inside the
+    // stencil) or, inverted, clear (outside it).
+    const GLint bit = _layerBit;
     glStencilMask(0);
-    glStencilFunc(GL_EQUAL, _layerMask, static_cast<GLuint>(_layerMask));
+    glStencilFunc(GL_EQUAL, _inverted ? _layerMask & ~bit : _layerMask, static_cast<GLuint>(_layerMask));
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
+void ClippingNode::onBeforeStencilCleanup() {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    if (!_clipping) return;
+    const GLint bit = _layerBit;
+    glStencilMask(static_cast<GLuint>(bit));
+    glStencilFunc(GL_NEVER, 0, static_cast<GLuint>(bit));
+    glStencilOp(GL_ZERO, GL_KEEP, GL_KEEP);
+}
+
 void ClippingNode::onAfterVisit() {
+    glColorMask(_saved.colorMask[0], _saved.colorMask[1], _saved.colorMask[2], _saved.colorMask[3]);
+    glDepthMask(_saved.depthMask);
     if (!_clipping) return;
     glStencilFunc(static_cast<GLenum>(_saved.func), _saved.ref, static_cast<GLuint>(_saved.valueMask));
     glStencilOp(static_cast<GLenum>(_saved.fail), static_cast<GLenum>(_saved.depthFail),
                 static_cast<GLenum>(_saved.depthPass));
     glStencilMask(static_cast<GLuint>(_saved.writeMask));
-    glClearStencil(_saved.clearValue);
     if (!_saved.stencilTest) glDisable(GL_STENCIL_TEST);
     --s_layer;
     _clipping = false;

@@ -8,6 +8,12 @@
 // instead. Clipping nodes nest: inside another, children show only where both stencils
 // allow (up to one level per stencil bit).
 //
+// Each node uses one stencil bit (its nesting depth) and gives it back: the stencil drawn a
+// second time after the children resets the bit where the first pass set it, so the bit is 0
+// outside a running node and no node clears the target's stencil (a target starts cleared,
+// as the frame and render textures with a stencil do). A node without children draws nothing,
+// not even its stencil.
+//
 // A target without a stencil buffer (a plain render texture), or nesting deeper than its
 // bits, cannot clip: the node logs that once and draws its children unclipped. The GL
 // stencil, colour-mask and depth-mask state is put back after the node's drawing in every
@@ -47,7 +53,7 @@ private:
     struct SavedState {
         GLboolean stencilTest = GL_FALSE;
         GLint writeMask = 0, func = GL_ALWAYS, ref = 0, valueMask = 0;
-        GLint fail = GL_KEEP, depthFail = GL_KEEP, depthPass = GL_KEEP, clearValue = 0;
+        GLint fail = GL_KEEP, depthFail = GL_KEEP, depthPass = GL_KEEP;
         GLboolean depthMask = GL_TRUE;
         GLboolean colorMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
     };
@@ -55,6 +61,7 @@ private:
     void visitStencil(Renderer* renderer, const Mat4& transform, uint32_t flags);
     void onBeforeVisit();
     void onAfterDrawStencil();
+    void onBeforeStencilCleanup();
     void onAfterVisit();
 
     RefPtr<Node> _stencil;
@@ -64,7 +71,8 @@ private:
 
     // Set while the node's commands run.
     bool _clipping = false;
-    GLint _layerMask = 0;
+    GLint _layerBit = 0;   // this node's stencil bit
+    GLint _layerMask = 0;  // it and every outer node's bit
     SavedState _saved;
     bool _warnedUnclipped = false;
 };

@@ -22,6 +22,20 @@ RenderTexture* RenderTexture::create(int width, int height, Texture2D::PixelForm
     });
 }
 
+RenderTexture* RenderTexture::createDeferred(int width, int height, bool antiAlias) {
+    return createWithInit<RenderTexture>([&](RenderTexture* texture) {
+        if (!texture->Node::init() || width < 1 || height < 1) return false;
+        Sprite* sprite = Sprite::create();
+        if (!sprite) return false;
+        sprite->setFlippedY(true);
+        texture->setSprite(sprite);
+        texture->_deferredWidth = width;
+        texture->_deferredHeight = height;
+        texture->_deferredAntiAlias = antiAlias;
+        return true;
+    });
+}
+
 RenderTexture::RenderTexture() = default;
 
 RenderTexture::~RenderTexture() = default;
@@ -49,6 +63,32 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
 
 void RenderTexture::setSprite(Sprite* sprite) { _sprite = sprite; }
 
+bool RenderTexture::ensureStorage() const {
+    if (_frameBuffer) return true;
+    if (_deferredWidth < 1 || _deferredHeight < 1) return false;
+    _frameBuffer = FrameBuffer::create(_deferredWidth, _deferredHeight, FrameBuffer::DepthStencil::NONE);
+    if (!_frameBuffer) {
+        log::error("RenderTexture: cannot make a %dx%d target", _deferredWidth, _deferredHeight);
+        return false;
+    }
+    _deferredWidth = _deferredHeight = 0;
+    Texture2D* texture = _frameBuffer->getTexture();
+    if (_deferredAntiAlias) texture->setAntiAliasTexParameters();
+    else texture->setAliasTexParameters();
+    if (_sprite) {
+        // What was set on the sprite stays: the blend, which a new texture would reset.
+        const BlendFunc blend = _sprite->getBlendFunc();
+        _sprite->setTexture(texture);
+        _sprite->setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()));
+        _sprite->setBlendFunc(blend);
+    }
+    return true;
+}
+
+Texture2D* RenderTexture::getTexture() const { return ensureStorage() ? _frameBuffer->getTexture() : nullptr; }
+
+FrameBuffer* RenderTexture::getFrameBuffer() const { return ensureStorage() ? _frameBuffer.get() : nullptr; }
+
 void RenderTexture::begin() { open(false, Color4F()); }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) { open(true, Color4F(r, g, b, a)); }
@@ -63,6 +103,7 @@ void RenderTexture::open(bool clear, const Color4F& color) {
         log::error("RenderTexture: begin while already begun; ignored");
         return;
     }
+    if (!ensureStorage()) return;
     _groupOpen = true;
     _group = Renderer::current()->beginGroup(
         _globalZOrder, [this, clear, color] { onBegin(clear, color); }, [this] { onEnd(); }, !_queueRenderMode, this);
@@ -110,11 +151,13 @@ void RenderTexture::zq_renderTextureChanged() {
 }
 
 Image* RenderTexture::newImage(bool flipped) {
+    if (!ensureStorage()) return nullptr;
     Renderer::current()->render();
     return _frameBuffer->newImage(flipped);
 }
 
 bool RenderTexture::readImage(Image* image, bool flipped) {
+    if (!ensureStorage()) return false;
     Renderer::current()->render();
     return _frameBuffer->readImage(image, flipped);
 }
@@ -122,7 +165,8 @@ bool RenderTexture::readImage(Image* image, bool flipped) {
 void RenderTexture::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!_visible) return;
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
-    if (_sprite) _sprite->visit(renderer, _modelViewTransform, flags);
+    // Deferred storage not made yet: clear, nothing to draw.
+    if (_sprite && _frameBuffer) _sprite->visit(renderer, _modelViewTransform, flags);
 }
 
 }  // namespace engine

@@ -15,6 +15,11 @@
 // The content is stored bottom-up (as GL renders); the sprite shows it upright (it is
 // flipped) with premultiplied blending, anchored at its middle at the node's origin. The
 // node's own content size stays zero. newImage() and readImage() run the renderer first.
+//
+// Deferred storage (createDeferred): the framebuffer and its texture are made on first use
+// (begin, clear, getTexture, getFrameBuffer, newImage, readImage); until then the render
+// texture holds no GL object and draws nothing, as a clear one would. Its sprite is there from
+// the start (what is set on it stays) and gets the texture when the storage is made.
 #include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "engine/renderer/FrameBuffer.h"
@@ -36,6 +41,9 @@ public:
     // depth and stencil.
     static constexpr unsigned int kDepth24Stencil8 = 0x88F0;
     static RenderTexture* create(int width, int height, Texture2D::PixelFormat format, GLuint depthStencilFormat);
+    // RGBA 8888, no depth or stencil, its storage made on first use; antiAlias: linear
+    // filtering (else nearest, as create gives).
+    static RenderTexture* createDeferred(int width, int height, bool antiAlias);
 
     RenderTexture();
     ~RenderTexture() override;
@@ -56,8 +64,11 @@ public:
 
     Sprite* getSprite() const { return _sprite.get(); }
     void setSprite(Sprite* sprite);
-    Texture2D* getTexture() const { return _frameBuffer ? _frameBuffer->getTexture() : nullptr; }
-    FrameBuffer* getFrameBuffer() const { return _frameBuffer.get(); }
+    // Both make deferred storage.
+    Texture2D* getTexture() const;
+    FrameBuffer* getFrameBuffer() const;
+    // The storage is made (always, but for a deferred render texture not yet used).
+    bool hasStorage() const { return _frameBuffer.get() != nullptr; }
 
     // A new image of the content (the caller owns it): flipped gives top-down rows, otherwise
     // GL row order (bottom row first). Null on failure.
@@ -73,8 +84,13 @@ private:
     void open(bool clear, const Color4F& color);
     void onBegin(bool clear, const Color4F& color);
     void onEnd();
+    // Makes deferred storage; false when there is none and it cannot be made (logged).
+    bool ensureStorage() const;
 
-    RefPtr<FrameBuffer> _frameBuffer;
+    mutable RefPtr<FrameBuffer> _frameBuffer;
+    // A deferred render texture's storage still to make: its size and filtering.
+    mutable int _deferredWidth = 0, _deferredHeight = 0;
+    bool _deferredAntiAlias = false;
     RefPtr<Sprite> _sprite;
     bool _queueRenderMode = true;
     bool _groupOpen = false;

@@ -94,7 +94,8 @@ void BlueprintData::refreshNailPolish(const std::string& polishId) {
 
 void BlueprintData::refreshPattern(const std::string& patternId, const std::string& colourId, float percent) {
     if (_pattern || !_nail) return;
-    _pattern = morvaxen::createRenderTexture(_nail->getContentSize());
+    // Storage on first use: most fingers have no pattern, and their layer stays clear.
+    _pattern = morvaxen::createRenderTexture(_nail->getContentSize(), true);
     if (!_pattern) return;
     _pattern->retain();
     _nail->addChild(_pattern, kPatternZOrder);

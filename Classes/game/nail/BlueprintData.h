@@ -2,7 +2,9 @@
 // One stored finger design (a PictureSingle row) drawn on a nail sprite in four layers, each
 // masked to the nail's shape (alpha 0.5): polish (clipping node, z 1), pattern flattened once
 // with its colour into a render texture (z 2), stickers (clipping node, z 3) and jewels
-// (clipping node, z 5). Order 4 is the caller's highlight sprite and is never touched.
+// (clipping node, z 5). Order 4 is the caller's highlight sprite and is never touched. The
+// pattern layer makes its texture only when a pattern is drawn into it (deferred storage), so
+// the many fingers without one cost no GL objects.
 //
 //   BlueprintData(nail, "2060100201");   // a short-lived local: the drawing stays
 //   auto kept = std::make_shared<BlueprintData>(nail, row);   // kept to move it later

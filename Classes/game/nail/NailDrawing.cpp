@@ -32,16 +32,19 @@ std::string highlightShadePath(int shape) {
 }
 std::string shadePath(int shape) { return numbered("game/nail/nailform_iphone/shade", "%s%02d.png", shape); }
 
-engine::RenderTexture* createRenderTexture(const engine::Size& size) {
+engine::RenderTexture* createRenderTexture(const engine::Size& size, bool deferStorage) {
     const int width = static_cast<int>(size.width);
     const int height = static_cast<int>(size.height);
     if (width < 1 || height < 1) {
         game_log::error("createRenderTexture", "no render texture of " + std::to_string(width) + " x " + std::to_string(height));
         return nullptr;
     }
-    engine::RenderTexture* texture = engine::RenderTexture::create(width, height);
+    engine::RenderTexture* texture = deferStorage ? engine::RenderTexture::createDeferred(width, height, true)
+                                                  : engine::RenderTexture::create(width, height);
     if (!texture) return nullptr;
-    if (engine::Texture2D* image = texture->getTexture()) image->setAntiAliasTexParameters();
+    if (!deferStorage) {
+        if (engine::Texture2D* image = texture->getTexture()) image->setAntiAliasTexParameters();
+    }
     if (engine::Sprite* sprite = texture->getSprite()) sprite->setAnchorPoint(engine::Vec2::ZERO);
     return texture;
 }

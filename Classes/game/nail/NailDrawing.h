@@ -21,8 +21,10 @@ namespace morvaxen {
 
 // A render texture whose width and height are the size's cut to integers (fractions dropped),
 // RGBA 8888 without depth or stencil, linearly filtered, its sprite anchored bottom-left.
-// Autoreleased; null (logged) for a size below one pixel.
-engine::RenderTexture* createRenderTexture(const engine::Size& size);
+// Autoreleased; null (logged) for a size below one pixel. deferStorage: its framebuffer and
+// texture made on first use (engine::RenderTexture::createDeferred), so a layer never drawn
+// into costs no GL objects.
+engine::RenderTexture* createRenderTexture(const engine::Size& size, bool deferStorage = false);
 
 // Anchors the stencil bottom-left and makes a clipping node with it whose children show where
 // the stencil's alpha is at least 0.5. Autoreleased.

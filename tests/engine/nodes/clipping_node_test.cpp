@@ -77,6 +77,35 @@ TEST_F(ClippingTest, NestedNodesShowTheIntersection) {
     EXPECT_TRUE(pixelNear(*image, 6, 6, kNone));
 }
 
+TEST_F(ClippingTest, EachNodeGivesItsStencilBackSoSiblingsClipByTheirOwn) {
+    // Siblings on one layer (the same stencil bit), each child wider than its stencil: the
+    // left quarter (red), the last quarter inverted (blue, the whole width), the right half
+    // (red, the bottom two rows), and one without children. None sees another's stencil.
+    Node* root = Node::create();
+    root->addChild(clipped(stencilSprite({255, 0, 0, 0}, 4, 1), 0.5f, kRed, Size(16, 4)), 0);
+    ClippingNode* inverted = clipped(stencilSprite({0, 0, 0, 255}, 4, 1), 0.5f, kBlue, Size(16, 4));
+    inverted->setInverted(true);
+    root->addChild(inverted, 1);
+    root->addChild(clipped(stencilSprite({0, 0, 255, 255}, 4, 1), 0.5f, kRed, Size(16, 2)), 2);
+    root->addChild(ClippingNode::create(stencilSprite({255, 255, 255, 255}, 4, 1)), 3);
+    auto image = renderToStencilImage(root, 16, 4);  // top-down rows
+    const struct {
+        int x, y;
+        Color4B colour;
+    } cases[] = {
+        {1, 1, kBlue},   // the first's red under the inverted blue: the first gave its bit back
+        {1, 3, kBlue},   // and the third's red does not show in the first's stencil
+        {6, 3, kBlue},   // nor anywhere outside its own
+        {10, 3, kRed},   // the third inside its stencil
+        {14, 3, kRed},   // also where the inverted one's stencil was
+        {10, 0, kBlue},  // the inverted one outside its stencil
+        {14, 0, kNone},  // and hidden inside it
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(pixelNear(*image, c.x, c.y, c.colour)) << c.x << ", " << c.y;
+    }
+}
+
 TEST_F(ClippingTest, StencilStateComesBackForWhatFollows) {
     Node* root = Node::create();
     root->addChild(clipped(stencilSprite({255, 0}, 2, 1), 0.5f, kRed, Size(8, 4)), 0);

@@ -61,6 +61,40 @@ TEST_F(RenderTextureTest, Creation) {
     EXPECT_FALSE(RenderTexture::create(8, 8, Texture2D::PixelFormat::RGBA8888, GL_STENCIL_INDEX8));
 }
 
+TEST_F(RenderTextureTest, DeferredStorageIsMadeOnFirstUseAndUntilThenDrawsNothing) {
+    RenderTexture* idle = RenderTexture::createDeferred(8, 4, true);
+    ASSERT_NE(idle, nullptr);
+    EXPECT_FALSE(idle->hasStorage());
+    ASSERT_NE(idle->getSprite(), nullptr);
+    idle->getSprite()->setAnchorPoint(Vec2::ZERO);
+    idle->getSprite()->setBlendFunc(BlendFunc::ADDITIVE);
+    // Drawn into a plain target over red: nothing of it shows, and it stays without storage.
+    RefPtr<RenderTexture> target = RenderTexture::create(8, 4);
+    target->beginWithClear(1, 0, 0, 1);
+    idle->visit();
+    target->end();
+    EXPECT_TRUE(pixelNear(*contentOf(target.get()), 2, 2, kRed));
+    EXPECT_FALSE(idle->hasStorage());
+    EXPECT_EQ(RenderTexture::createDeferred(0, 4, false), nullptr);
+
+    // First use: a clear 8 x 4 texture, the sprite keeping what was set on it.
+    RefPtr<Image> clear = contentOf(idle);
+    ASSERT_TRUE(clear);
+    EXPECT_TRUE(idle->hasStorage());
+    EXPECT_EQ(clear->getWidth(), 8);
+    EXPECT_TRUE(pixelNear(*clear, 3, 1, kClear));
+    EXPECT_EQ(idle->getSprite()->getTexture(), idle->getTexture());
+    EXPECT_EQ(idle->getSprite()->getContentSize(), Size(8, 4));
+    EXPECT_EQ(idle->getSprite()->getAnchorPoint(), Vec2::ZERO);
+    EXPECT_EQ(idle->getSprite()->getBlendFunc(), BlendFunc::ADDITIVE);
+
+    RenderTexture* drawn = RenderTexture::createDeferred(8, 4, false);
+    drawn->beginWithClear(0, 1, 0, 1);
+    drawn->end();
+    EXPECT_TRUE(drawn->hasStorage()) << "a begin makes it";
+    EXPECT_TRUE(pixelNear(*contentOf(drawn), 5, 2, kGreen));
+}
+
 TEST_F(RenderTextureTest, QueuedBeginClearEndHappenAtTheNextRender) {
     RefPtr<RenderTexture> texture = RenderTexture::create(4, 4);
     texture->clear(0, 0, 1, 1);
