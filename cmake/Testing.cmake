@@ -38,6 +38,10 @@ function(salon_make_test target label)
   if(label)
     set(props LABELS ${label})
   endif()
+  # A test executable may carry its own time-out (SALON_TEST_TIMEOUT_<target>, seconds).
+  if(DEFINED SALON_TEST_TIMEOUT_${target})
+    list(APPEND props TIMEOUT ${SALON_TEST_TIMEOUT_${target}})
+  endif()
   gtest_discover_tests(${target}
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
     DISCOVERY_MODE PRE_TEST

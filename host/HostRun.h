@@ -8,14 +8,17 @@
 // bridge answers). Like the Android shell, it shows its launch picture ("shell/launch.png")
 // over the game until the game sends bridge action 14. A PNG screenshot of the frame is
 // written to <out>/screenshots/ whenever the running scene changes (once the new scene has
-// drawn) and at the end ("NN_<scene>.png", "final.png"). No frame is stepped while an HTTP
-// transfer's answer or a download's end is still to be posted (HttpClient::getUnpostedCount,
-// FileDownload::getUnpostedCount), so each answer lands in the frame after its request
-// whatever the wire's speed; a transfer unanswered after 10 s of wall time fails the run.
-// In the same way no frame is stepped while a picture decode of the texture cache's loader or
-// a layout preload's worker step is still to be posted, and the preloader takes every ready
-// result in its frame: screens that wait for background loads see them in the same frame on
-// every run, however loaded the machine.
+// drawn) and at the end ("NN_<scene>.png", "final.png"), each also scaled into
+// <out>/contact_sheet.png; <out>/replay.log records the run (ReplayLog.h).
+//
+// Determinism: no frame is stepped while background work is in flight
+// (engine::background_work: HTTP transfers, downloads, the texture cache's decodes, the layout
+// preloader's steps, the login's marker read), so each answer or decoded picture lands in the
+// frame after the one that asked whatever the machine's speed, and the preloader takes every
+// ready result in its frame. Work that does not end within 20 s of wall time fails the run
+// (the last picture and the log are still written). The script's start line fixes the wall
+// clock and the in-process server's start before launch, its seed the server's seed. The
+// default writable folder (<out>/writable) is emptied first: a run starts from nothing.
 #include <string>
 
 struct HostOptions {
@@ -41,7 +44,13 @@ struct HostOptions {
     // Both empty: the pack's built-in bases. See HostServer.h.
     std::string serverData;
     std::string serverUrl;
+    // A replay log (ReplayLog.h) to play instead of the script: its inputs at their frames,
+    // no name lookups and no waits, the seed and start time its own.
+    std::string replay;
+    // The game server's seed in place of the script's or the log's (-1: theirs).
+    long long seed = -1;
 };
 
-// The process exit code: 0 when the run went through and its screenshots were written.
+// The process exit code: 0 when the run went through and its screenshots were written; 1 when
+// a wait timed out, an expectation failed or a command could not be carried out.
 int runHost(const HostOptions& options);

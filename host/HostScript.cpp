@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -159,6 +160,58 @@ std::string readCommand(std::istringstream& in, HostCommand& command) {
         if (outcome != "fail" && outcome != "cancel") return "social needs ok <name>, fail or cancel";
         return name.empty() ? "" : "social " + outcome + " takes no name";
     }
+    if (verb == "expect") {
+        std::string what;
+        in >> what;
+        if (what == "scene") {
+            command.kind = Kind::ExpectScene;
+            return readInt(in, command.id) && atEnd(in) ? "" : "expect scene needs <number>";
+        }
+        if (what == "visible") {
+            command.kind = Kind::ExpectVisible;
+            in >> command.text;
+            return isNodePath(command.text) && atEnd(in) ? "" : "expect visible needs a node path";
+        }
+        if (what == "goods") {
+            command.kind = Kind::ExpectGoods;
+            in >> command.text;
+            const bool id = !command.text.empty() && command.text.size() <= 32 &&
+                            std::all_of(command.text.begin(), command.text.end(),
+                                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+            return id && readInt(in, command.value) && command.value >= 0 && atEnd(in)
+                       ? ""
+                       : "expect goods needs <id> <count of 0 or more>";
+        }
+        return "expect needs scene, visible or goods";
+    }
+    if (verb == "drag") {
+        command.kind = Kind::Drag;
+        std::vector<std::string> words;
+        for (std::string word; in >> word;) words.push_back(word);
+        size_t at = 0;
+        // An end: two numbers (a point) or one node path.
+        auto end = [&words, &at](engine::Vec2& point, std::string& node) {
+            if (at >= words.size()) return false;
+            std::istringstream pair(at + 1 < words.size() ? words[at] + " " + words[at + 1] : std::string());
+            if (readPoint(pair, point)) {
+                at += 2;
+                return true;
+            }
+            if (!isNodePath(words[at]) || std::isdigit(static_cast<unsigned char>(words[at][0])) || words[at][0] == '-') {
+                return false;
+            }
+            node = words[at++];
+            return true;
+        };
+        double seconds = 0;
+        if (!end(command.point, command.text) || !end(command.to, command.toText) || at + 1 != words.size()) {
+            return "drag needs <from> <to> <seconds> (each end <x> <y> or a node path)";
+        }
+        std::istringstream length(words[at]);
+        if (!readNumber(length, seconds) || seconds <= 0 || seconds > 60) return "a drag lasts above 0, up to 60 s";
+        command.timeout = seconds;
+        return "";
+    }
     if (verb == "clock") {
         command.kind = Kind::Clock;
         std::string word;
@@ -213,12 +266,23 @@ HostScript HostScript::parse(const std::string& text) {
             until.timeout = kDefaultUntilTimeout;
             std::string what;
             in >> what;
-            if (what != "scene" || !readInt(in, until.id)) {
-                error = "until needs scene <number> [<timeout>]";
+            bool read = false;
+            if (what == "scene") {
+                read = readInt(in, until.id);
+            } else if (what == "visible") {
+                until.kind = Kind::UntilVisible;
+                read = static_cast<bool>(in >> until.text) && isNodePath(until.text);
+            } else if (what == "idle") {
+                until.kind = Kind::UntilIdle;
+                read = true;
+            }
+            if (!read) {
+                error = "until needs scene <number>, visible <node path> or idle, then [<timeout>]";
             } else if (!atEnd(in)) {
                 std::istringstream again(line);
                 std::string skip;
-                again >> skip >> skip >> skip;
+                again >> skip >> skip;
+                if (what != "idle") again >> skip;
                 if (!readNumber(again, until.timeout) || until.timeout <= 0.0 || !atEnd(again)) {
                     error = "until's timeout is a number of seconds above 0";
                 }
@@ -227,6 +291,19 @@ HostScript HostScript::parse(const std::string& text) {
                 script.commands.push_back(until);
                 ++part;
                 previous = latest = 0.0;
+            }
+        } else if (first == "seed" || first == "start") {
+            double value = 0;
+            const double most = first == "seed" ? 4294967295.0 : 4102444800.0;  // 2100-01-01
+            if (!readNumber(in, value) || value < 0 || value > most || value != std::floor(value) || !atEnd(in)) {
+                error = first == "seed" ? "seed needs a whole number, 0 to 4294967295"
+                                        : "start needs unix seconds, 0 to 4102444800";
+            } else if (first == "seed") {
+                script.hasSeed = true;
+                script.seed = static_cast<uint32_t>(value);
+            } else {
+                script.hasStart = true;
+                script.start = static_cast<int64_t>(value);
             }
         } else if (first == "end") {
             std::string word;
@@ -251,7 +328,7 @@ HostScript HostScript::parse(const std::string& text) {
             if (readRelative(first, seconds)) {
                 at = previous + seconds;
             } else if (first != "at" && first[0] != '+') {
-                error = "a line begins with \"at\", \"+<seconds>\", \"until\" or \"end\"";
+                error = "a line begins with \"at\", \"+<seconds>\", \"until\", \"end\", \"seed\" or \"start\"";
             } else if (first != "at" || !readNumber(in, at) || at < 0.0) {
                 error = "a time of 0 or more seconds is missing";
             } else if (part > 0) {
@@ -275,6 +352,11 @@ HostScript HostScript::parse(const std::string& text) {
         return a.part != b.part ? a.part < b.part : a.at < b.at;
     });
     return script;
+}
+
+std::string HostScript::parseCommand(const std::string& words, HostCommand& command) {
+    std::istringstream in(words);
+    return readCommand(in, command);
 }
 
 HostScript HostScript::load(const std::string& path) {

@@ -13,8 +13,19 @@
 //                                           <timeout> seconds of game time (default 20) fails
 //                                           the run. After an until, "at" lines cannot be
 //                                           timed: only "+" lines follow it.
+//   until visible <node path> [<timeout>]   the same, until the named node is visible (the
+//                                           path as tap takes it)
+//   until idle [<timeout>]                  the same, until the game waits on nothing: no
+//                                           background work in flight, no HTTP answer still to
+//                                           be handled, no preload unfinished, the main
+//                                           thread's queue empty
 //   end <seconds> | end +<seconds>          the run stops at that game time (or that long
 //                                           after the previous line's time)
+//   seed <n>                                read before launch, wherever it stands: the
+//                                           engine's random source and the in-process game
+//                                           server are seeded with n (0 to 2^32-1)
+//   start <unix seconds>                    read before launch: the engine's wall clock and the
+//                                           in-process game server start at that time
 // The commands:
 //   tap <x> <y>                             a touch began and ended at a point (design units)
 //   tap <node path>                         a tap at the middle of the named node: names joined
@@ -49,16 +60,26 @@
 //                                           a success (a sandbox one), a cancel or a failure
 //   social <ok <name>|fail|cancel>          how the social network's stand-in answers the
 //                                           next logins (ok: that user name)
+//   expect scene <number>                   the running scene is the one of that game number,
+//   expect visible <node path>              the node is visible,
+//   expect goods <id> <count>               the player holds count of the goods: else the run
+//                                           fails (status 1) with a picture of the frame
+//   drag <from> <to> <seconds>              a touch down at <from>, moved every frame along the
+//                                           line, up at <to> after that long; <from> and <to>
+//                                           are <x> <y> (design units) or a node path (its
+//                                           middle, looked up when the drag begins)
 //   clock +<duration>                       the engine's clock (so the game's and the game
 //                                           server's time) jumps between two frames, as in a
 //                                           device's sleep: <n>[s|m|h|d]; script times count
 //                                           the frames, not the jump
+// Script times count the director's frames (60 a second): a clock jump adds no frames.
 // Seconds are decimal numbers, 0 or more. Up to the first until, commands run at the first
 // frame that reaches their time, in the order of the file for equal times; after an until,
 // its lines run in the same way counted from the frame that ended the wait. A line that
 // cannot be read is reported with its number and skipped.
 #include "engine/math/Vec.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -84,7 +105,13 @@ struct HostCommand {
         Text,
         Store,
         Social,
-        Clock
+        Clock,
+        UntilVisible,
+        UntilIdle,
+        ExpectScene,
+        ExpectVisible,
+        ExpectGoods,
+        Drag
     };
 
     // The part of the script the command belongs to: 0 before the first until, n after the
@@ -95,11 +122,15 @@ struct HostCommand {
     double at = 0.0;
     Kind kind = Kind::Tap;
     int id = 0;          // touch id, the bridge action, or the scene's game number
-    int value = 0;       // callback and native value; store: 1 for a sandbox purchase
-    double timeout = 0;  // until: the longest wait, seconds of game time; clock: the jump
-    engine::Vec2 point;  // touches
+    int value = 0;       // callback and native value; store: 1 for a sandbox purchase; goods count
+    double timeout = 0;  // until: the longest wait, seconds of game time; clock: the jump; drag: its length
+    engine::Vec2 point;  // touches; a drag's start
+    engine::Vec2 to;     // a drag's end
     std::string text;    // shot name, answer text, callback and native data, node path, switch line,
-                         // typed text
+                         // typed text, goods id; a drag's start node ("" for a point)
+    std::string toText;  // a drag's end node ("" for a point)
+
+    bool isUntil() const { return kind == Kind::Until || kind == Kind::UntilVisible || kind == Kind::UntilIdle; }
 };
 
 struct HostScript {
@@ -109,6 +140,10 @@ struct HostScript {
     bool hasEnd = false;                // the script names its own length
     int endPart = 0;                    // the part whose time the end counts in
     double end = 0;                     // that length, seconds of game time (in endPart)
+    bool hasSeed = false;               // seed: the random source's and the server's seed
+    uint32_t seed = 0;
+    bool hasStart = false;              // start: the wall clock's and the server's start, unix seconds
+    int64_t start = 0;
     std::vector<std::string> errors;    // "line <n>: <what>"
 
     // How long to run a script without until lines: the script's end, else the command
@@ -117,6 +152,9 @@ struct HostScript {
     int parts() const { return commands.empty() ? 1 : commands.back().part + 1; }
 
     static HostScript parse(const std::string& text);
+    // One command's words (a line without its time, as "tap 360 640"): "" when it reads,
+    // else what is wrong. The replay reads its inputs with it.
+    static std::string parseCommand(const std::string& words, HostCommand& command);
     // An unreadable file gives one error.
     static HostScript load(const std::string& path);
 };

@@ -16,6 +16,7 @@
 #include <httplib.h>
 
 #include <cmath>
+#include <utility>
 #include <cstdio>
 
 HostServer::HostServer() = default;
@@ -24,7 +25,8 @@ HostServer::~HostServer() {
     if (_server) _server->stop();
 }
 
-bool HostServer::startInProcess(const std::string& dataDir, const std::string& resources) {
+bool HostServer::startInProcess(const std::string& dataDir, const std::string& resources, uint64_t seed,
+                                int64_t startSeconds) {
     if (!engine::FileUtils::getInstance()->createDirectory(dataDir)) {
         std::printf("The server's data folder %s cannot be made\n", dataDir.c_str());
         return false;
@@ -33,7 +35,13 @@ bool HostServer::startInProcess(const std::string& dataDir, const std::string& r
     options.dataDir = dataDir;
     options.resourcesDir = resources;
     options.settings = NetworkSettings::current();
+    if (seed != 0) options.seed = seed;
+    if (startSeconds != 0) options.startSeconds = startSeconds;
     _server = std::make_unique<game_server::GameServer>(options);
+    _server->setObserver([this](const std::string& path, const std::string& envelope, int rt, int status) {
+        std::lock_guard<std::mutex> guard(_servedLock);
+        _served.push_back({path, envelope, rt, status});
+    });
     const int port = _server->start();
     if (port <= 0) {
         std::printf("The game server cannot bind 127.0.0.1\n");
@@ -47,6 +55,11 @@ bool HostServer::startInProcess(const std::string& dataDir, const std::string& r
     });
     std::printf("Game server in process: http://127.0.0.1:%d, data %s\n", port, dataDir.c_str());
     return pointAt("http://127.0.0.1:" + std::to_string(port));
+}
+
+std::vector<HostServer::Served> HostServer::takeServed() {
+    std::lock_guard<std::mutex> guard(_servedLock);
+    return std::exchange(_served, {});
 }
 
 bool HostServer::pointAt(const std::string& url) {

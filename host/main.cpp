@@ -2,12 +2,14 @@
 //
 //   salon_host [--resources DIR] [--out DIR] [--writable DIR] [--frame WxH] [--seconds S]
 //              [--script FILE] [--frame-times] [--preload LAYOUT] [--server DIR | --server-url URL]
-//              [--demo]
+//              [--replay LOG] [--seed N] [--demo]
 //
 // Runs the game for S seconds of game time (default 5) on a W x H frame (default 720 x 1280)
 // and writes its screenshots to DIR/screenshots (default out/). --demo runs the engine demo
 // scene instead. --server DIR runs the loopback game server inside the host with its data in
-// DIR; --server-url URL points the game at a server elsewhere (HostServer.h).
+// DIR; --server-url URL points the game at a server elsewhere (HostServer.h). --replay LOG plays
+// a replay log's inputs instead of a script; --seed N seeds the game server in place of the
+// script's (or the log's) seed.
 #include "EngineDemo.h"
 #include "HostRun.h"
 #include "framework/utils/ZQHeadlessShell.h"
@@ -51,7 +53,7 @@ bool parseSeconds(const char* text, HostOptions& options) {
 int usage(const char* problem) {
     std::fprintf(stderr,
                  "%s\nusage: salon_host [--resources DIR] [--out DIR] [--writable DIR] [--frame WxH] "
-                 "[--seconds S] [--script FILE] [--frame-times] [--preload LAYOUT] [--server DIR | --server-url URL] [--demo]\n",
+                 "[--seconds S] [--script FILE] [--frame-times] [--preload LAYOUT] [--server DIR | --server-url URL] [--replay LOG] [--seed N] [--demo]\n",
                  problem);
     return 2;
 }
@@ -87,6 +89,13 @@ int main(int argc, char** argv) {
             options.serverUrl = value;
         } else if (option == "--script") {
             options.script = value;
+        } else if (option == "--replay") {
+            options.replay = value;
+        } else if (option == "--seed") {
+            char* end = nullptr;
+            const long long seed = std::strtoll(value, &end, 10);
+            if (end == value || *end != '\0' || seed < 0 || seed > 4294967295LL) return usage("--seed takes 0 to 4294967295");
+            options.seed = seed;
         } else if (option == "--frame") {
             if (!parseFrame(value, options)) return usage("--frame takes WxH, 16 to 4096 each");
         } else if (option == "--seconds") {

@@ -3,6 +3,7 @@
 #include "engine/base/Macros.h"
 
 #include <atomic>
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -45,6 +46,22 @@ size_t drain() {
     {
         std::lock_guard<std::mutex> lock(queueMutex());
         batch.swap(queue());
+    }
+    for (auto& fn : batch) fn();
+    return batch.size();
+}
+
+size_t drain(size_t most) {
+    ENGINE_ASSERT_MAIN_THREAD();
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex());
+        std::deque<std::function<void()>>& q = queue();
+        const size_t count = std::min(most, q.size());
+        for (size_t i = 0; i < count; ++i) {
+            batch.push_back(std::move(q.front()));
+            q.pop_front();
+        }
     }
     for (auto& fn : batch) fn();
     return batch.size();

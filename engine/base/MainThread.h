@@ -19,6 +19,8 @@ void runOnMainThread(std::function<void()> fn);
 namespace main_thread_queue {
 // Runs what was queued before the call. Main thread only. Returns the number run.
 size_t drain();
+// The same for at most the first `most` of them (the rest stay queued, in order).
+size_t drain(size_t most);
 size_t pending();
 // Drops everything queued (director shutdown).
 void clear();

@@ -1,5 +1,6 @@
 #include "engine/network/FileDownload.h"
 
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/MainThread.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
@@ -157,6 +158,7 @@ bool FileDownload::start(const Request& request, Progress progress, Finished fin
     _shared = std::make_shared<Shared>();
     _shared->running = true;
     ++s_unposted;
+    background_work::begin();
     Director::getInstance()->addShutdownHook(this, [this] { cancel(); });
     _hooked = true;
     std::shared_ptr<Shared> shared = _shared;
@@ -240,6 +242,7 @@ bool FileDownload::start(const Request& request, Progress progress, Finished fin
         }
         shared->running = false;
         --s_unposted;
+        background_work::end();
     });
     return true;
 }

@@ -1,5 +1,6 @@
 #include "engine/network/HttpClient.h"
 
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Macros.h"
 #include "engine/base/MainThread.h"
 #include "engine/platform/Log.h"
@@ -22,6 +23,22 @@ bool hasLineBreak(const std::vector<std::string>& lines) {
 }
 
 }  // namespace
+
+void HttpClient::Link::note(uint64_t id) {
+    std::lock_guard<std::mutex> guard(lock);
+    if (unposted.insert(id).second) background_work::begin();
+}
+
+void HttpClient::Link::forget(uint64_t id) {
+    std::lock_guard<std::mutex> guard(lock);
+    if (unposted.erase(id) > 0) background_work::end();
+}
+
+void HttpClient::Link::forgetAll() {
+    std::lock_guard<std::mutex> guard(lock);
+    for (size_t i = 0; i < unposted.size(); ++i) background_work::end();
+    unposted.clear();
+}
 
 HttpClient* HttpClient::getInstance() {
     ENGINE_ASSERT_MAIN_THREAD();
@@ -102,15 +119,14 @@ HttpTransport& HttpClient::transport() {
 
 HttpTransport::Completion HttpClient::completionFor(uint64_t id) {
     std::weak_ptr<Link> link = _link;
-    {
-        std::lock_guard<std::mutex> guard(_link->lock);
-        _link->unposted.insert(id);
-    }
+    _link->note(id);
     return [link, id](HttpResult result) {
-        if (auto alive = link.lock()) alive->forget(id);
+        // Posted first, then no longer counted: a host that saw the count reach 0 finds the
+        // answer in the next drain.
         runOnMainThread([link, id, result = std::move(result)]() mutable {
             if (auto alive = link.lock()) alive->client->complete(id, std::move(result));
         });
+        if (auto alive = link.lock()) alive->forget(id);
     };
 }
 
@@ -131,8 +147,7 @@ void HttpClient::dropPending() {
         for (const auto& entry : _pending) _transport->abort(entry.first);
     }
     _pending.clear();
-    std::lock_guard<std::mutex> guard(_link->lock);
-    _link->unposted.clear();
+    _link->forgetAll();
 }
 
 }  // namespace engine

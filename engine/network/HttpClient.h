@@ -47,8 +47,8 @@ public:
     // Sends whose callback is still to come.
     size_t getPendingCount() const { return _pending.size(); }
     // Transfers handed to the transport whose answer is not yet posted to the main thread
-    // (still on the wire). A host that waits until this is 0 before each frame makes every
-    // answer land in the frame after its request. Any thread may read it.
+    // (still on the wire). Each also counts in engine::background_work from its start until
+    // its answer is posted or it is given up. Any thread may read it.
     size_t getUnpostedCount() const;
 
     // Limits for later sends, in milliseconds; 0 means no limit. The connect limit bounds
@@ -70,10 +70,10 @@ private:
         // Transfers started and neither posted nor given up (worker and main thread).
         std::mutex lock;
         std::unordered_set<uint64_t> unposted;
-        void forget(uint64_t id) {
-            std::lock_guard<std::mutex> guard(lock);
-            unposted.erase(id);
-        }
+        ~Link() { forgetAll(); }
+        void note(uint64_t id);
+        void forget(uint64_t id);
+        void forgetAll();
     };
 
     HttpTransport& transport();

@@ -242,6 +242,13 @@ std::vector<JavaBridge::Call> JavaBridge::calls() {
     return b.calls;
 }
 
+std::vector<JavaBridge::Call> JavaBridge::callsFrom(size_t first) {
+    Bridge& b = bridge();
+    std::lock_guard<std::mutex> lock(b.mutex);
+    if (first >= b.calls.size()) return {};
+    return std::vector<Call>(b.calls.begin() + static_cast<std::ptrdiff_t>(first), b.calls.end());
+}
+
 std::vector<std::string> JavaBridge::textsSentFor(int action) {
     std::vector<std::string> texts;
     for (const Call& call : calls()) {

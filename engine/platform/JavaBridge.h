@@ -102,6 +102,9 @@ public:
 
     // --- The record ---
     static std::vector<Call> calls();
+    // The record from its place first on (nothing when it holds no more): a reader that
+    // follows the record keeps its own place instead of copying it whole each time.
+    static std::vector<Call> callsFrom(size_t first);
     // The texts sent with one action code through the ZQUtils methods, in order.
     static std::vector<std::string> textsSentFor(int action);
     static void clearCalls();

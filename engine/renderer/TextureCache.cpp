@@ -1,5 +1,6 @@
 #include "engine/renderer/TextureCache.h"
 
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Macros.h"
 #include "engine/base/MainThread.h"
 #include "engine/platform/FileUtils.h"
@@ -50,6 +51,7 @@ void TextureCache::Loader::run(std::shared_ptr<Loader> loader, std::shared_ptr<T
         });
         std::lock_guard<std::mutex> lock(loader->mutex);
         --loader->unposted;
+        background_work::end();
     }
 }
 
@@ -98,6 +100,8 @@ void TextureCache::waitForQuit() {
     }
     _loader->wake.notify_all();
     if (_loader->thread.joinable()) _loader->thread.join();
+    // Jobs never taken will not be posted.
+    for (size_t i = 0; i < _loader->jobs.size(); ++i) background_work::end();
     _loader.reset();
     // Decodes that will not come: their requests are dropped, later ones start afresh.
     for (const auto& decoding : _decoding)
@@ -220,6 +224,7 @@ TextureCache::RequestId TextureCache::addImageAsync(const std::string& path, Com
         std::lock_guard<std::mutex> lock(_loader->mutex);
         _loader->jobs.push_back({fullPath, Image::isPNGPremultipliedAlphaEnabled()});
         ++_loader->unposted;
+        background_work::begin();
     }
     _loader->wake.notify_one();
     return id;

@@ -71,8 +71,11 @@ void Director::frame(double dt, bool render) {
     }
     _deltaTime = static_cast<float>(dt);
     ++_totalFrames;
+    // What was posted before the frame began: a result posted while the scene change runs
+    // (a load its new scene started) waits for the next frame, however fast its worker.
+    const size_t posted = main_thread_queue::pending();
     applySceneChange();
-    main_thread_queue::drain();
+    main_thread_queue::drain(posted);
     AudioEngine::update();
     _scheduler->tick();
     if (render) drawScene();

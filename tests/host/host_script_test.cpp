@@ -209,3 +209,79 @@ TEST(HostScriptTest, StoreSocialAndClockLinesAreReadAndBadOnesReported) {
         EXPECT_EQ(one.errors.size(), 1u) << line;
     }
 }
+
+namespace {
+
+// The playthrough's lines: waits for a node or for idleness start parts like until scene, the
+// checks and drags are timed commands, seed and start are read wherever they stand.
+TEST(HostScriptTest, PlaythroughLinesAreReadAndBadOnesReported) {
+    const HostScript script = HostScript::parse(
+        "seed 7\n"
+        "at 0.5 expect scene 14\n"
+        "until visible menu01/button_pattern 4\n"
+        "+0.1 expect visible copy_layer/button_close\n"
+        "+0.2 expect goods 1001 1000\n"
+        "until idle\n"
+        "+0.3 drag 570 540 570 620 0.25\n"
+        "+0.1 drag sticker_box 360 790 1\n"
+        "+0.1 drag 10 20 photo_frame 0.5\n"
+        "start 1767225600\n");
+    ASSERT_TRUE(script.errors.empty()) << script.errors.front();
+    ASSERT_TRUE(script.hasSeed);
+    EXPECT_EQ(script.seed, 7u);
+    ASSERT_TRUE(script.hasStart);
+    EXPECT_EQ(script.start, 1767225600);
+    EXPECT_EQ(script.parts(), 3);
+    const std::vector<Kind> kinds = {Kind::ExpectScene, Kind::UntilVisible, Kind::ExpectVisible, Kind::ExpectGoods,
+                                     Kind::UntilIdle,   Kind::Drag,         Kind::Drag,          Kind::Drag};
+    ASSERT_EQ(script.commands.size(), kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(script.commands[i].kind, kinds[i]) << i;
+    EXPECT_EQ(script.commands[1].text, "menu01/button_pattern");
+    EXPECT_DOUBLE_EQ(script.commands[1].timeout, 4.0);
+    EXPECT_DOUBLE_EQ(script.commands[4].timeout, HostScript::kDefaultUntilTimeout);
+    EXPECT_EQ(script.commands[3].text, "1001");
+    EXPECT_EQ(script.commands[3].value, 1000);
+    const HostCommand& points = script.commands[5];
+    EXPECT_TRUE(points.text.empty() && points.toText.empty());
+    EXPECT_FLOAT_EQ(points.to.y, 620);
+    EXPECT_DOUBLE_EQ(points.timeout, 0.25);
+    EXPECT_EQ(script.commands[6].text, "sticker_box");
+    EXPECT_FLOAT_EQ(script.commands[6].to.x, 360);
+    EXPECT_EQ(script.commands[7].toText, "photo_frame");
+
+    struct Bad {
+        const char* line;
+        const char* error;
+    };
+    const Bad bad[] = {
+        {"until visible", "until needs scene <number>, visible <node path> or idle"},
+        {"until idle now", "until's timeout is a number"},
+        {"until visible a//b 3", "until needs scene"},
+        {"at 1 expect scene", "expect scene needs <number>"},
+        {"at 1 expect goods 1001", "expect goods needs <id> <count of 0 or more>"},
+        {"at 1 expect goods ../x 1", "expect goods needs"},
+        {"at 1 expect goods 1001 -1", "expect goods needs"},
+        {"at 1 expect money 1", "expect needs scene, visible or goods"},
+        {"at 1 drag 1 2 3 4", "drag needs <from> <to> <seconds>"},
+        {"at 1 drag 1 2 3 4 0", "a drag lasts above 0, up to 60 s"},
+        {"at 1 drag 1 2 3 4 5 6", "drag needs"},
+        {"seed -1", "seed needs a whole number"},
+        {"seed 1.5", "seed needs a whole number"},
+        {"start soon", "start needs unix seconds"},
+    };
+    for (const Bad& line : bad) {
+        const HostScript read = HostScript::parse(line.line);
+        ASSERT_EQ(read.errors.size(), 1u) << line.line;
+        EXPECT_NE(read.errors[0].find(line.error), std::string::npos) << line.line << ": " << read.errors[0];
+        EXPECT_TRUE(read.commands.empty()) << line.line;
+    }
+}
+
+TEST(HostScriptTest, TheMainJobFixesItsSeedAndStart) {
+    const HostScript script = HostScript::load(std::string(SALON_SOURCE_DIR) + "/host/main_job.txt");
+    EXPECT_TRUE(script.errors.empty()) << script.errors.front();
+    EXPECT_TRUE(script.hasSeed);
+    EXPECT_TRUE(script.hasStart) << "the wall clock, so every stamp and the randomize seed, repeats";
+}
+
+}  // namespace

@@ -258,8 +258,9 @@ GameServer::Exchange GameServer::handle(const std::string& path, const std::mult
                                         const std::string& body, const std::string& host) {
     if (path.compare(0, 10, "/_control/") == 0) return control(path.substr(10), body);
     if (path.size() < 2 || path[0] != '/') return plainStatus(404);
-    if (path == "/track.do") return track(headers, body);
-    return command(path.substr(1), headers, body, host);
+    Exchange out = path == "/track.do" ? track(headers, body) : command(path.substr(1), headers, body, host);
+    if (_observer) _observer(path, out.request, out.rt, out.close ? 0 : out.status);
+    return out;
 }
 
 bool GameServer::takeFault(const std::string& name, Fault& fault) {
@@ -317,6 +318,15 @@ GameServer::Exchange GameServer::command(const std::string& name, const std::mul
     for (const auto& [key, value] : headers) record.headerLines.push_back(key + ":" + value);
     record.envelope = decoded.plain;
     _record.push_back(record);
+    Exchange out = commandReply(name, decoded, headers, host, lock);
+    out.request = decoded.plain;
+    return out;
+}
+
+GameServer::Exchange GameServer::commandReply(const std::string& name, const DecodedRequest& decoded,
+                                              const std::multimap<std::string, std::string>& headers,
+                                              const std::string& host, std::unique_lock<std::mutex>& lock) {
+    (void)headers;
     if (decoded.status != 200) return plainStatus(decoded.status);
 
     auto found = _commands.find(name);
@@ -328,6 +338,7 @@ GameServer::Exchange GameServer::command(const std::string& name, const std::mul
             cipher = 'C';
         } else {
             Exchange out = faulted(fault, name, cipher, lock);
+            if (fault.kind == "err" || fault.kind == "rt") out.rt = fault.rt;
             if (out.status != -1) return out;
         }
     }
@@ -347,6 +358,8 @@ GameServer::Exchange GameServer::command(const std::string& name, const std::mul
     Exchange out;
     out.headers.push_back({Codec::authHeaderName(cipher), ""});
     out.body = _codec.encodeReply(reply.data, cipher);
+    const auto rt = reply.data.find("rt");
+    if (rt != reply.data.end()) out.rt = rt->second.asInt();
     return out;
 }
 

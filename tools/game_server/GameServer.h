@@ -238,7 +238,16 @@ public:
         std::string body;
         std::vector<std::pair<std::string, std::string>> headers;
         bool close = false;  // answer nothing, close the connection
+        int rt = -1;          // a command's reply "rt" (-1: none was sent)
+        std::string request;  // a command's plain envelope, as the record keeps it
     };
+
+    // Told of every request served (commands, "/track.do", package downloads; not the control
+    // paths) before its answer goes out: the path, a command's plain envelope ("" for the
+    // others), the reply's "rt" (-1 when none) and the HTTP status. Runs on the serving
+    // threads; set before start().
+    using Observer = std::function<void(const std::string& path, const std::string& envelope, int rt, int status)>;
+    void setObserver(Observer observer) { _observer = std::move(observer); }
     Exchange handle(const std::string& path, const std::multimap<std::string, std::string>& headers,
                     const std::string& body, const std::string& host);
 
@@ -278,6 +287,10 @@ private:
     bool liveControl(const std::string& what, const engine::JsonNode& root, Exchange& out);
     Exchange command(const std::string& name, const std::multimap<std::string, std::string>& headers,
                      const std::string& body, const std::string& host);
+    // The answer to a recorded command (under the lock).
+    Exchange commandReply(const std::string& name, const DecodedRequest& decoded,
+                          const std::multimap<std::string, std::string>& headers, const std::string& host,
+                          std::unique_lock<std::mutex>& lock);
     Exchange faulted(const Fault& fault, const std::string& name, char cipher, std::unique_lock<std::mutex>& lock);
     bool takeFault(const std::string& name, Fault& fault);
     void reset();
@@ -302,6 +315,7 @@ private:
     std::vector<Record> _record;
     int64_t _clockOffset = 0;
     std::function<int64_t()> _clock;
+    Observer _observer;
     std::mt19937_64 _rewardRandom;
     ContestBook _contests;
     UpdateOffer _update;

@@ -92,6 +92,7 @@ void GameServer::servePackage(const httplib::Request& request, httplib::Response
         hold = _update.holdDownload;
         _update.holdDownload = false;  // one download
     }
+    if (_observer) _observer(request.path, std::string(), -1, package ? 200 : 404);
     if (!package) {
         response.status = 404;
         return;

@@ -1,5 +1,6 @@
 #include "framework/layout/ZQLayerJsonPreload.h"
 
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Macros.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
@@ -87,8 +88,9 @@ void ZQLayerJsonPreload::reset() {
     {
         std::lock_guard<std::mutex> lock(_resultMutex);
         _results.clear();
-        _unposted = 0;
+        for (; _unposted > 0; --_unposted) engine::background_work::end();
     }
+    _nextHandOver = _nextSequence;
     scheduler()->unscheduleAllForTarget(this);
     _taskCount = 0;
     _imageBatches.clear();  // textures still loading for the dropped batches report to nobody
@@ -115,9 +117,12 @@ int ZQLayerJsonPreload::getUnpostedCount() const {
 
 void ZQLayerJsonPreload::queueRequest(std::unique_ptr<PreloadInfo> request) {
     startWorkers();
+    request->sequence = _nextSequence++;
+    request->queuedFrame = engine::Director::getInstance()->getTotalFrames();
     {
         std::lock_guard<std::mutex> lock(_resultMutex);
         ++_unposted;
+        engine::background_work::begin();
     }
     {
         std::lock_guard<std::mutex> lock(_requestMutex);
@@ -141,10 +146,16 @@ void ZQLayerJsonPreload::workerLoop() {
             request = std::move(_requests.front());
             _requests.pop_front();
         }
+        const uint64_t sequence = request->sequence;
+        const unsigned long long queuedFrame = request->queuedFrame;
         std::unique_ptr<PreloadJsonResourceInfo> result = work(std::move(request));
+        result->queuedFrame = queuedFrame;
         std::lock_guard<std::mutex> lock(_resultMutex);
-        _results.push_back(std::move(result));
-        if (_unposted > 0) --_unposted;
+        _results[sequence] = std::move(result);
+        if (_unposted > 0) {
+            --_unposted;
+            engine::background_work::end();
+        }
     }
 }
 
@@ -195,26 +206,32 @@ void ZQLayerJsonPreload::parseAtlasFile(const std::string& atlasFile, PreloadJso
 }
 
 void ZQLayerJsonPreload::check(float) {
-    // The results that were ready when the frame took the first, while this frame's time for
-    // making textures lasts (the first one always: a frame makes progress whatever one result
-    // costs). A result a worker posts meanwhile waits for the next frame, so what a frame takes
-    // does not depend on how fast the workers are.
+    // The results that were ready, in request order without a gap, when the frame took the
+    // first, while this frame's time for making textures lasts (the first one always: a frame
+    // makes progress whatever one result costs). A result a worker posts meanwhile waits for the
+    // next frame, so what a frame takes does not depend on how fast the workers are.
     const auto start = std::chrono::steady_clock::now();
     const auto budget = std::chrono::duration<double>(_uploadBudgetSeconds);
     size_t ready = 0;
+    const unsigned long long frame = engine::Director::getInstance()->getTotalFrames();
     {
         std::lock_guard<std::mutex> lock(_resultMutex);
-        ready = _results.size();
+        for (auto it = _results.find(_nextHandOver);
+             it != _results.end() && it->first == _nextHandOver + ready && it->second->queuedFrame < frame; ++it) {
+            ++ready;
+        }
     }
     for (size_t taken = 0; taken < ready; ++taken) {
         if (taken > 0 && std::chrono::steady_clock::now() - start >= budget) return;
         std::unique_ptr<PreloadJsonResourceInfo> record;
         {
             std::lock_guard<std::mutex> lock(_resultMutex);
-            if (_results.empty()) return;
-            record = std::move(_results.front());
-            _results.pop_front();
+            auto next = _results.find(_nextHandOver);
+            if (next == _results.end()) return;
+            record = std::move(next->second);
+            _results.erase(next);
         }
+        ++_nextHandOver;
         queueNestedLayouts(*record);
         if (record->skeletonsLoaded) {
             complete(std::move(record));
@@ -257,6 +274,13 @@ void ZQLayerJsonPreload::startImageBatch(std::unique_ptr<PreloadJsonResourceInfo
     images.swap(current->images);
     for (const std::string& texture : current->textures) {
         auto decoded = images.find(texture);
+        if (decoded == images.end() && cache->findTexture(texture)) {
+            // Cached by now (the worker may have looked before the main thread made it): done
+            // at once, as a decoded picture is, so the completion's frame does not depend on
+            // when the worker looked.
+            imageDone(batch);
+            continue;
+        }
         if (decoded == images.end()) {
             cache->addImageAsync(
                 texture, [this, batch](engine::Texture2D*) { imageDone(batch); }, [this, batch] { imageDone(batch); });

@@ -16,6 +16,15 @@
 // main thread: its callback runs and "AsyncPreloadCompleteNotification" is dispatched with the
 // request's user data.
 //
+// Order: results are handed over in the order their requests were queued (nested layouts and
+// skeleton loads are queued when their parent is handed over): a result a worker finished early
+// waits for those of the requests queued before it, so completions and texture uploads come in
+// the same order however the two workers race; and a result is never taken in the frame its
+// request was queued in, even when a worker finished it before that frame's timer ran.
+//
+// Background work: each request counts in engine::background_work from its queueing until a
+// worker has put its result into the result queue (the queue the main thread's timer polls).
+//
 // Frame time: making textures is the main thread's cost of a preload. A frame takes the
 // results that were ready when it took the first, while kUploadBudgetSeconds (8 ms, half a
 // frame at 60 a second) of its wall time have not passed since, so that a burst of requests
@@ -68,6 +77,10 @@ struct PreloadInfo {
     std::vector<std::string> nestedIn;
     // How pictures decoded for it treat alpha: the main thread's switch when it was queued.
     bool premultiplyAlpha = true;
+    // Its place in the order requests were queued, and the director's frame then (set when
+    // queued): a result is taken in a later frame only, however fast the worker was.
+    uint64_t sequence = 0;
+    unsigned long long queuedFrame = 0;
 };
 
 // What a request found.
@@ -79,6 +92,8 @@ struct PreloadJsonResourceInfo {
     bool skeletonsLoaded = false;
     // Pictures of the textures decoded on the worker, by texture.
     std::map<std::string, engine::RefPtr<engine::Image>> images;
+    // The director's frame its request was queued in.
+    unsigned long long queuedFrame = 0;
 };
 
 class ZQLayerJsonPreload : public engine::Ref {
@@ -150,9 +165,13 @@ private:
     std::deque<std::unique_ptr<PreloadInfo>> _requests;
     bool _stopping = false;  // guarded by the request mutex
     mutable std::mutex _resultMutex;
-    std::deque<std::unique_ptr<PreloadJsonResourceInfo>> _results;
+    // Results by their request's sequence (guarded by the result mutex).
+    std::map<uint64_t, std::unique_ptr<PreloadJsonResourceInfo>> _results;
     // Requests pushed and not yet answered into the result queue (guarded by the result mutex).
     int _unposted = 0;
+    // The next sequence to give a request and the next to hand over (main thread).
+    uint64_t _nextSequence = 0;
+    uint64_t _nextHandOver = 0;
 
     // Main thread only.
     std::vector<std::thread> _workers;

@@ -20,9 +20,11 @@
 #include "SceneManager.h"
 #include "sdks/quillmere/QuillmereHelper.h"
 
+#include "engine/base/BackgroundWork.h"
 #include "engine/data/JsonTree.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
 
 #include <algorithm>
 #include <fstream>
@@ -121,9 +123,12 @@ void LoginScreen::startMarkerLoader() {
     _step = Step::Markers;
     if (_markerThread.joinable()) _markerThread.join();
     _markers = std::make_shared<MarkerLoad>();
+    _markers->startFrame = engine::Director::getInstance()->getTotalFrames();
     std::shared_ptr<MarkerLoad> load = _markers;
     const std::string path = markerFilePath(gameData().getSystemData().userCode);
-    // Plain file reads only: no table, no engine cache is touched off the main thread.
+    // Plain file reads only: no table, no engine cache is touched off the main thread. The
+    // read counts as background work until its flag is set for the main thread's poll.
+    engine::background_work::begin();
     _markerThread = std::thread([load, path] {
         std::ifstream in(path, std::ios::binary);
         if (in) {
@@ -133,12 +138,14 @@ void LoginScreen::startMarkerLoader() {
             if (text.size() <= kMaxMarkerBytes) load->ids = parseMarkerText(text);
         }
         load->done.store(true, std::memory_order_release);
+        engine::background_work::end();
     });
     schedule([this](float dt) { pollMarkers(dt); }, 0.0f, "pollMarkers");
 }
 
 void LoginScreen::pollMarkers(float) {
     if (!_markers || !_markers->done.load(std::memory_order_acquire)) return;
+    if (engine::Director::getInstance()->getTotalFrames() <= _markers->startFrame) return;
     unschedule("pollMarkers");
     if (_markerThread.joinable()) _markerThread.join();
     applyMarkers(_markers->ids);

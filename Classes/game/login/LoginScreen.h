@@ -118,6 +118,7 @@ private:
     struct MarkerLoad {
         std::atomic<bool> done{false};
         std::vector<std::string> ids;  // written by the thread before done, read after
+        unsigned long long startFrame = 0;  // taken only in a later frame, however fast the read
     };
 
     void showButtons(bool shown);

@@ -1,3 +1,4 @@
+#include "engine/base/BackgroundWork.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/Image.h"
@@ -6,6 +7,7 @@
 #include "framework/skeleton/ZQSkeletonDataCache.h"
 #include "framework/utils/ResetRegistry.h"
 
+#include "support/TempDir.h"
 #include "support/ZQSkeletonTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +110,39 @@ TEST_F(LayoutPreloadTest, AShellThatAwaitsTheWorkersSeesALoadEndInTheSameFrameEv
     EXPECT_EQ(frames, 2) << "the scan's result in the first frame, the skeleton's in the second";
     EXPECT_NE(ZQSkeletonDataCache::getInstance()->getSkeletonData(kBustSkeleton.json), nullptr);
     EXPECT_EQ(preloader()->getUnpostedCount(), 0);
+}
+
+// Results are handed over in request order whichever worker finishes first, and each request
+// counts as background work until its result is in the result queue: a shell that waits for no
+// work in flight sees every completion of a burst in the next frame, in the order asked, though
+// a long layout's scan ends after the empty ones queued behind it.
+TEST_F(LayoutPreloadTest, ABurstCompletesInRequestOrderInTheFrameAfterTheWorkEnded) {
+    salon_test::TempDir dir;
+    std::string children;
+    for (int i = 0; i < 20000; ++i) {
+        children += std::string(i ? "," : "") + R"({"Name":"n)" + std::to_string(i) + R"(","ctype":"NodeObjectData","Children":[]})";
+    }
+    dir.writeFile("long.json", R"({"Name":"long","Content":{"Content":{"Animation":{"Duration":0,"Speed":1.0,"Timelines":[]},)"
+                               R"("ObjectData":{"Name":"Layer","ctype":"LayerObjectData","Children":[)" + children + "]}}}}");
+    engine::FileUtils::getInstance()->addSearchPath(dir.path(), true);
+    preloader()->setUploadBudget(std::numeric_limits<double>::infinity());
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<int> order;
+        int tokens[8] = {};
+        for (int i = 0; i < 8; ++i) {
+            tokens[i] = i;
+            preloader()->asyncPreload(i % 4 ? "empty.json" : "long.json", &tokens[i],
+                                      [&order](const std::string&, void* data) { order.push_back(*static_cast<int*>(data)); });
+        }
+        EXPECT_GE(engine::background_work::inFlight(), 1) << "the long scans are still under way";
+        ASSERT_TRUE(engine::background_work::awaitNone(std::chrono::seconds(10)));
+        EXPECT_EQ(preloader()->getUnpostedCount(), 0);
+        step();
+        EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+        ASSERT_TRUE(stepUntil([&] { return preloader()->getTaskCount() == 0; }));
+    }
+    preloader()->setUploadBudget(ZQLayerJsonPreload::kUploadBudgetSeconds);
 }
 
 // The director's end stops and joins the workers; a request made after it starts them again.

@@ -1,0 +1,156 @@
+// The main job as the project's playthrough: run twice from nothing it writes the same pictures
+// and the same replay log byte for byte, its log played back with --replay writes them again,
+// a replay with another server seed differs (the comparison names the first picture that
+// does), every screenshot scaled to 90 x 160 matches its golden under tests/data/host/playthrough/
+// (SALON_UPDATE_GOLDENS=1 rewrites them: scripts/update_playthrough_goldens.sh; those up to the
+// home scene must exist) and the log's
+// scene list covers the screens the job reaches. The runs draw a half-size frame (the goldens
+// are scaled down anyway) and run side by side; this test has its own CTest time-out.
+// Under AddressSanitizer only the first part, to the first stage's nail scene, runs, once.
+#include "ContactSheet.h"
+
+#include "support/GLTest.h"
+#include "support/TempDir.h"
+
+#include "engine/base/RefPtr.h"
+#include "engine/renderer/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <future>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using salon_test::readFile;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kShort = true;
+#else
+constexpr bool kShort = false;
+#endif
+
+// The screenshots a run wrote, in the order its log names them (the steps).
+std::vector<std::string> shotsOf(const std::string& log) {
+    std::vector<std::string> names;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string frame, time, kind, name;
+        if (words >> frame >> time >> kind >> name && kind == "shot") names.push_back(name);
+    }
+    return names;
+}
+
+std::set<int> scenesOf(const std::string& log) {
+    std::set<int> scenes;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string frame, time, kind;
+        int number = -1;
+        if (words >> frame >> time >> kind >> number && kind == "scene") scenes.insert(number);
+    }
+    return scenes;
+}
+
+class HostPlaythroughTest : public ::testing::Test {
+protected:
+    // Runs the host into <dir>/<name>/ from nothing; its exit code.
+    int run(const std::string& name, const std::string& input) {
+        const std::string out = _dir.file(name);
+        const std::string command = std::string(SALON_HOST_TOOL) + " --resources " + SALON_SOURCE_DIR +
+                                    "/Resources --out " + out + " --server " + out + "/server --frame 360x640 " +
+                                    input + " > " + out + ".txt 2>&1";
+        const int status = std::system(("mkdir -p " + out + " && " + command).c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string log(const std::string& name) const { return readFile(_dir.file(name + "/replay.log")); }
+    std::string output(const std::string& name) const { return readFile(_dir.file(name + ".txt")); }
+    std::string shot(const std::string& name, const std::string& shot) const {
+        return readFile(_dir.file(name + "/screenshots/" + shot + ".png"));
+    }
+    // The first screenshot of the run that is not byte for byte the one of the first run;
+    // "" when all are the same.
+    std::string firstDifference(const std::string& name) const {
+        const std::vector<std::string> first = shotsOf(log("first"));
+        const std::vector<std::string> other = shotsOf(log(name));
+        for (size_t i = 0; i < first.size(); ++i) {
+            if (i >= other.size() || other[i] != first[i]) return first[i] + " (another step there)";
+            if (shot(name, first[i]) != shot("first", first[i])) return first[i];
+        }
+        return other.size() > first.size() ? other[first.size()] + " (a step more)" : std::string();
+    }
+    // The job, or its first part up to the first stage's nail scene.
+    std::string script() {
+        const std::string job = std::string(SALON_SOURCE_DIR) + "/host/main_job.txt";
+        if (!kShort) return job;
+        const std::string text = readFile(job);
+        const size_t home = text.find("\n# The home scene");
+        EXPECT_NE(home, std::string::npos) << "the home scene's block of the main job";
+        return _dir.writeFile("first_part.txt", text.substr(0, home) + "\nend +0.5\n");
+    }
+
+    salon_test::TempDir _dir;
+};
+
+TEST_F(HostPlaythroughTest, TheMainJobRepeatsReplaysAndMatchesItsGoldens) {
+    const std::string job = script();
+    ASSERT_EQ(run("first", "--script " + job), 0) << output("first");
+    const std::string firstLog = log("first");
+    const std::vector<std::string> shots = shotsOf(firstLog);
+    ASSERT_FALSE(shots.empty()) << firstLog;
+    EXPECT_TRUE(salon_test::exists(_dir.file("first/contact_sheet.png")));
+
+    // Every screen is checked, not only produced: a black or wrong screen fails here. The
+    // screens up to home must have their goldens; the later ones, which the job's blocks still
+    // change, are checked against theirs where the update script wrote one.
+    const std::vector<std::string> beforeHome = shotsOf(firstLog.substr(0, firstLog.find(" scene 8 ")));
+    std::vector<std::string> missing;
+    for (const std::string& name : shots) {
+        engine::Image picture;
+        ASSERT_TRUE(picture.initWithImageFile(_dir.file("first/screenshots/" + name + ".png"), false)) << name;
+        engine::RefPtr<engine::Image> small = scaleDown(picture, 90, 160);
+        ASSERT_TRUE(small) << name;
+        const std::string golden = "host/playthrough/" + name + ".png";
+        const bool required = std::find(beforeHome.begin(), beforeHome.end(), name) != beforeHome.end();
+        if (!required && !salon_test::exists(salon_test::testDataPath(golden)) && !std::getenv("SALON_UPDATE_GOLDENS")) {
+            missing.push_back(name);
+            continue;
+        }
+        EXPECT_TRUE(salon_test::matchesGolden(*small, golden, 6)) << name;
+    }
+    if (!missing.empty()) {
+        std::printf("%zu screenshots have no golden yet (scripts/update_playthrough_goldens.sh writes them), the first %s\n",
+                    missing.size(), missing.front().c_str());
+    }
+
+    const std::set<int> scenes = scenesOf(firstLog);
+    const std::vector<int> reached = kShort ? std::vector<int>{14, 5, 16, 6} : std::vector<int>{14, 5, 16, 6, 8, 10, 15, 13};
+    for (int number : reached) EXPECT_TRUE(scenes.count(number)) << "scene " << number << " is not in the log";
+    if (kShort) return;
+
+    // The second run, the replay and the replay with another seed, side by side.
+    auto again = std::async(std::launch::async, [&] { return run("again", "--script " + job); });
+    auto replay = std::async(std::launch::async, [&] { return run("replay", "--replay " + _dir.file("first/replay.log")); });
+    auto seeded = std::async(std::launch::async,
+                             [&] { return run("seeded", "--replay " + _dir.file("first/replay.log") + " --seed 2"); });
+    ASSERT_EQ(again.get(), 0) << output("again");
+    ASSERT_EQ(replay.get(), 0) << output("replay");
+    seeded.get();  // its inputs may miss what the other seed put elsewhere: its pictures are what count
+    EXPECT_EQ(firstDifference("again"), "");
+    EXPECT_TRUE(log("again") == firstLog) << "the second run's log differs";
+    EXPECT_EQ(firstDifference("replay"), "");
+    EXPECT_TRUE(log("replay") == firstLog) << "the replay's log differs";
+    const std::string differs = firstDifference("seeded");
+    EXPECT_NE(differs, "") << "another seed draws other pairs and players";
+    std::printf("with seed 2 the first picture that differs is %s\n", differs.c_str());
+}
+
+}  // namespace
