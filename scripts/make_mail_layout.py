@@ -6,6 +6,7 @@ labels "text_title" and "text_time" and the marks "icon_new" and "icon_gift", an
 "reward_list" whose first item "reward_item" holds the sprite "icon" and the label "num", the
 claim button "button_get" and the close button). They use the pack's shared pictures. Run
 from the repository root; the outputs are committed. A list's position is its lower left corner. Pure Python."""
+from make_chapter_art import DARK, label as styled_label
 from make_screen_art import label, sprite
 from make_shell_art import layout_node, write_layout
 
@@ -26,7 +27,7 @@ def mail_list():
                                         sprite("icon_gift", 15, (32, 32), (500, 55), "game/ui/fixed/icon_gem.png",
                                                scale=(1.5, 1.5)),
                                     ])]),
-        label("text_empty", 20, (360, 640), "No mail", (400, 40)),
+        styled_label("text_empty", 20, (360, 640), "No mail", (400, 40), style=DARK),
     ])
 
 
@@ -35,7 +36,7 @@ def mail_detail():
         sprite("bg", 2, (48, 48), (360, 640), "game/ui/common/popup_bg.png", scale=(12.0, 14.0)),
         label("text_title", 3, (360, 940), "Title", (500, 40)),
         sprite("button_close", 4, (12, 12), (620, 960), "game/ui/common/icon_close.png", scale=(5.0, 5.0)),
-        dict(label("text_content", 5, (360, 780), "", (500, 200)), IsCustomSize=True),  # the text wraps in its box
+        styled_label("text_content", 5, (360, 780), "", (500, 200), style=DARK, IsCustomSize=True),  # wraps in its box
         layout_node("ScrollViewObjectData", "reward_list", 10, (500, 130), (110, 495),
                     ScrollDirectionType="Horizontal", ClipAble=True, children=[
                         layout_node("PanelObjectData", "reward_item", 11, (120, 130), (60, 65), children=[
