@@ -192,10 +192,9 @@ def board(name, button, children=()):
 
 
 def screens():
-    # "Nailhome.json" and "NailSetting.json" are written by make_home_art.py.
+    # "Nailhome.json" and "NailSetting.json" are written by make_home_art.py, the shop's and the
+    # studio's layouts by make_shop_layouts.py.
     scene("Nailcompetition", [label("text_title", 2, (360, 900), "Contests", (500, 40))])
-    scene("Nailshop", [label("text_title", 2, (360, 900), "Shop", (500, 40))])
-    scene("NailStudio", [label("text_title", 2, (360, 900), "Studio", (500, 40))])
     scene("Nailshoppingmall", [
         sprite(f"tab_{i}", 2 + i * 2, (32, 16), (160 + i * 200, 1000), "game/ui/common/button_pink_s.png", scale=(5.0, 4.0),
                CallBackName=f"onTab{i}", children=[
@@ -205,10 +204,6 @@ def screens():
     board("Nailsevenday", "button_sign")
     board("Nailsign", "button_sign")
     board("Nailpackage", "button_close")
-    board("NailDesign", "button_close")
-    board("NailDesignready", "button_close")
-    board("NailBuynum", "button_close")
-    board("Nailnote", "button_close")
 
 
 def main():

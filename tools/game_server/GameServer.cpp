@@ -56,6 +56,7 @@ GameServer::GameServer(Options options)
       _state(std::make_unique<ServerState>(_options.dataDir, _options.seed)), _rewardRandom(_options.seed) {
     registerAccountCommands(_commands);
     registerPlayerCommands(_commands);
+    registerShopCommands(_commands);
     registerDeveloperCommands(_commands);
     registerStageCommands(_commands);
     registerCompetitionCommands(_commands);

@@ -84,6 +84,7 @@ using CommandTable = std::map<std::string, Command>;
 // One registration function per group (commands/<group>.cpp).
 void registerAccountCommands(CommandTable& table);
 void registerPlayerCommands(CommandTable& table);
+void registerShopCommands(CommandTable& table);
 void registerDeveloperCommands(CommandTable& table);
 void registerStageCommands(CommandTable& table);
 void registerCompetitionCommands(CommandTable& table);

@@ -135,9 +135,25 @@ void ZQSprite::loadSpriteTexture(bool async) {
     _loaded = true;
     if (async) {
         retain();
+        // A load that a later one overtook (the sprite shows another file by now) is dropped,
+        // so a refilled list cell never ends on the picture of the goods it showed before.
+        const std::string requested = _spriteFileName;
         engine::TextureCache::getInstance()->addImageAsync(
-            _spriteFileName, [this](engine::Texture2D* texture) { asyncLoadCallback(texture, true); },
-            [this] { asyncLoadFailCallback(); });
+            _spriteFileName,
+            [this, requested](engine::Texture2D* texture) {
+                if (requested != _spriteFileName) {
+                    release();
+                    return;
+                }
+                asyncLoadCallback(texture, true);
+            },
+            [this, requested] {
+                if (requested != _spriteFileName) {
+                    release();
+                    return;
+                }
+                asyncLoadFailCallback();
+            });
         return;
     }
     asyncLoadCallback(engine::TextureCache::getInstance()->addImage(_spriteFileName), false);

@@ -159,8 +159,8 @@ void ItemAddressLayer::onAddressClicked(int kind, const std::string& argument) {
 
 void ItemAddressLayer::jumpToShop() {
     if (!FunctionOpen::tryOpen(FunctionOpen::kShop)) return;
-    ShopSceneEntry entry{_itemId, 1};
-    if (engine::Scene* scene = scene_entry::make(GameNumber::Shop, &entry)) {
+    if (engine::Scene* scene =
+            scene_entry::make(GameNumber::Shop, std::make_unique<ShopEnterData>(ShopEnterData{_itemId, 1}))) {
         morvaxen::Singleton<SceneManager>::getInstance()->pushScene(scene);
     }
 }

@@ -1,23 +1,248 @@
 #include "game/studio/StudioDesignView.h"
 
+#include "PBase.h"
+#include "SceneManager.h"
 #include "config/GoodsTables.h"
+#include "data/GameData.h"
+#include "data/ItemModel.h"
+#include "data/Singleton.h"
 #include "framework/layout/ZQLayerJsonEx.h"
+#include "framework/sprite/ZQSprite.h"
+#include "framework/sprite/ZQSpriteImageView.h"
+#include "framework/touch/ZQTouchEvent.h"
+#include "framework/utils/GameLog.h"
+#include "framework/widgets/ZQScrollLayer.h"
 #include "game/common/DialogLayout.h"
+#include "game/common/FilterLayer.h"
+#include "game/common/TopAndBottomLayer.h"
+#include "game/common/VoiceController.h"
+#include "game/guide/GuideModel.h"
+#include "game/shop/ShopBuyView.h"
+#include "game/shop/ShopUnlockView.h"
+#include "game/shop/ShopViewKit.h"
+#include "game/studio/StudioDesignReadyView.h"
 
-StudioDesignView* StudioDesignView::create(const std::string& makeKey) {
-    return engine::createWith<StudioDesignView>(makeKey);
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/scene/Director.h"
+
+namespace {
+
+ItemModel& items() { return *morvaxen::Singleton<ItemModel>::getInstance(); }
+GameData& gameData() { return *morvaxen::Singleton<GameData>::getInstance(); }
+GuideModel& guide() { return *morvaxen::Singleton<GuideModel>::getInstance(); }
+engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
+void playClick() { morvaxen::Singleton<VoiceController>::getInstance()->playCommonBtnClickedSound(); }
+
+constexpr const char* kTabs[] = {"button_pattern", "button_chartlet", "button_jewelry"};
+
+// The drawing key names a drawing (not "" nor the leave-scene marker).
+bool namesDrawing(const std::string& key) { return !key.empty() && key != StudioDesignView::kLeaveSceneKey; }
+
+}  // namespace
+
+StudioDesignView* StudioDesignView::create(const std::string& key) { return engine::createWith<StudioDesignView>(key); }
+
+StudioDesignView* StudioDesignView::showView(const std::string& key) {
+    PBase* scene = gameData().getPBase();
+    if (!scene) return nullptr;
+    StudioDesignView* view = create(key);
+    if (view) scene->addView(view, LOCAL_ZORDER_POPUP);
+    return view;
 }
 
-StudioDesignView* StudioDesignView::showView(const std::string& makeKey) {
-    return dialog_layout::showOnScene<StudioDesignView>(LOCAL_ZORDER_POPUP, makeKey);
+StudioDesignView::~StudioDesignView() = default;
+
+bool StudioDesignView::init(const std::string& key) {
+    if (!ZQLayer::init()) return false;
+    _key = key;
+    initSceneJson(kLayout);
+    if (!_layout) return false;
+    initView();
+    return true;
 }
 
-bool StudioDesignView::init(const std::string& makeKey) {
-    const ItemMake* row = ConfigDataTemplateXml<ItemMake>::find(makeKey);
-    if (!row) return false;
-    _key = makeKey;
-    _page = row->studioPage();
-    ZQLayerJsonEx* layout =
-        dialog_layout::loadBoard(kLayout, row->Key, "button_close", [this](engine::Node*, ZQTouchEvent*) { close(2); });
-    return layout && KXModalDialogEx::init(layout, true);
+void StudioDesignView::initSceneJson(const char* file) {
+    if (_layout) return;
+    _layout = dialog_layout::loadCentred(file);
+    if (_layout) addChild(_layout);
+}
+
+void StudioDesignView::initView() {
+    _bar = engine::createWith<TopAndBottomLayer>();
+    if (_bar) {
+        addChild(_bar, 1);
+        _bar->showBackBtn([this](engine::Node*, ZQTouchEvent*) { onBack(); });
+        if (ZQScrollLayer* content = _layout->getSubScrollLayer("content_layer")) _bar->autoAdaptation(content, true, nullptr, 0);
+        _bar->setBottomIndex(BottomMenuStudio);
+        _bar->showTheme(TopAndBottomLayer::Theme(4));
+        _bar->showMoneyALayer();
+    } else {
+        game_log::error("StudioDesignView::initView", "the bar cannot be made");
+    }
+    if (ZQBase* bg = _layout->getSubBase("bg")) {
+        bg->setClickAble(true);
+        bg->noClickMoveEffect();
+        bg->setTouchSwallowsTouches(true);
+    }
+    _list = _layout->getSubScrollLayer("center_layer");
+    _filterButton = _layout->getSubSprite("filter");
+    for (int i = 0; i < 3; ++i) _tabs[i] = _layout->getSubImageView(kTabs[i]);
+    _pool.takeTemplate(_list, kLayout);
+    if (_filterButton) _filterButton->setOnClick([this](engine::Node*, ZQTouchEvent*) { onFilterTapped(); });
+    for (int i = 0; i < 3; ++i) {
+        if (!_tabs[i]) continue;
+        shop_view::setShown(_tabs[i], "yes", false);
+        const int page = i + 1;
+        _tabs[i]->setOnClick([this, page](engine::Node*, ZQTouchEvent*) { onTabTapped(page); });
+    }
+    _page = 2;
+    if (namesDrawing(_key)) {
+        if (const ItemMake* recipe = ConfigDataTemplateXml<ItemMake>::find(_key)) {
+            _page = static_cast<int>(items().getDrawingType(*recipe));
+        } else {
+            game_log::warn("StudioDesignView::initView", "no drawing " + _key + ": page 2, nothing opened");
+        }
+    }
+    showPage();
+}
+
+void StudioDesignView::showPage() {
+    ++_builds;
+    if (_filterButton) shop_view::setShown(_filterButton, "yes", !_filter.first.empty() || !_filter.second.empty());
+    if (_selected) shop_view::setShown(_selected, "yes", false);
+    _selected = _page >= 1 && _page <= 3 ? _tabs[_page - 1] : nullptr;
+    if (_selected) shop_view::setShown(_selected, "yes", true);
+    _shown.clear();
+    for (const ItemMake* recipe : items().getDrawingListByType(static_cast<DrawingType>(_page), _filter)) {
+        _shown.push_back(recipe->Key);
+    }
+    const int n = static_cast<int>(_shown.size());
+    _pool.fit((n + ShopRowPool::kCellsPerRow - 1) / ShopRowPool::kCellsPerRow);
+    for (int r = 0; r * ShopRowPool::kCellsPerRow < n; ++r) {
+        for (int j = 1; j <= ShopRowPool::kCellsPerRow; ++j) {
+            const int i = r * ShopRowPool::kCellsPerRow + j - 1;
+            engine::Node* cell = _pool.cell(r, j);
+            if (!cell) continue;
+            if (ZQBase* base = ZQBase::convertToZQBase(cell)) base->setTouchSwallowsTouches(false);
+            if (i < n) {
+                fillCell(cell, _shown[static_cast<size_t>(i)]);
+            } else {
+                ShopRowPool::retire(cell);
+            }
+        }
+    }
+}
+
+void StudioDesignView::fillCell(engine::Node* cell, const std::string& id) {
+    ZQBase* base = ZQBase::convertToZQBase(cell);
+    if (!base) return;
+    cell->setVisible(true);
+    base->setUserString(id);
+    if (const Item* item = items().getItemConfById(id)) {
+        shop_view::loadPicture(cell->getChildByName("icon"), item->icon, false);
+    } else {
+        game_log::warn("StudioDesignView::fillCell", "the drawing " + id + " has no Item row");
+    }
+    base->noClickMoveEffect();
+    const bool owned = gameData().ownGoods(id);
+    const bool buyable = !owned && items().isUnLock(id);
+    shop_view::setShown(cell, "unlock", !owned);
+    shop_view::setShown(cell, "button_unlock", !owned && !buyable);
+    shop_view::setShown(cell, "button_buy", buyable);
+    shop_view::setShown(cell, "new", items().isNew(id));
+    base->setOnClick([this](engine::Node* node, ZQTouchEvent* event) { onCellTapped(node, event); });
+}
+
+void StudioDesignView::onCellTapped(engine::Node* node, ZQTouchEvent* event) {
+    if (event && event->touch && !_pool.inListArea(event->touch)) return;
+    ZQBase* base = ZQBase::convertToZQBase(node);
+    if (!base || base->getUserString().empty()) return;
+    const std::string id = base->getUserString();
+    playClick();
+    if (gameData().ownGoods(id)) {
+        shop_view::setShown(node, "new", false);
+        items().setItemNewState(id, false);
+        StudioDesignReadyView::showView(id);
+    } else if (items().isUnLock(id)) {
+        items().setItemNewState(id, false);
+        shop_view::setShown(node, "new", false);
+        ShopBuyView::showView(id);
+    } else {
+        ShopUnlockView::showView(id);
+    }
+}
+
+void StudioDesignView::onFilterTapped() {
+    if (_filter.first.empty() && _filter.second.empty()) {
+        FilterLayer::showView(true);
+        return;
+    }
+    playClick();
+    _filter.first.clear();
+    _filter.second.clear();
+    showPage();
+}
+
+void StudioDesignView::onTabTapped(int page) {
+    playClick();
+    if (_selected && _selected == _tabs[page - 1]) return;
+    _page = page;
+    showPage();
+}
+
+void StudioDesignView::onBack() {
+    if (_key == kLeaveSceneKey && morvaxen::Singleton<SceneManager>::getInstance()->backScene()) return;
+    runActionDelay(0.01f, [this] { removeFromParent(); });
+}
+
+void StudioDesignView::onEnter() {
+    ZQLayer::onEnter();
+    _goodsListener = dispatcher()->addCustomEventListener("GoodsNumIncrease", [this](engine::EventCustom* event) {
+        const auto* id = static_cast<const std::string*>(event->getUserData());
+        const Item* item = id ? items().getItemConfById(*id) : nullptr;
+        if (item && item->type == ITEM_DRAWING) showPage();
+    });
+    _filterListener = dispatcher()->addCustomEventListener("EVENT_FILTERSUBMIT", [this](engine::EventCustom* event) {
+        const auto* choice = static_cast<const FilterChoice*>(event->getUserData());
+        if (!choice) return;
+        _filter.first = choice->first;
+        _filter.second = choice->second;
+        showPage();
+    });
+    scheduleOnce(
+        [this](float) {
+            guide().insertView(kGuideName, this);
+            guide().find();
+        },
+        0, "GUIDE");
+    if (namesDrawing(_key)) {
+        const std::string key = _key;
+        _key.clear();
+        if (ConfigDataTemplateXml<ItemMake>::find(key) && !gameData().ownGoods(key)) {
+            if (items().isUnLock(key)) {
+                ShopBuyView::showView(key);
+            } else {
+                ShopUnlockView::showView(key);
+            }
+        }
+    }
+}
+
+void StudioDesignView::onExit() {
+    ZQLayer::onExit();
+    if (_goodsListener) dispatcher()->removeEventListener(_goodsListener);
+    if (_filterListener) dispatcher()->removeEventListener(_filterListener);
+    _goodsListener = nullptr;
+    _filterListener = nullptr;
+    guide().removeView(kGuideName);
+}
+
+ZQBase* StudioDesignView::getPageBtn(int page) const { return page >= 1 && page <= 3 ? _tabs[page - 1] : nullptr; }
+
+ZQBase* StudioDesignView::getItemBtn(const std::string& drawingId) const { return _pool.findCell(drawingId); }
+
+ZQBase* StudioDesignView::getCloseBtn() const {
+    ZQBase* back = _bar ? _bar->getBackBtn() : nullptr;
+    return back && back->nodeInstance()->isVisible() ? back : nullptr;
 }

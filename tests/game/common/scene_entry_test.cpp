@@ -66,11 +66,11 @@ TEST_F(BarTest, ScenesReadTheirEntryDuringInit) {
     EXPECT_EQ(chapters->getChapterId(), "2");
     EXPECT_EQ(dynamic_cast<ChapterScene*>(enterRegistered(GameNumber::Chapters))->getChapterId(), "1");
 
-    ShopSceneEntry item{"no such item", 1};
-    auto* shop = dynamic_cast<ShopScene*>(enterRegistered(GameNumber::Shop, &item));
+    // The shop owns its record (made with new) and frees it on entering.
+    auto* shop = dynamic_cast<ShopScene*>(enterRegistered(GameNumber::Shop, new ShopEnterData{"no such item", 2}));
     ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(shop->getFlag(), 1);
-    EXPECT_EQ(shop->getOfferedItem(), "") << "forgotten on entering";
+    EXPECT_EQ(shop->getShopType(), 2);
+    EXPECT_EQ(shop->getEnterData(), nullptr) << "forgotten on entering";
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ TEST_F(EndToEndTest, CommandsChangeTheSaveAndTheClientsGoods) {
     EXPECT_EQ(send("updatestamin", {}, nullptr), 0);
     EXPECT_EQ(gameData().getGold(), 600);
 
-    // Making: the recipe's materials, then too few of them.
+    // Making: the recipe's materials, then too few of them (the drawing is owned first).
+    EXPECT_EQ(send("gm_getitem", {{"item", engine::Value(20801001)}, {"quantity", engine::Value(1)}}, rewards), 0);
     morvaxen::Singleton<ItemModel>::getInstance()->sendMakeItem(20801001, 1);
     Reply fence2;
     chat().sendUpdatestamin(into(fence2));

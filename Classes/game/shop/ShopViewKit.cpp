@@ -1,0 +1,129 @@
+#include "game/shop/ShopViewKit.h"
+
+#include "config/NailDesignTables.h"
+#include "data/ItemModel.h"
+#include "data/Singleton.h"
+#include "framework/sprite/ZQSprite.h"
+#include "framework/utils/GameLog.h"
+#include "framework/utils/ResetRegistry.h"
+#include "utils/AnyValue.h"
+#include "utils/StringUtils4Me.h"
+
+#include "engine/data/JsonTree.h"
+#include "engine/nodes/Label.h"
+#include "engine/platform/FileUtils.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<ShopSettings>& kept() {
+    static std::unique_ptr<ShopSettings> settings;
+    static const bool joined = [] {
+        ResetRegistry::join(&settings, "ShopSettings", [] { settings.reset(); });
+        return true;
+    }();
+    (void)joined;
+    return settings;
+}
+
+}  // namespace
+
+ShopSettings ShopSettings::parse(const std::string& text) {
+    ShopSettings settings;
+    std::unique_ptr<engine::JsonTree> tree = engine::JsonTree::parse(text);
+    if (!tree || !tree->root().isObject()) {
+        game_log::warn("ShopSettings::parse", std::string(kFile) + " is not a JSON object: defaults kept");
+        return settings;
+    }
+    const engine::JsonNode most = tree->root().item("maxCount");
+    if (!most) return settings;
+    const double value = most.isNumber() ? most.asDouble() : 0;
+    if (value < 1 || value > kServerMost || value != static_cast<int>(value)) {
+        game_log::warn("ShopSettings::parse", "\"maxCount\" is not a whole number of 1..999: default kept");
+        return settings;
+    }
+    settings.maxCount = static_cast<int>(value);
+    return settings;
+}
+
+const ShopSettings& ShopSettings::current() {
+    std::unique_ptr<ShopSettings>& settings = kept();
+    if (!settings) {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        settings = std::make_unique<ShopSettings>(files->isFileExist(kFile) ? parse(files->getStringFromFile(kFile))
+                                                                             : ShopSettings());
+    }
+    return *settings;
+}
+
+namespace shop_view {
+
+int countCap(long long unitPrice, long long owned) {
+    long long most = ShopSettings::current().maxCount;
+    if (unitPrice > 0) most = std::min(most, std::max(0LL, owned) / unitPrice);
+    return static_cast<int>(std::max(1LL, most));
+}
+
+engine::Node* find(engine::Node* root, const char* name) {
+    if (!root) return nullptr;
+    if (engine::Node* direct = root->getChildByName(name)) return direct;
+    for (engine::Node* child : root->getChildren()) {
+        if (engine::Node* deeper = find(child, name)) return deeper;
+    }
+    return nullptr;
+}
+
+void setShown(engine::Node* parent, const char* name, bool shown) {
+    if (engine::Node* node = parent ? parent->getChildByName(name) : nullptr) node->setVisible(shown);
+}
+
+void setText(engine::Node* root, const char* name, const std::string& text) {
+    if (auto* label = dynamic_cast<engine::Label*>(find(root, name))) label->setString(text);
+}
+
+bool loadPicture(engine::Node* node, const std::string& file, bool async) {
+    auto* sprite = dynamic_cast<ZQSprite*>(node);
+    if (!sprite) return false;
+    if (!file.empty()) sprite->loadSpriteTexture(file.c_str(), async, true);
+    return true;
+}
+
+void fillProperty(engine::Node* root, const std::string& goodsId, bool raiseThemeWithoutTag) {
+    const Property* row = morvaxen::Singleton<ItemModel>::getInstance()->getItemProp(goodsId);
+    if (!root || !row) return;
+    char name[24];
+    for (int k = 1; k <= 5; ++k) {
+        std::snprintf(name, sizeof name, "star0%d", k);
+        setShown(find(root, name), "yes", row->starLevel >= k);
+    }
+    const std::vector<std::string> styles = StringUtils4Me::split(row->style, ";");
+    const std::vector<std::string> levels = StringUtils4Me::split(row->styleName, ";");
+    for (int i = 1; i <= 4; ++i) {
+        std::snprintf(name, sizeof name, "theme_style_%d", i);
+        engine::Node* badge = find(root, name);
+        if (!badge) continue;
+        const size_t at = static_cast<size_t>(i - 1);
+        badge->setVisible(at < styles.size());
+        if (at >= styles.size()) continue;
+        loadPicture(badge, "game/ui/UI_filter/bg_" + styles[at] + ".png", false);
+        const int level = at < levels.size() ? AnyValue(levels[at]).asInt() : 0;
+        for (int k = 1; k <= 4; ++k) {
+            std::snprintf(name, sizeof name, "lvl%d", k);
+            setShown(badge->getChildByName(name), "yes", level >= k);
+        }
+    }
+    const std::vector<std::string> tags = StringUtils4Me::split(row->tags, ";");
+    engine::Node* tag = find(root, "tag_bg");
+    if (tag) tag->setVisible(!tags.empty());
+    if (tags.empty()) {
+        engine::Node* theme = raiseThemeWithoutTag ? find(root, "theme_bg") : nullptr;
+        if (theme) theme->setPositionY(theme->getPositionY() + 40);
+    } else if (tag) {
+        setText(tag, "tag", tags.front());
+    }
+}
+
+}  // namespace shop_view

@@ -1,0 +1,234 @@
+// The shop scene: its pages and polish kinds listed from the row pool (rows reused, surplus
+// rows dropped, hidden cells left with nothing a tap or the tutorial could find), the cells'
+// price and marks, the taps that open the buy dialog or the locked note only inside the list,
+// the filter, the focus entry and the purchase mark.
+#include "ShopFixture.h"
+
+#include "SceneManager.h"
+#include "framework/layout/ZQLayerJsonEx.h"
+#include "framework/widgets/ZQScrollLayer.h"
+#include "game/common/FilterLayer.h"
+#include "game/common/SceneEntry.h"
+#include "game/shop/ShopBuyView.h"
+#include "game/shop/ShopScene.h"
+#include "game/shop/ShopUnlockView.h"
+#include "support/ChapterSave.h"
+
+#include "engine/data/JsonTree.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/nodes/Label.h"
+#include "engine/scene/Director.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using salon_test::ShopTest;
+
+class ShopSceneTest : public ShopTest {
+protected:
+    void SetUp() override {
+        ShopTest::SetUp();
+        chapter_save::stars({});  // no stage passed: the stage locks hold
+    }
+    ShopScene* enterShop(ShopEnterData* entry = nullptr) {
+        auto* shop = dynamic_cast<ShopScene*>(enterRegistered(GameNumber::Shop, entry));
+        runFor(0.1f);
+        return shop;
+    }
+    static engine::Node* node(ShopScene* shop, const char* name) { return shop->getSceneLayout()->getSubNode(name); }
+    static bool shown(engine::Node* cell, const char* mark) {
+        engine::Node* child = cell ? cell->getChildByName(mark) : nullptr;
+        return child && child->isVisible();
+    }
+    static std::string userString(engine::Node* cell) {
+        ZQBase* base = ZQBase::convertToZQBase(cell);
+        return base ? base->getUserString() : "(none)";
+    }
+};
+
+TEST_F(ShopSceneTest, PagesComeFromThePoolThatGrowsOnceAndHidesSurplusCellsEmptied) {
+    ShopScene* shop = enterShop();
+    ASSERT_NE(shop, nullptr);
+    // The plain polish page: 8 goods, two full rows.
+    ASSERT_EQ(shop->getShownIds().size(), 8u);
+    const std::string sixth = shop->getShownIds()[5];
+    ASSERT_NE(shop->getGoodsItem(sixth), nullptr);
+    struct Case {
+        int page;
+        int nailKind;
+        size_t goods;
+    };
+    const Case cases[] = {{ShopScene::kNail, 3, 4},     {ShopScene::kJewelry, 1, 5}, {ShopScene::kPattern, 1, 6},
+                          {ShopScene::kNail, 2, 4},     {ShopScene::kChartlet, 1, 8}, {9, 1, 0},
+                          {ShopScene::kNail, 1, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page * 10 + c.nailKind);
+        shop->setNailSubType(c.nailKind);
+        shop->showPage(c.page);
+        const std::vector<std::string>& ids = shop->getShownIds();
+        ASSERT_EQ(ids.size(), c.goods);
+        const int rows = static_cast<int>((c.goods + 3) / 4);
+        EXPECT_EQ(shop->getList()->getItemCount(), rows);
+        EXPECT_EQ(shop->getRowPool().used(), rows);
+        EXPECT_EQ(shop->getRowPool().poolSize(), 2u) << "rows are cloned once and reused";
+        for (int r = 0; r < rows; ++r) {
+            for (int i = 1; i <= 4; ++i) {
+                engine::Node* cell = shop->getRowPool().cell(r, i);
+                ASSERT_NE(cell, nullptr);
+                const size_t k = static_cast<size_t>(r * 4 + i - 1);
+                EXPECT_EQ(cell->isVisible(), k < ids.size());
+                EXPECT_EQ(userString(cell), k < ids.size() ? ids[k] : "") << "a hidden cell keeps no goods";
+                if (k >= ids.size()) {
+                    EXPECT_FALSE(ZQBase::convertToZQBase(cell)->hasOnClick());
+                }
+            }
+        }
+        // The goods that stood in the second row's second cell is no longer found there.
+        if (std::find(ids.begin(), ids.end(), sixth) == ids.end()) {
+            EXPECT_EQ(shop->getGoodsItem(sixth), nullptr);
+        }
+    }
+}
+
+TEST_F(ShopSceneTest, PageButtonsAndPolishKindsMarkTheirChoice) {
+    ShopScene* shop = enterShop();
+    ASSERT_NE(shop, nullptr);
+    auto yes = [&](const char* button, const char* mark = "yes") { return shown(node(shop, button), mark); };
+    EXPECT_TRUE(yes("button_nail"));
+    EXPECT_TRUE(yes("button_nail01"));
+    EXPECT_TRUE(yes("button_nail03", "no"));
+    tapNode(node(shop, "button_nail03"));
+    EXPECT_EQ(shop->getNailSubType(), 3);
+    EXPECT_TRUE(yes("button_nail03"));
+    EXPECT_TRUE(yes("button_nail01", "no"));
+    tapNode(node(shop, "button_pattern"));
+    EXPECT_EQ(shop->getCurrentPage(), ShopScene::kPattern);
+    EXPECT_TRUE(yes("button_pattern"));
+    EXPECT_FALSE(yes("button_nail"));
+    EXPECT_FALSE(node(shop, "button_nail01")->isVisible());
+    EXPECT_FALSE(node(shop, "button_nail03")->isVisible());
+    // Back to the nail page: always the plain polish.
+    tapNode(node(shop, "button_nail"));
+    EXPECT_EQ(shop->getCurrentPage(), ShopScene::kNail);
+    EXPECT_EQ(shop->getNailSubType(), 1);
+    EXPECT_TRUE(node(shop, "button_nail01")->isVisible());
+    EXPECT_EQ(shop->getPageBtn(2), ZQBase::convertToZQBase(node(shop, "button_pattern")));
+    EXPECT_EQ(shop->getPageBtn(5), nullptr);
+    EXPECT_NE(shop->getBackBtn(), nullptr);
+}
+
+TEST_F(ShopSceneTest, CellsShowPriceAndMarksAndTapsActOnlyInsideTheList) {
+    gameData().changeOwnGoods("20101002", 1);
+    items().setItemNewState("20101003", true);
+    ShopScene* shop = enterShop();
+    ASSERT_NE(shop, nullptr);
+    // New first; 20101005 (level 3) is locked and comes last.
+    const std::vector<std::string>& ids = shop->getShownIds();
+    ASSERT_EQ(ids.front(), "20101003");
+    ASSERT_EQ(ids.back(), "20101005");
+    ZQBase* fresh = shop->getGoodsItem("20101003");
+    ZQBase* owned = shop->getGoodsItem("20101002");
+    ZQBase* locked = shop->getGoodsItem("20101005");
+    ASSERT_TRUE(fresh && owned && locked);
+    EXPECT_TRUE(shown(fresh->nodeInstance(), "new"));
+    EXPECT_TRUE(shown(owned->nodeInstance(), "owned"));
+    EXPECT_FALSE(shown(fresh->nodeInstance(), "owned"));
+    EXPECT_TRUE(shown(locked->nodeInstance(), "unlock"));
+    EXPECT_TRUE(shown(locked->nodeInstance(), "button_unlock"));
+    auto* price = dynamic_cast<engine::Label*>(locked->nodeInstance()->getChildByName("money_bg")->getChildByName("num_money"));
+    ASSERT_NE(price, nullptr) << "the pooled row got its price label again";
+    EXPECT_EQ(price->getString(), "200");
+
+    // A touch outside the list's area does nothing.
+    clickWithTouchAt(fresh->nodeInstance(), engine::Vec2(360, 1250));
+    EXPECT_TRUE(viewsOf<ShopBuyView>().empty());
+    EXPECT_TRUE(items().isNew("20101003"));
+    // Inside: the buy dialog, the new mark cleared.
+    tapNode(fresh->nodeInstance());
+    ASSERT_EQ(viewsOf<ShopBuyView>().size(), 1u);
+    EXPECT_EQ(viewsOf<ShopBuyView>()[0]->getKey(), "20101003");
+    EXPECT_FALSE(items().isNew("20101003"));
+    EXPECT_FALSE(shown(fresh->nodeInstance(), "new"));
+    EXPECT_EQ(shop->getRememberedCell(), fresh);
+    // The purchase marks the remembered cell only; the order stays.
+    auto reply = engine::JsonTree::parse(R"({"items_map": {"20101003": 1}, "costs": {"1001": 300}})");
+    items().onBuyItem(0, reply->root(), "20101003", 1);
+    EXPECT_TRUE(shown(fresh->nodeInstance(), "owned"));
+    EXPECT_EQ(shop->getShownIds().front(), "20101003");
+    runFor(1.0f);
+    // The locked cell: its note.
+    clickWithTouchAt(locked->nodeInstance(), locked->nodeInstance()->convertToWorldSpace(engine::Vec2(70, 85)));
+    ASSERT_EQ(viewsOf<ShopUnlockView>().size(), 1u);
+    EXPECT_EQ(viewsOf<ShopUnlockView>()[0]->getKey(), "20101005");
+}
+
+TEST_F(ShopSceneTest, TheFilterNarrowsThePageAndItsButtonClearsIt) {
+    ShopScene* shop = enterShop();
+    ASSERT_NE(shop, nullptr);
+    const size_t all = shop->getShownIds().size();
+    tapNode(node(shop, "filter"));
+    ASSERT_EQ(viewsOf<FilterLayer>().size(), 1u) << "no filter set: the pop-up";
+    FilterChoice choice({"Cool"}, {});
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("EVENT_FILTERSUBMIT", &choice);
+    const size_t narrowed = shop->getShownIds().size();
+    EXPECT_LT(narrowed, all);
+    for (const std::string& id : shop->getShownIds()) EXPECT_TRUE(items().filterProp(id, choice)) << id;
+    EXPECT_TRUE(shown(node(shop, "filter"), "yes"));
+    viewsOf<FilterLayer>()[0]->removeFromParent();
+    runFor(0.5f);
+    const size_t filters = viewsOf<FilterLayer>().size();
+    tapNode(node(shop, "filter"));
+    EXPECT_EQ(viewsOf<FilterLayer>().size(), filters) << "a set filter is cleared, no pop-up";
+    EXPECT_EQ(shop->getShownIds().size(), all);
+    EXPECT_FALSE(shown(node(shop, "filter"), "yes"));
+}
+
+TEST_F(ShopSceneTest, TheFocusEntryOpensItsPageAndDialogOnceAndTheSceneFreesTheRecord) {
+    items().setItemNewState("20301002", true);
+    struct Case {
+        const char* id;
+        int page;
+        int nailKind;
+        int buyDialogs;
+        int notes;
+    };
+    const Case cases[] = {{"20301002", ShopScene::kChartlet, 1, 1, 0},
+                          {"20102001", ShopScene::kNail, 2, 1, 0},
+                          {"20101005", ShopScene::kNail, 1, 0, 1},   // locked by level
+                          {"20102004", ShopScene::kNail, 2, 0, 1},   // locked by a stage
+                          {"99999999", ShopScene::kNail, 1, 0, 0},
+                          {"", ShopScene::kNail, 1, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ShopScene* shop = enterShop(new ShopEnterData{c.id, 1});
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(shop->getCurrentPage(), c.page);
+        EXPECT_EQ(shop->getNailSubType(), c.nailKind);
+        EXPECT_EQ(static_cast<int>(viewsOf<ShopBuyView>().size()), c.buyDialogs);
+        EXPECT_EQ(static_cast<int>(viewsOf<ShopUnlockView>().size()), c.notes);
+        EXPECT_EQ(shop->getEnterData(), nullptr) << "freed on entering";
+        if (c.buyDialogs) {
+            EXPECT_EQ(viewsOf<ShopBuyView>()[0]->getKey(), c.id);
+            EXPECT_FALSE(items().isNew(c.id));
+            EXPECT_EQ(shop->getRememberedCell(), shop->getGoodsItem(c.id));
+        }
+    }
+    // Back from a pushed scene: onEnter runs again and opens nothing.
+    ShopScene* shop = enterShop(new ShopEnterData{"20301002", 1});
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(viewsOf<ShopBuyView>().size(), 1u);
+    engine::Scene* other = scene_entry::make(GameNumber::Home, nullptr);
+    ASSERT_NE(other, nullptr);
+    sceneManager().pushScene(other);
+    runFor(0.2f);
+    ASSERT_TRUE(sceneManager().backScene());
+    runFor(0.2f);
+    ASSERT_EQ(gameData().getPBase(), shop);
+    EXPECT_EQ(viewsOf<ShopBuyView>().size(), 1u) << "no second dialog";
+    // A shop that never enters frees its record with itself (checked under AddressSanitizer).
+    engine::RefPtr<engine::Node> never(ShopScene::createSceneNode(new ShopEnterData{"20301002", 1}));
+    EXPECT_NE(never.get(), nullptr);
+}
+
+}  // namespace
