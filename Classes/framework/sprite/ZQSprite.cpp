@@ -133,22 +133,22 @@ void ZQSprite::loadSpriteTexture(bool async) {
         return;
     }
     _loaded = true;
+    const unsigned load = ++_loadCount;
     if (async) {
         retain();
-        // A load that a later one overtook (the sprite shows another file by now) is dropped,
-        // so a refilled list cell never ends on the picture of the goods it showed before.
-        const std::string requested = _spriteFileName;
+        // A load that a later one overtook is dropped, so a refilled list cell never ends on
+        // the picture of the goods it showed before.
         engine::TextureCache::getInstance()->addImageAsync(
             _spriteFileName,
-            [this, requested](engine::Texture2D* texture) {
-                if (requested != _spriteFileName) {
+            [this, load](engine::Texture2D* texture) {
+                if (load != _loadCount) {
                     release();
                     return;
                 }
                 asyncLoadCallback(texture, true);
             },
-            [this, requested] {
-                if (requested != _spriteFileName) {
+            [this, load] {
+                if (load != _loadCount) {
                     release();
                     return;
                 }

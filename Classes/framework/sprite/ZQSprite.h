@@ -105,4 +105,6 @@ protected:
     std::string _spriteFileName;
     bool _loaded = true;
     bool _frameName = false;
+    // Counts the texture loads started; a background load answers only while it is the last.
+    unsigned _loadCount = 0;
 };

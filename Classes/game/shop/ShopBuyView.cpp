@@ -56,11 +56,7 @@ bool ShopBuyView::init(const std::string& itemId) {
 void ShopBuyView::initEvent() {
     _minus = _layout->getSubImageView("button_minus");
     _plus = _layout->getSubImageView("button_add");
-    if (ZQBase* bg = _layout->getSubBase("bg")) {
-        bg->setClickAble(true);
-        bg->noClickMoveEffect();
-        bg->setTouchSwallowsTouches(true);
-    }
+    shop_view::swallowTaps(_layout);
     dialog_layout::bindClick(_layout, "button_pay", [this](engine::Node*, ZQTouchEvent*) { onPay(); });
     if (_minus) _minus->setOnClick([this](engine::Node*, ZQTouchEvent*) { onMinus(); });
     if (_plus) _plus->setOnClick([this](engine::Node*, ZQTouchEvent*) { onPlus(); });

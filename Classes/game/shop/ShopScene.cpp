@@ -155,14 +155,7 @@ void ShopScene::onPageTapped(int page) {
 }
 
 void ShopScene::onFilterTapped() {
-    if (_filter.first.empty() && _filter.second.empty()) {
-        FilterLayer::showView(true);
-        return;
-    }
-    playClick();
-    _filter.first.clear();
-    _filter.second.clear();
-    showPage(_page);
+    if (shop_view::clearFilterOrOpen(_filter)) showPage(_page);
 }
 
 void ShopScene::setFilter(const std::vector<std::string>& styles, const std::vector<std::string>& tags) {
@@ -320,10 +313,7 @@ void ShopScene::onExit() {
 
 ZQBase* ShopScene::getPageBtn(int page) const { return page >= 1 && page <= 4 ? _pageButtons[page - 1] : nullptr; }
 
-ZQBase* ShopScene::getBackBtn() const {
-    ZQBase* back = _bar ? _bar->getBackBtn() : nullptr;
-    return back && back->nodeInstance()->isVisible() ? back : nullptr;
-}
+ZQBase* ShopScene::getBackBtn() const { return shop_view::shownBackBtn(_bar); }
 
 ZQBase* ShopScene::getGoodsItem(const std::string& goodsId) const { return _pool.findCell(goodsId); }
 

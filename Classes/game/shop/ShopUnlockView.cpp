@@ -48,11 +48,7 @@ std::string ShopUnlockView::noteOf(const std::string& itemId) {
 
 void ShopUnlockView::initView() {
     dialog_layout::closeOnTapOnceShown(this, 2);
-    if (ZQBase* bg = _layout->getSubBase("bg")) {
-        bg->setClickAble(true);
-        bg->noClickMoveEffect();
-        bg->setTouchSwallowsTouches(true);
-    }
+    shop_view::swallowTaps(_layout);
     if (!morvaxen::Singleton<ItemModel>::getInstance()->getItemConfById(_key)) {
         game_log::warn("ShopUnlockView::initView", "the goods " + _key + " has no Item row: the note stays as laid out");
         return;

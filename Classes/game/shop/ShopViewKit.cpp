@@ -3,9 +3,15 @@
 #include "config/NailDesignTables.h"
 #include "data/ItemModel.h"
 #include "data/Singleton.h"
+#include "framework/layout/ZQLayerJsonEx.h"
 #include "framework/sprite/ZQSprite.h"
+#include "framework/widgets/ZQLayer.h"
+#include "framework/widgets/ZQScrollLayer.h"
 #include "framework/utils/GameLog.h"
 #include "framework/utils/ResetRegistry.h"
+#include "game/common/FilterLayer.h"
+#include "game/common/TopAndBottomLayer.h"
+#include "game/common/VoiceController.h"
 #include "utils/AnyValue.h"
 #include "utils/StringUtils4Me.h"
 
@@ -87,7 +93,9 @@ void setText(engine::Node* root, const char* name, const std::string& text) {
 bool loadPicture(engine::Node* node, const std::string& file, bool async) {
     auto* sprite = dynamic_cast<ZQSprite*>(node);
     if (!sprite) return false;
-    if (!file.empty()) sprite->loadSpriteTexture(file.c_str(), async, true);
+    // A refilled cell that shows (or is loading) the same picture keeps it.
+    if (file.empty() || (sprite->isSpriteLoaded() && sprite->getSpriteFileName() == file)) return true;
+    sprite->loadSpriteTexture(file.c_str(), async, true);
     return true;
 }
 
@@ -124,6 +132,49 @@ void fillProperty(engine::Node* root, const std::string& goodsId, bool raiseThem
     } else if (tag) {
         setText(tag, "tag", tags.front());
     }
+}
+
+void swallowTaps(ZQLayerJson* layout) {
+    ZQBase* bg = layout ? layout->getSubBase("bg") : nullptr;
+    if (!bg) return;
+    bg->setClickAble(true);
+    bg->noClickMoveEffect();
+    bg->setTouchSwallowsTouches(true);
+}
+
+TopAndBottomLayer* addStudioBar(ZQLayer* view, ZQLayerJsonEx* layout, std::function<void()> onBack, bool moneyA) {
+    TopAndBottomLayer* bar = engine::createWith<TopAndBottomLayer>();
+    if (!bar) {
+        game_log::error("shop_view::addStudioBar", "the bar cannot be made");
+        return nullptr;
+    }
+    view->addChild(bar, 1);
+    bar->showBackBtn([onBack](engine::Node*, ZQTouchEvent*) {
+        if (onBack) onBack();
+    });
+    if (ZQScrollLayer* content = layout ? layout->getSubScrollLayer("content_layer") : nullptr) {
+        bar->autoAdaptation(content, true, nullptr, 0);
+    }
+    bar->setBottomIndex(BottomMenuStudio);
+    bar->showTheme(TopAndBottomLayer::Theme(4));
+    if (moneyA) bar->showMoneyALayer();
+    return bar;
+}
+
+ZQBase* shownBackBtn(const TopAndBottomLayer* bar) {
+    ZQBase* back = bar ? bar->getBackBtn() : nullptr;
+    return back && back->nodeInstance()->isVisible() ? back : nullptr;
+}
+
+bool clearFilterOrOpen(Filter& filter) {
+    if (filter.first.empty() && filter.second.empty()) {
+        FilterLayer::showView(true);
+        return false;
+    }
+    morvaxen::Singleton<VoiceController>::getInstance()->playCommonBtnClickedSound();
+    filter.first.clear();
+    filter.second.clear();
+    return true;
 }
 
 }  // namespace shop_view

@@ -12,12 +12,19 @@
 
 #include <string>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace engine {
 class Label;
 class Node;
 }  // namespace engine
+class TopAndBottomLayer;
 class ZQBase;
+class ZQLayer;
 class ZQLayerJson;
+class ZQLayerJsonEx;
 
 // The shop's settings of the resource pack, "config/shop.json": {"maxCount": 99}. maxCount is
 // the most pieces one purchase or one crafting asks for (1..999, the game server's own limit);
@@ -52,7 +59,8 @@ void setShown(engine::Node* parent, const char* name, bool shown);
 // The node of that name under the root as a text label; its text set when found.
 void setText(engine::Node* root, const char* name, const std::string& text);
 // Loads the picture into the node when it is a framework sprite (a missing file is logged by
-// the sprite's loader); false when the node is no sprite.
+// the sprite's loader), unless it shows or is loading that picture already; false when the
+// node is no sprite.
 bool loadPicture(engine::Node* node, const std::string& file, bool async);
 
 // The goods property panel under the root: "star01".."star05" each with "yes" lit up to the
@@ -62,5 +70,21 @@ bool loadPicture(engine::Node* node, const std::string& file, bool async);
 // its label "tag" showing the first "tags" entry, hidden without a tag, when "theme_bg" also
 // rises by 40 if raiseThemeWithoutTag. Without a Property row the panel stays as laid out.
 void fillProperty(engine::Node* root, const std::string& goodsId, bool raiseThemeWithoutTag);
+
+// The panel "bg" of the layout takes the taps that land on it (clickable, no feedback,
+// swallowing), so they never reach what lies under it or close a dialog.
+void swallowTaps(ZQLayerJson* layout);
+// The studio views' own bar, a child of the view: back runs onBack (after the bar's sound and
+// "BACKBTN" debounce), "content_layer" fitted between the bars, the studio entry and title,
+// and, with moneyA, the counter of goods "1005"; null (logged) when it cannot be made.
+TopAndBottomLayer* addStudioBar(ZQLayer* view, ZQLayerJsonEx* layout, std::function<void()> onBack, bool moneyA);
+// The bar's back button while it is shown, else null (for the tutorial).
+ZQBase* shownBackBtn(const TopAndBottomLayer* bar);
+
+// A style-and-tag filter as the shop's and the studio's lists hold it.
+using Filter = std::pair<std::vector<std::string>, std::vector<std::string>>;
+// The filter button's tap: with a filter set, the click sound, the filter emptied and true (the
+// caller shows its page again); with none, the filter pop-up and false.
+bool clearFilterOrOpen(Filter& filter);
 
 }  // namespace shop_view

@@ -77,21 +77,8 @@ void StudioDesignReadyView::initSceneJson(const char* file) {
 }
 
 void StudioDesignReadyView::initView() {
-    _bar = engine::createWith<TopAndBottomLayer>();
-    if (_bar) {
-        addChild(_bar, 1);
-        _bar->showBackBtn([this](engine::Node*, ZQTouchEvent*) { onBack(); });
-        if (ZQScrollLayer* content = _layout->getSubScrollLayer("content_layer")) _bar->autoAdaptation(content, true, nullptr, 0);
-        _bar->setBottomIndex(BottomMenuStudio);
-        _bar->showTheme(TopAndBottomLayer::Theme(4));
-    } else {
-        game_log::error("StudioDesignReadyView::initView", "the bar cannot be made");
-    }
-    if (ZQBase* bg = _layout->getSubBase("bg")) {
-        bg->setTouchSwallowsTouches(true);
-        bg->setClickAble(true);
-        bg->noClickMoveEffect();
-    }
+    _bar = shop_view::addStudioBar(this, _layout, [this] { onBack(); }, false);
+    shop_view::swallowTaps(_layout);
     _cost = _layout->getSubLabel("cost_num");
     _count = _layout->getSubLabel("num");
     _designLayer = _layout->getSubLayer("design_layer");
@@ -259,7 +246,4 @@ void StudioDesignReadyView::onExit() {
 
 ZQBase* StudioDesignReadyView::getDesignBtn() const { return _make; }
 
-ZQBase* StudioDesignReadyView::getCloseBtn() const {
-    ZQBase* back = _bar ? _bar->getBackBtn() : nullptr;
-    return back && back->nodeInstance()->isVisible() ? back : nullptr;
-}
+ZQBase* StudioDesignReadyView::getCloseBtn() const { return shop_view::shownBackBtn(_bar); }

@@ -41,11 +41,7 @@ bool StudioDesignSuccess::init(const std::string& drawingId) {
 
 void StudioDesignSuccess::initView() {
     morvaxen::Singleton<VoiceController>::getInstance()->playSound("Common:20");
-    if (ZQBase* bg = _layout->getSubBase("bg")) {
-        bg->setClickAble(true);
-        bg->noClickMoveEffect();
-        bg->setTouchSwallowsTouches(true);
-    }
+    shop_view::swallowTaps(_layout);
     setOnDialogShown([this](KXModalDialog* shown) {
         ZQBase* content = shown->getContent();
         if (!content) return;

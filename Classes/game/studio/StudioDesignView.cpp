@@ -69,22 +69,8 @@ void StudioDesignView::initSceneJson(const char* file) {
 }
 
 void StudioDesignView::initView() {
-    _bar = engine::createWith<TopAndBottomLayer>();
-    if (_bar) {
-        addChild(_bar, 1);
-        _bar->showBackBtn([this](engine::Node*, ZQTouchEvent*) { onBack(); });
-        if (ZQScrollLayer* content = _layout->getSubScrollLayer("content_layer")) _bar->autoAdaptation(content, true, nullptr, 0);
-        _bar->setBottomIndex(BottomMenuStudio);
-        _bar->showTheme(TopAndBottomLayer::Theme(4));
-        _bar->showMoneyALayer();
-    } else {
-        game_log::error("StudioDesignView::initView", "the bar cannot be made");
-    }
-    if (ZQBase* bg = _layout->getSubBase("bg")) {
-        bg->setClickAble(true);
-        bg->noClickMoveEffect();
-        bg->setTouchSwallowsTouches(true);
-    }
+    _bar = shop_view::addStudioBar(this, _layout, [this] { onBack(); }, true);
+    shop_view::swallowTaps(_layout);
     _list = _layout->getSubScrollLayer("center_layer");
     _filterButton = _layout->getSubSprite("filter");
     for (int i = 0; i < 3; ++i) _tabs[i] = _layout->getSubImageView(kTabs[i]);
@@ -174,14 +160,7 @@ void StudioDesignView::onCellTapped(engine::Node* node, ZQTouchEvent* event) {
 }
 
 void StudioDesignView::onFilterTapped() {
-    if (_filter.first.empty() && _filter.second.empty()) {
-        FilterLayer::showView(true);
-        return;
-    }
-    playClick();
-    _filter.first.clear();
-    _filter.second.clear();
-    showPage();
+    if (shop_view::clearFilterOrOpen(_filter)) showPage();
 }
 
 void StudioDesignView::onTabTapped(int page) {
@@ -242,7 +221,4 @@ ZQBase* StudioDesignView::getPageBtn(int page) const { return page >= 1 && page 
 
 ZQBase* StudioDesignView::getItemBtn(const std::string& drawingId) const { return _pool.findCell(drawingId); }
 
-ZQBase* StudioDesignView::getCloseBtn() const {
-    ZQBase* back = _bar ? _bar->getBackBtn() : nullptr;
-    return back && back->nodeInstance()->isVisible() ? back : nullptr;
-}
+ZQBase* StudioDesignView::getCloseBtn() const { return shop_view::shownBackBtn(_bar); }

@@ -11,6 +11,7 @@
 #include "game/common/TopAndBottomLayer.h"
 #include "game/common/VoiceController.h"
 #include "game/guide/GuideModel.h"
+#include "game/shop/ShopViewKit.h"
 #include "game/studio/StudioDesignReadyView.h"
 #include "game/studio/StudioDesignView.h"
 
@@ -120,9 +121,6 @@ void StudioScene::onExit() {
 
 ZQBase* StudioScene::getDesignBtn() const { return _design; }
 
-ZQBase* StudioScene::getCloseBtn() const {
-    ZQBase* back = _bar ? _bar->getBackBtn() : nullptr;
-    return back && back->nodeInstance()->isVisible() ? back : nullptr;
-}
+ZQBase* StudioScene::getCloseBtn() const { return shop_view::shownBackBtn(_bar); }
 
 ZQBase* StudioScene::getBottomBtn(int index) const { return _bar ? _bar->getMenuBtn(index) : nullptr; }

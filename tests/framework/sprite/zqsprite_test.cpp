@@ -111,6 +111,23 @@ TEST_F(ZQSpriteTest, AFailedBackgroundLoadCanBeRetried) {
     EXPECT_EQ(sprite->getContentSize(), Size(3, 3));
 }
 
+TEST_F(ZQSpriteTest, ABackgroundLoadALaterLoadOvertookIsDropped) {
+    // A list cell refilled while its old picture still loads: the later picture stays.
+    ZQSprite* sprite = ZQSprite::spriteWithoutLoad("img/btn.png");
+    sprite->loadSpriteTexture(true);
+    sprite->loadSpriteTexture("img/other.png", false, true);
+    EXPECT_EQ(sprite->getTexture(), texture("img/other.png"));
+    ASSERT_TRUE(pumpUntilNoLoads());
+    EXPECT_EQ(sprite->getTexture(), texture("img/other.png")) << "the overtaken load is dropped";
+    EXPECT_EQ(sprite->getReferenceCount(), 1u) << "its retain was given back";
+    // Two background loads: only the second answers.
+    sprite->loadSpriteTexture("img/btn_s.png", true, true);
+    sprite->loadSpriteTexture("img/btn_d.png", true, true);
+    ASSERT_TRUE(pumpUntilNoLoads());
+    EXPECT_EQ(sprite->getTexture(), texture("img/btn_d.png"));
+    EXPECT_EQ(sprite->getReferenceCount(), 1u);
+}
+
 TEST_F(ZQSpriteTest, PressShowsTheSuffixVariantAndReleaseRevertsIt) {
     ZQSprite* sprite = placed(ZQSprite::create("img/btn.png"));
     sprite->setScale(20);

@@ -12,11 +12,15 @@
 #include "game/shop/ShopBuyView.h"
 #include "game/shop/ShopScene.h"
 #include "game/shop/ShopUnlockView.h"
+#include "config/GoodsTables.h"
 #include "support/ChapterSave.h"
+#include "support/MainThreadPump.h"
 
 #include "engine/data/JsonTree.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scene/Director.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +233,35 @@ TEST_F(ShopSceneTest, TheFocusEntryOpensItsPageAndDialogOnceAndTheSceneFreesTheR
     // A shop that never enters frees its record with itself (checked under AddressSanitizer).
     engine::RefPtr<engine::Node> never(ShopScene::createSceneNode(new ShopEnterData{"20301002", 1}));
     EXPECT_NE(never.get(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class ShopIconTest : public ShopSceneTest {};
+
+// The plain polish icons are still decoding when the page turns to the jewels, whose icons
+// are cached: their loads answer first, the overtaken polish loads later and are dropped.
+TEST_F(ShopIconTest, ALateIconLoadOfTheGoodsACellShowedBeforeIsIgnored) {
+    engine::TextureCache& textures = *engine::TextureCache::getInstance();
+    ShopScene* shop = dynamic_cast<ShopScene*>(enterRegistered(GameNumber::Shop));
+    ASSERT_NE(shop, nullptr);
+    std::vector<std::string> jewels;
+    for (const ItemBuy* row : items().getShopListByType(ITEM_JEWEL, {}, 1)) {
+        jewels.push_back(row->Key);
+        textures.addImage(items().getItemConfById(row->Key)->icon);
+    }
+    shop->showPage(ShopScene::kJewelry);
+    ASSERT_EQ(shop->getShownIds(), jewels);
+    ASSERT_TRUE(salon_test::pumpMainThreadUntil([&] { return textures.getPendingAsyncCount() == 0; }));
+    runFor(0.2f);
+    for (size_t k = 0; k < jewels.size(); ++k) {
+        engine::Node* cell = shop->getRowPool().cell(static_cast<int>(k / 4), static_cast<int>(k % 4) + 1);
+        auto* icon = dynamic_cast<engine::Sprite*>(cell->getChildByName("icon"));
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->getTexture(), textures.addImage(items().getItemConfById(jewels[k])->icon)) << jewels[k];
+    }
 }
 
 }  // namespace
