@@ -322,8 +322,9 @@ bool AchievementScene::gotoFunction(TaskType type) {
             break;
         case TASK_ITEM_MADE: {
             if (!FunctionOpen::tryOpen(FunctionOpen::kStudio)) return false;
-            StudioEnterData entry{1, ""};
-            scene = scene_entry::make(GameNumber::Studio, &entry);
+            // The hub owns its entry record from here on.
+            scene = scene_entry::make(GameNumber::Studio,
+                                      std::make_unique<StudioEnterData>(StudioEnterData{StudioEnterData::kOpen, ""}));
             break;
         }
         default:

@@ -41,13 +41,6 @@ struct StudioEnterData {
     std::string itemId;
 };
 
-// The studio hub's entry: kind 1 opens something on entering (an empty item id the drawing
-// list, else the recipe view of that decoration's drawing); any other kind opens nothing.
-struct StudioEnterData {
-    int kind = 0;
-    std::string itemId;
-};
-
 namespace scene_entry {
 
 // A new engine scene holding the registered scene object of the number, made with the entry
