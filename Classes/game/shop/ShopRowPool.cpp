@@ -5,9 +5,39 @@
 #include "framework/widgets/ZQScrollLayer.h"
 
 #include "engine/events/Touch.h"
+#include "engine/nodes/Label.h"
 #include "engine/scene/Node.h"
 
 #include <cstdio>
+
+namespace {
+
+constexpr const char* kMarkNames[ShopRowPool::kMarkCount] = {"new", "owned", "unlock", "button_unlock", "button_buy"};
+
+std::array<ShopRowPool::Cell, ShopRowPool::kCellsPerRow> bindCells(engine::Node* content) {
+    std::array<ShopRowPool::Cell, ShopRowPool::kCellsPerRow> cells{};
+    char name[16];
+    for (int i = 0; i < ShopRowPool::kCellsPerRow; ++i) {
+        std::snprintf(name, sizeof name, "icon_bg_%d", i + 1);
+        ShopRowPool::Cell& cell = cells[static_cast<size_t>(i)];
+        cell.node = content ? content->getChildByName(name) : nullptr;
+        if (!cell.node) continue;
+        cell.base = ZQBase::convertToZQBase(cell.node);
+        cell.icon = cell.node->getChildByName("icon");
+        if (engine::Node* money = cell.node->getChildByName("money_bg")) {
+            cell.moneyIcon = money->getChildByName("icon_money");
+            cell.price = dynamic_cast<engine::Label*>(money->getChildByName("num_money"));
+        }
+        for (int m = 0; m < ShopRowPool::kMarkCount; ++m) cell.marks[m] = cell.node->getChildByName(kMarkNames[m]);
+    }
+    return cells;
+}
+
+}  // namespace
+
+void ShopRowPool::Cell::show(Mark mark, bool shown) const {
+    if (marks[mark]) marks[mark]->setVisible(shown);
+}
 
 bool ShopRowPool::takeTemplate(ZQScrollLayer* list, const char* file) {
     _list = list;
@@ -32,6 +62,7 @@ ZQScrollItem* ShopRowPool::getItem() {
     _poolContents.emplace_back(copy->nodeInstance());
     _used = static_cast<int>(_pool.size());
     if (_onClone) _onClone(_templateContent.get(), copy->nodeInstance());
+    _cells.push_back(bindCells(copy->nodeInstance()));
     return row;
 }
 
@@ -49,13 +80,16 @@ void ShopRowPool::fit(int rows) {
     }
 }
 
+const ShopRowPool::Cell* ShopRowPool::cellParts(int row, int i) const {
+    // The list's rows are the pool's first rows, in order.
+    if (row < 0 || row >= _used || i < 1 || i > kCellsPerRow || !_list || row >= _list->getItemCount()) return nullptr;
+    const Cell& cell = _cells[static_cast<size_t>(row)][static_cast<size_t>(i - 1)];
+    return cell.node ? &cell : nullptr;
+}
+
 engine::Node* ShopRowPool::cell(int row, int i) const {
-    ZQScrollItem* item = _list ? _list->getItem(row) : nullptr;
-    engine::Node* content = item ? item->getContentNode() : nullptr;
-    if (!content) return nullptr;
-    char name[16];
-    std::snprintf(name, sizeof name, "icon_bg_%d", i);
-    return content->getChildByName(name);
+    const Cell* parts = cellParts(row, i);
+    return parts ? parts->node : nullptr;
 }
 
 void ShopRowPool::retire(engine::Node* cell) {
@@ -71,9 +105,8 @@ ZQBase* ShopRowPool::findCell(const std::string& id) const {
     if (!_list || id.empty()) return nullptr;
     for (int r = 0; r < _list->getItemCount(); ++r) {
         for (int i = 1; i <= kCellsPerRow; ++i) {
-            engine::Node* node = cell(r, i);
-            ZQBase* base = node && node->isVisible() ? ZQBase::convertToZQBase(node) : nullptr;
-            if (base && base->getUserString() == id) return base;
+            const Cell* parts = cellParts(r, i);
+            if (parts && parts->base && parts->node->isVisible() && parts->base->getUserString() == id) return parts->base;
         }
     }
     return nullptr;

@@ -13,11 +13,13 @@
 // with setOnClone makes them again. Main thread only.
 #include "engine/base/RefPtr.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace engine {
+class Label;
 class Node;
 class Touch;
 }  // namespace engine
@@ -28,6 +30,18 @@ class ZQScrollLayer;
 class ShopRowPool {
 public:
     static constexpr int kCellsPerRow = 4;
+    // A cell's marks, found once per row (a missing one stays null).
+    enum Mark : int { kNew, kOwned, kUnlock, kButtonUnlock, kButtonBuy, kMarkCount };
+    // The parts of one cell, bound when its row is made, so that a refill looks nothing up.
+    struct Cell {
+        engine::Node* node = nullptr;
+        ZQBase* base = nullptr;
+        engine::Node* icon = nullptr;
+        engine::Node* moneyIcon = nullptr;   // "money_bg"/"icon_money"
+        engine::Label* price = nullptr;      // "money_bg"/"num_money"
+        engine::Node* marks[kMarkCount] = {};
+        void show(Mark mark, bool shown) const;
+    };
     using CloneHook = std::function<void(engine::Node* templateContent, engine::Node* copy)>;
 
     // Item 0 of the list becomes the template (kept with its content node) and leaves the
@@ -44,6 +58,8 @@ public:
 
     // Cell i (1..4, "icon_bg_<i>") of list row r; null when missing.
     engine::Node* cell(int row, int i) const;
+    // Its parts; null when the row or the cell is missing.
+    const Cell* cellParts(int row, int i) const;
     // Hides the cell and takes away what a tap or a tutorial search could find on it: its
     // user string and its click handler.
     static void retire(engine::Node* cell);
@@ -64,6 +80,7 @@ private:
     engine::RefPtr<engine::Node> _templateContent;
     std::vector<engine::RefPtr<ZQScrollItem>> _pool;
     std::vector<engine::RefPtr<engine::Node>> _poolContents;
+    std::vector<std::array<Cell, kCellsPerRow>> _cells;  // per pool row
     int _used = 0;
     CloneHook _onClone;
 };

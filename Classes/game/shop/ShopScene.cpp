@@ -205,56 +205,54 @@ void ShopScene::showPage(int page) {
     if (_selected) shop_view::setShown(_selected, "yes", true);
 
     _shown.clear();
-    if (type != 0) {
-        for (const ItemBuy* row : items().getShopListByType(static_cast<ItemType>(type), _filter, _shopType)) {
-            _shown.push_back(row->Key);
-        }
-    }
+    std::vector<const ItemBuy*> offers;
+    if (type != 0) offers = items().getShopListByType(static_cast<ItemType>(type), _filter, _shopType);
+    for (const ItemBuy* row : offers) _shown.push_back(row->Key);
     const int n = static_cast<int>(_shown.size());
+    // The currency of consecutive goods is mostly the same: looked up once per change.
+    const Item* money = nullptr;
     _pool.fit((n + ShopRowPool::kCellsPerRow - 1) / ShopRowPool::kCellsPerRow);
     for (int r = 0; r * ShopRowPool::kCellsPerRow < n; ++r) {
         for (int i = 1; i <= ShopRowPool::kCellsPerRow; ++i) {
             const int k = r * ShopRowPool::kCellsPerRow + i - 1;
-            engine::Node* cell = _pool.cell(r, i);
+            const ShopRowPool::Cell* cell = _pool.cellParts(r, i);
             if (!cell) continue;
             if (k >= n) {
-                if (_remembered == ZQBase::convertToZQBase(cell)) _remembered = nullptr;
-                ShopRowPool::retire(cell);
+                if (_remembered == cell->base) _remembered = nullptr;
+                ShopRowPool::retire(cell->node);
             } else {
-                fillCell(cell, _shown[static_cast<size_t>(k)]);
+                const ItemBuy& offer = *offers[static_cast<size_t>(k)];
+                if (!money || money->Key != offer.moneyType) money = items().getItemConfById(offer.moneyType);
+                fillCell(*cell, offer, money);
             }
         }
     }
 }
 
-void ShopScene::fillCell(engine::Node* cell, const std::string& id) {
-    ZQBase* base = ZQBase::convertToZQBase(cell);
+void ShopScene::fillCell(const ShopRowPool::Cell& cell, const ItemBuy& offer, const Item* money) {
+    ZQBase* base = cell.base;
     if (!base) return;
-    cell->setVisible(true);
+    const std::string& id = offer.Key;
+    cell.node->setVisible(true);
     const bool locked = !items().isUnLock(id);
-    shop_view::setShown(cell, "unlock", locked);
-    shop_view::setShown(cell, "button_unlock", locked);
-    shop_view::setShown(cell, "new", items().isNew(id));
-    shop_view::setShown(cell, "owned", gameData().getGoodsNumById(id) >= 1);
+    cell.show(ShopRowPool::kUnlock, locked);
+    cell.show(ShopRowPool::kButtonUnlock, locked);
+    cell.show(ShopRowPool::kNew, items().isNew(id));
+    cell.show(ShopRowPool::kOwned, gameData().getGoodsNumById(id) >= 1);
     base->setUserString(id);
-    const Item* item = items().getItemConfById(id);
-    const ItemBuy* offer = ConfigDataTemplateXml<ItemBuy>::find(id);
-    if (item) shop_view::loadPicture(cell->getChildByName("icon"), item->icon, true);
-    if (engine::Node* price = cell->getChildByName("money_bg")) {
-        const Item* money = offer ? items().getItemConfById(offer->moneyType) : nullptr;
-        if (money) {
-            shop_view::loadPicture(price->getChildByName("icon_money"), money->icon, false);
-        } else {
-            game_log::warn("ShopScene::fillCell", "the goods " + id + " has no currency row");
-        }
-        shop_view::setText(price, "num_money", std::to_string(offer ? offer->price : 0));
+    if (const Item* item = items().getItemConfById(id)) shop_view::loadPicture(cell.icon, item->icon, true);
+    if (money) {
+        shop_view::loadPicture(cell.moneyIcon, money->icon, false);
+    } else {
+        game_log::warn("ShopScene::fillCell", "the goods " + id + " has no currency row");
     }
+    if (cell.price) cell.price->setString(std::to_string(offer.price));
     base->setTouchSwallowsTouches(false);
     base->noClickMoveEffect();
     if (!locked && _focus && _focus->goodsId == id) {
         _remembered = base;
         items().setItemNewState(id, false);
-        shop_view::setShown(cell, "new", false);
+        cell.show(ShopRowPool::kNew, false);
     }
     base->setOnClick([this, locked](engine::Node* node, ZQTouchEvent* event) { onCellTapped(node, event, locked); });
 }

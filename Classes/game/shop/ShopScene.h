@@ -31,6 +31,8 @@
 namespace engine {
 class EventListenerCustom;
 }  // namespace engine
+class Item;
+class ItemBuy;
 class TopAndBottomLayer;
 class ZQBase;
 class ZQScrollLayer;
@@ -84,7 +86,7 @@ public:
 private:
     void bindNodes();
     void initView();
-    void fillCell(engine::Node* cell, const std::string& id);
+    void fillCell(const ShopRowPool::Cell& cell, const ItemBuy& offer, const Item* money);
     void onCellTapped(engine::Node* cell, ZQTouchEvent* event, bool locked);
     void onPageTapped(int page);
     void onFilterTapped();

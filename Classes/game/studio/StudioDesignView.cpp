@@ -108,35 +108,34 @@ void StudioDesignView::showPage() {
     for (int r = 0; r * ShopRowPool::kCellsPerRow < n; ++r) {
         for (int j = 1; j <= ShopRowPool::kCellsPerRow; ++j) {
             const int i = r * ShopRowPool::kCellsPerRow + j - 1;
-            engine::Node* cell = _pool.cell(r, j);
-            if (!cell) continue;
-            if (ZQBase* base = ZQBase::convertToZQBase(cell)) base->setTouchSwallowsTouches(false);
+            const ShopRowPool::Cell* cell = _pool.cellParts(r, j);
+            if (!cell || !cell->base) continue;
+            cell->base->setTouchSwallowsTouches(false);
             if (i < n) {
-                fillCell(cell, _shown[static_cast<size_t>(i)]);
+                fillCell(*cell, _shown[static_cast<size_t>(i)]);
             } else {
-                ShopRowPool::retire(cell);
+                ShopRowPool::retire(cell->node);
             }
         }
     }
 }
 
-void StudioDesignView::fillCell(engine::Node* cell, const std::string& id) {
-    ZQBase* base = ZQBase::convertToZQBase(cell);
-    if (!base) return;
-    cell->setVisible(true);
+void StudioDesignView::fillCell(const ShopRowPool::Cell& cell, const std::string& id) {
+    ZQBase* base = cell.base;
+    cell.node->setVisible(true);
     base->setUserString(id);
     if (const Item* item = items().getItemConfById(id)) {
-        shop_view::loadPicture(cell->getChildByName("icon"), item->icon, false);
+        shop_view::loadPicture(cell.icon, item->icon, false);
     } else {
         game_log::warn("StudioDesignView::fillCell", "the drawing " + id + " has no Item row");
     }
     base->noClickMoveEffect();
     const bool owned = gameData().ownGoods(id);
     const bool buyable = !owned && items().isUnLock(id);
-    shop_view::setShown(cell, "unlock", !owned);
-    shop_view::setShown(cell, "button_unlock", !owned && !buyable);
-    shop_view::setShown(cell, "button_buy", buyable);
-    shop_view::setShown(cell, "new", items().isNew(id));
+    cell.show(ShopRowPool::kUnlock, !owned);
+    cell.show(ShopRowPool::kButtonUnlock, !owned && !buyable);
+    cell.show(ShopRowPool::kButtonBuy, buyable);
+    cell.show(ShopRowPool::kNew, items().isNew(id));
     base->setOnClick([this](engine::Node* node, ZQTouchEvent* event) { onCellTapped(node, event); });
 }
 

@@ -75,7 +75,7 @@ public:
 private:
     void initSceneJson(const char* file);
     void initView();
-    void fillCell(engine::Node* cell, const std::string& id);
+    void fillCell(const ShopRowPool::Cell& cell, const std::string& id);
     void onCellTapped(engine::Node* cell, ZQTouchEvent* event);
 
     ShopRowPool _pool;
