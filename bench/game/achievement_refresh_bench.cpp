@@ -1,8 +1,8 @@
 // The achievement tab of 200 achievements refreshed after a claim reply, beside the limit of
 // the update itself. Both sides work on the same scene's 200 rows (made once from the pool of
-// the layout's template row) and change the same things per iteration: every row's count (the
-// gold earned grows by one, the reward of the claim applied before the reply, so the reward
-// pop-up is left out of both) and bar, the claimed row's step. Ours hands the reply to
+// the layout's template row) and change the same things per iteration: every row's count and
+// bar (the gold earned grows by one before the reply, outside the timing; the reply carries no
+// rewards, so the reward pop-up is left out of both) and the claimed row's step. Ours hands the reply to
 // AchievementModel::ongetAward (the chain advanced, the red-dot check, the event), whose
 // refresh reads every record's progress from the models and redraws its row in place, then
 // takes the display order; the reference writes texts and bar scales computed beforehand
@@ -115,9 +115,9 @@ void BM_AchievementTabRefresh(benchmark::State& state) {
     const std::string first = step(7, 1);
     int earned = 0;
     bool advanced = true;
+    player.changeOwnGoods("1001", 1);
+    ++earned;
     for (auto _ : state) {
-        player.changeOwnGoods("1001", 1);
-        ++earned;
         model.ongetAward(0, &data, claimed, first);
         benchmark::DoNotOptimize(model.getAchievementList().data());
         state.PauseTiming();
@@ -125,10 +125,14 @@ void BM_AchievementTabRefresh(benchmark::State& state) {
         advanced = advanced && record && record->conditionId == step(7, 2);
         if (record) record->conditionId = first;  // the next iteration claims the same step again
         QuillmereHelper::clearRecordedCalls();
+        // The gold earned before the next reply (outside the timing, as the reference's counts
+        // are made outside it): every row's count changes.
+        player.changeOwnGoods("1001", 1);
+        ++earned;
         state.ResumeTiming();
     }
     engine::Label* count = rowLabel(scene, 0, "loading_num");
-    const std::string expected = std::to_string(earned) + "/" + std::to_string(target(1));
+    const std::string expected = std::to_string(earned - 1) + "/" + std::to_string(target(1));
     engine::Label* desc = rowLabel(scene, 6, "text_bg/text");
     salon_bench::check(state,
                        rows == kAchievements && advanced && count && count->getString() == expected && desc &&

@@ -60,19 +60,19 @@ void AchievementModel::initData(const engine::JsonNode& status) {
             record->progress = state.getInt("num");
         }
         _records.push_back(record);
+        _byId.emplace(record->id, record);
     }
 }
 
 void AchievementModel::clearData() {
     for (AchievementData* record : _records) delete record;
     _records.clear();
+    _byId.clear();
 }
 
 AchievementData* AchievementModel::getDataById(const std::string& id) const {
-    for (AchievementData* record : _records) {
-        if (record->id == id) return record;
-    }
-    return nullptr;
+    auto found = _byId.find(id);
+    return found == _byId.end() ? nullptr : found->second;
 }
 
 AchievementData* AchievementModel::getDataByType(int type) const {
@@ -97,10 +97,17 @@ const AchievementCondition* AchievementModel::getAchievementCondition(const std:
     return ConfigDataTemplateXml<AchievementCondition>::find(id);
 }
 
+const AchievementCondition* AchievementModel::currentCondition(const AchievementData& record) {
+    for (const ConfigRef<AchievementCondition>& step : record.conditions) {
+        if (step.key() == record.conditionId) return step.get();
+    }
+    return getAchievementCondition(record.conditionId);
+}
+
 int AchievementModel::getProgress(const AchievementData& record, const std::string* conditionId) const {
     const int type = record.taskType;
     if (isChapterAchievement(type)) {
-        const AchievementCondition* step = getAchievementCondition(conditionId ? *conditionId : record.conditionId);
+        const AchievementCondition* step = conditionId ? getAchievementCondition(*conditionId) : currentCondition(record);
         if (!step) return 0;
         const ChapterModel& chapters = *morvaxen::Singleton<ChapterModel>::getInstance();
         const bool passed = type == ACHIEVEMENT_CHAPTER_PASSED ? chapters.isPassChapter(step->num)
@@ -115,7 +122,7 @@ int AchievementModel::getProgress(const AchievementData& record, const std::stri
 }
 
 int AchievementModel::getTarget(const AchievementData& record) {
-    const AchievementCondition* step = getAchievementCondition(record.conditionId);
+    const AchievementCondition* step = currentCondition(record);
     if (!step) return 0;
     return isChapterAchievement(record.taskType) ? 1 : toInt(step->num);
 }
@@ -127,7 +134,7 @@ float AchievementModel::getRatio(const AchievementData& record) const {
 }
 
 bool AchievementModel::isAchieve(const AchievementData& record) const {
-    const AchievementCondition* step = getAchievementCondition(record.conditionId);
+    const AchievementCondition* step = currentCondition(record);
     if (!step) return false;
     const int progress = getProgress(record);
     if (isChapterAchievement(record.taskType)) return progress == 1;
@@ -141,15 +148,21 @@ bool AchievementModel::isExistCompleteAchievement() const {
 }
 
 std::vector<AchievementData*>& AchievementModel::getAchievementList() {
-    // Claimability is computed once per record, not per comparison: it reads the player state.
-    std::map<const AchievementData*, bool> claimable;
-    for (const AchievementData* record : _records) claimable[record] = isAchieve(*record);
-    std::sort(_records.begin(), _records.end(), [&claimable](const AchievementData* a, const AchievementData* b) {
-        const bool aClaimable = claimable[a];
-        const bool bClaimable = claimable[b];
-        if (aClaimable != bClaimable) return aClaimable;
-        return toInt(a->id) < toInt(b->id);
+    // Claimability and the id's number are computed once per record, not per comparison: the
+    // first reads the player state, the second parses text.
+    struct Key {
+        bool claimable;
+        int id;
+        AchievementData* record;
+    };
+    std::vector<Key> keys;
+    keys.reserve(_records.size());
+    for (AchievementData* record : _records) keys.push_back({isAchieve(*record), toInt(record->id), record});
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.claimable != b.claimable) return a.claimable;
+        return a.id < b.id;
     });
+    for (size_t i = 0; i < keys.size(); ++i) _records[i] = keys[i].record;
     return _records;
 }
 

@@ -13,6 +13,7 @@
 #include "config/ProgressTables.h"
 
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,9 @@ public:
 
     static bool isChapterAchievement(int type) { return type == 2101 || type == 2201; }
     static const AchievementCondition* getAchievementCondition(const std::string& id);
+    // The record's current step: getAchievementCondition(current condition id), found through
+    // the record's own chain when the step is in it (null for "0" or an unknown id).
+    static const AchievementCondition* currentCondition(const AchievementData& record);
     // Progress by type; the condition id (null: the current one) matters to 2101 and 2201 only.
     int getProgress(const AchievementData& record, const std::string* conditionId = nullptr) const;
     // The current step's target: its "num" as an int, 1 for the chapter kinds, 0 without a step.
@@ -100,6 +104,7 @@ private:
     int counter(int type) const;
 
     std::vector<AchievementData*> _records;
+    std::unordered_map<std::string, AchievementData*> _byId;  // the same records by id
     std::map<int, int> _snapshot;  // counted type -> the counter at initData
     int _logins = 0;
 };

@@ -1,6 +1,7 @@
 #include "game/achievement/AchievementScene.h"
 
 #include "SceneManager.h"
+#include "config/ChapterTables.h"
 #include "config/GoodsTables.h"
 #include "config/ProgressTables.h"
 #include "data/ItemModel.h"
@@ -43,11 +44,8 @@ TaskModel& tasks() { return *morvaxen::Singleton<TaskModel>::getInstance(); }
 AchievementModel& achievements() { return *morvaxen::Singleton<AchievementModel>::getInstance(); }
 engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
 
-std::string fraction(int shown, int target) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d/%d", shown, target);
-    return text;
-}
+// "%d/%d".
+std::string fraction(int shown, int target) { return std::to_string(shown) + "/" + std::to_string(target); }
 
 // The part of the target reached, held to 0..1; a target of 0 or less counts as reached.
 float ratioOf(int progress, int target) {
@@ -55,26 +53,60 @@ float ratioOf(int progress, int target) {
     return std::clamp(static_cast<float>(progress) / static_cast<float>(target), 0.0f, 1.0f);
 }
 
-void setBar(ZQBase* row, float scale) {
-    if (engine::Node* bar = list_rows::child(row ? row->nodeInstance() : nullptr, "loading_bg/loading")) {
-        bar->setScaleX(scale);
+void show(engine::Node* node, bool shown) {
+    if (node) node->setVisible(shown);
+}
+
+void setText(engine::Label* label, const std::string& text) {
+    if (label) label->setString(text);
+}
+
+void showNode(engine::Node* parent, const char* name, bool shown) { list_rows::setShown(parent, name, shown); }
+
+// Changes whenever a table that an achievement row's description or reward is read from is
+// loaded again (a language change, an update).
+unsigned descriptionTables() {
+    unsigned mix = 0;
+    for (unsigned g : {ConfigDataTemplateXml<Achievement>::generation(), ConfigDataTemplateXml<AchievementCondition>::generation(),
+                       ConfigDataTemplateXml<Chapter>::generation(), ConfigDataTemplateXml<ChapterNode>::generation(),
+                       ConfigDataTemplateXml<Item>::generation()}) {
+        mix = mix * 1000003u + g;
     }
+    return mix;
+}
+
+}  // namespace
+
+AchievementScene::RowParts AchievementScene::partsOf(engine::Node* row) {
+    RowParts parts;
+    parts.claim = list_rows::base(row, "button_claim");
+    parts.go = list_rows::base(row, "button_go");
+    parts.claimNode = parts.claim ? parts.claim->nodeInstance() : nullptr;
+    parts.goNode = parts.go ? parts.go->nodeInstance() : nullptr;
+    parts.done = list_rows::child(row, "text_yes");
+    parts.text = list_rows::label(row, "text_bg/text");
+    parts.count = list_rows::label(row, "loading_num");
+    parts.reward = list_rows::label(row, "icon_bg/num");
+    parts.icon = list_rows::sprite(row, "icon_bg/icon");
+    parts.bar = list_rows::child(row, "loading_bg/loading");
+    return parts;
+}
+
+AchievementScene::RowParts& AchievementScene::parts(ZQBase* row) {
+    auto found = _parts.find(row);
+    if (found == _parts.end()) found = _parts.emplace(row, partsOf(row ? row->nodeInstance() : nullptr)).first;
+    return found->second;
 }
 
 // The reward: its amount, and the goods' icon when the goods has an Item row (otherwise the
 // icon stays as it was). A picture the icon already shows is not loaded again.
-void showReward(engine::Node* row, const std::string& goodsId, const std::string& amount) {
-    list_rows::setText(row, "icon_bg/num", amount);
+void AchievementScene::showReward(const RowParts& row, const std::string& goodsId, const std::string& amount) {
+    setText(row.reward, amount);
     const Item* item = morvaxen::Singleton<ItemModel>::getInstance()->getItemConfById(goodsId);
-    ZQSprite* icon = list_rows::sprite(row, "icon_bg/icon");
-    if (!item || !icon) return;
-    if (icon->isSpriteLoaded() && icon->getSpriteFileName() == item->icon) return;
-    list_rows::loadPicture(icon, item->icon);
+    if (!item || !row.icon) return;
+    if (row.icon->isSpriteLoaded() && row.icon->getSpriteFileName() == item->icon) return;
+    list_rows::loadPicture(row.icon, item->icon);
 }
-
-void showNode(engine::Node* row, const char* name, bool shown) { list_rows::setShown(row, name, shown); }
-
-}  // namespace
 
 engine::Node* AchievementScene::createSceneNode(void* data) { return createSceneObject<AchievementScene>(data); }
 
@@ -147,9 +179,9 @@ ZQBase* AchievementScene::appendRow(ZQScrollLayer* list) {
     if (!list || !_row) return nullptr;
     ZQBase* copy = list_rows::cloneRow(_row.content.get(), kRowLabels);
     if (!copy) return nullptr;
-    engine::Node* node = copy->nodeInstance();
-    list_rows::setText(node, "text_bg/text", "");
-    list_rows::setText(node, "loading_num", "");
+    RowParts& p = parts(copy);
+    setText(p.text, "");
+    setText(p.count, "");
     list->addItem(ZQScrollItem::create(copy, _row.item->getWidth(), _row.item->getHeight()), 0, nullptr, 0);
     return copy;
 }
@@ -179,79 +211,74 @@ void AchievementScene::showAchievement() {
     }
     const std::vector<AchievementData*> list = achievements().getAchievementList();
     for (AchievementData* record : list) {
-        const AchievementCondition* condition = AchievementModel::getAchievementCondition(record->conditionId);
+        const AchievementCondition* condition = AchievementModel::currentCondition(*record);
         if (!condition) continue;
         if (ZQBase* row = appendRow(_missionLayer)) refreshItem(record, condition, row);
     }
 }
 
 void AchievementScene::refreshTaskItem(TaskData* task, ZQBase* row) {
-    engine::Node* node = row ? row->nodeInstance() : nullptr;
     const Task* config = task ? task->row.get() : nullptr;
-    if (!node || !config) {
-        if (node) game_log::warn("AchievementScene", task ? "task " + task->id + " has no Task row" : "a row's task is gone");
+    if (!row || !config) {
+        if (row) game_log::warn("AchievementScene", task ? "task " + task->id + " has no Task row" : "a row's task is gone");
         return;
     }
+    const RowParts& p = parts(row);
     const int num = config->num;
     const int shown = std::min(task->progress, num);
-    ZQBase* claim = list_rows::base(node, "button_claim");
-    ZQBase* go = list_rows::base(node, "button_go");
-    if (claim) claim->setUserString(task->id);
-    list_rows::setText(node, "text_bg/text", config->desc);
-    list_rows::setText(node, "loading_num", fraction(shown, num));
-    showReward(node, config->rewardId, config->rewardNum);
+    if (p.claim) p.claim->setUserString(task->id);
+    setText(p.text, config->desc);
+    setText(p.count, fraction(shown, num));
+    showReward(p, config->rewardId, config->rewardNum);
     const std::string id = task->id;
     const float ratio = ratioOf(shown, num);
-    if (task->status == 1) {
-        showNode(node, "button_claim", false);
-        showNode(node, "button_go", false);
-        showNode(node, "text_yes", true);
-        setBar(row, 1.0f);
-        return;
+    const bool claimed = task->status == 1;
+    const bool claimable = !claimed && ratio >= 1.0f;
+    show(p.done, claimed);
+    show(p.claimNode, claimable);
+    show(p.goNode, !claimed && !claimable);
+    if (claimable && p.claim) {
+        p.claim->noClickMoveEffect();
+        p.claim->setOnClick([this, id](engine::Node*, ZQTouchEvent* event) { onTaskClaim(id, event); });
+    } else if (!claimed && p.go) {
+        p.go->setOnClick([this, id](engine::Node*, ZQTouchEvent* event) { onGo(id, event); });
     }
-    showNode(node, "text_yes", false);
-    if (ratio >= 1.0f) {
-        showNode(node, "button_claim", true);
-        showNode(node, "button_go", false);
-        if (claim) {
-            claim->noClickMoveEffect();
-            claim->setOnClick([this, id](engine::Node*, ZQTouchEvent* event) { onTaskClaim(id, event); });
-        }
-    } else {
-        showNode(node, "button_claim", false);
-        showNode(node, "button_go", true);
-        if (go) go->setOnClick([this, id](engine::Node*, ZQTouchEvent* event) { onGo(id, event); });
-    }
-    setBar(row, ratio);
+    if (p.bar) p.bar->setScaleX(claimed ? 1.0f : ratio);
 }
 
 void AchievementScene::refreshItem(AchievementData* data, const AchievementCondition* condition, ZQBase* row) {
-    engine::Node* node = row ? row->nodeInstance() : nullptr;
-    if (!node || !data || !condition) return;
-    const Achievement* config = ConfigDataTemplateXml<Achievement>::find(data->id);
+    if (!row || !data || !condition) return;
+    RowParts& p = parts(row);
     const int progress = achievements().getProgress(*data, nullptr);
     const int target = AchievementModel::isChapterAchievement(data->taskType) ? 1 : AnyValue(condition->num).asInt();
-    ZQBase* claim = list_rows::base(node, "button_claim");
-    if (claim) claim->setUserString(data->id);
-    showNode(node, "button_go", false);
-    showNode(node, "text_yes", false);
-    showNode(node, "button_claim", true);
-    list_rows::setText(node, "text_bg/text", config ? config->describe(*condition) : std::string());
-    list_rows::setText(node, "loading_num", fraction(progress, target));
-    showReward(node, condition->rewardId, condition->rewardNum);
-    const float ratio = ratioOf(progress, target);
-    if (claim) {
-        if (ratio >= 1.0f) {
-            claim->setGrayEnabled(false, true);
-            claim->noClickMoveEffect();
-            const std::string id = data->id;
-            claim->setOnClick([this, id](engine::Node*, ZQTouchEvent* event) { onAchievementClaim(id, event); });
-        } else {
-            claim->setGrayEnabled(true, true);
-            claim->setClickAble(false);
-        }
+    if (p.claim) p.claim->setUserString(data->id);
+    show(p.goNode, false);
+    show(p.done, false);
+    show(p.claimNode, true);
+    // The description and the reward follow the record's step and the tables, not the progress.
+    const unsigned tables = descriptionTables();
+    if (p.drawnStep != data->conditionId || p.drawnTables != tables) {
+        const Achievement* config = ConfigDataTemplateXml<Achievement>::find(data->id);
+        setText(p.text, config ? config->describe(*condition) : std::string());
+        showReward(p, condition->rewardId, condition->rewardNum);
+        p.drawnStep = data->conditionId;
+        p.drawnTables = tables;
     }
-    setBar(row, ratio);
+    setText(p.count, fraction(progress, target));
+    const float ratio = ratioOf(progress, target);
+    if (p.claim) {
+        const bool reached = ratio >= 1.0f;
+        if (p.claim->isGrayEnabled() == reached) p.claim->setGrayEnabled(!reached, true);
+        if (reached && !p.claimBound) {
+            p.claim->noClickMoveEffect();
+            const std::string id = data->id;
+            p.claim->setOnClick([this, id](engine::Node*, ZQTouchEvent* event) { onAchievementClaim(id, event); });
+        } else if (!reached) {
+            p.claim->setClickAble(false);
+        }
+        p.claimBound = reached;
+    }
+    if (p.bar) p.bar->setScaleX(ratio);
 }
 
 void AchievementScene::refresh() {
@@ -261,7 +288,7 @@ void AchievementScene::refresh() {
     if (!list) return;
     for (int i = list->getItemCount() - 1; i >= 0; --i) {
         ZQBase* row = rowAt(list, i);
-        ZQBase* claim = row ? list_rows::base(row->nodeInstance(), "button_claim") : nullptr;
+        ZQBase* claim = row ? parts(row).claim : nullptr;
         if (!claim) continue;
         const std::string id = claim->getUserString();
         if (_tab == kTaskTab) {
@@ -270,8 +297,9 @@ void AchievementScene::refresh() {
         }
         AchievementData* record = achievements().getDataById(id);
         if (!record) continue;
-        const AchievementCondition* condition = AchievementModel::getAchievementCondition(record->conditionId);
+        const AchievementCondition* condition = AchievementModel::currentCondition(*record);
         if (!condition) {
+            _parts.erase(row);
             list->removeItem(i, 0, true, nullptr);
         } else {
             refreshItem(record, condition, row);

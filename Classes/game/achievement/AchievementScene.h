@@ -24,8 +24,11 @@
 #include "game/achievement/TaskModel.h"
 #include "game/common/ListRows.h"
 
+#include <unordered_map>
+
 namespace engine {
 class EventListenerCustom;
+class Label;
 }  // namespace engine
 struct AchievementData;
 class AchievementCondition;
@@ -87,6 +90,28 @@ public:
     static ZQBase* rowAt(ZQScrollLayer* list, int index);
 
 private:
+    // The parts of a row that drawing it touches, found once per row.
+    struct RowParts {
+        ZQBase* claim = nullptr;
+        ZQBase* go = nullptr;
+        engine::Node* claimNode = nullptr;
+        engine::Node* goNode = nullptr;
+        engine::Node* done = nullptr;
+        engine::Label* text = nullptr;
+        engine::Label* count = nullptr;
+        engine::Label* reward = nullptr;
+        ZQSprite* icon = nullptr;
+        engine::Node* bar = nullptr;
+        // What the achievement row's description and reward were last drawn from: the record's
+        // step (a row's record never changes) and the generation of the tables they are read from.
+        std::string drawnStep;
+        unsigned drawnTables = 0;
+        bool claimBound = false;  // the achievement claim's click is set (the row's id never changes)
+    };
+    static RowParts partsOf(engine::Node* row);
+    RowParts& parts(ZQBase* row);
+    static void showReward(const RowParts& row, const std::string& goodsId, const std::string& amount);
+
     // A copy of the template row with its three labels made again, appended to the list.
     ZQBase* appendRow(ZQScrollLayer* list);
     void onTaskClaim(const std::string& id, ZQTouchEvent* event);
@@ -101,6 +126,7 @@ private:
     ZQSprite* _dailyBtn = nullptr;
     ZQBase* _allBtn = nullptr;
     list_rows::Template _row;
+    std::unordered_map<const ZQBase*, RowParts> _parts;  // by row content
     int _tab = kTaskTab;
     engine::EventListenerCustom* _achievementListener = nullptr;
     engine::EventListenerCustom* _taskListener = nullptr;

@@ -307,6 +307,26 @@ TEST_F(AchievementSceneTest, TheLastStepClaimedRemovesItsRowAndTheOthersCloseThe
     EXPECT_FLOAT_EQ(worldY(1), secondY) << "the last row moved up into the gap";
 }
 
+TEST_F(AchievementSceneTest, ARowIsRedrawnFromTheTablesAfterTheyAreLoadedAgain) {
+    login(kTasks, "{}", R"(<Achievement Key="1" taskType="2901" subTaskList="4;5" desc="Make %s"/>)",
+          R"({"1": {"con_id": 4}})");
+    AchievementScene* scene = enter();
+    ASSERT_NE(scene, nullptr);
+    scene->showTab(AchievementScene::kAchievementTab);
+    engine::Node* r = row(scene->getMissionLayer(), 0);
+    ASSERT_EQ(text(r, "text_bg/text"), "Make 3");
+    // A language change loads the tables again: the same step, a new text.
+    _scope->writeTable("configXml/Achievement.xml", R"(<Achievement Key="1" taskType="2901" subTaskList="4;5" desc="Craft %s"/>)");
+    ConfigDataTemplateXml<Achievement>::Release();
+    scene->refresh();
+    EXPECT_EQ(text(r, "text_bg/text"), "Craft 3");
+    // The chain moved on: the next step's text, target and reward.
+    achievements().getDataById("1")->conditionId = "5";
+    scene->refresh();
+    EXPECT_EQ(text(r, "text_bg/text"), "Craft 9");
+    EXPECT_EQ(text(r, "loading_num"), "0/9");
+}
+
 TEST_F(AchievementSceneTest, EmptyModelsBuildNoRowsAndTheGettersGiveNull) {
     login("", "{}");
     AchievementScene* scene = enter();
