@@ -9,11 +9,11 @@ end so that its X scale fills it from there), "icon_bg"/"icon" and "icon_bg"/"nu
 buttons "button_claim" and "button_go" and the done mark "text_yes" at one place. A list places
 its rows by their lower left corner. Run from the repository root; the outputs are committed.
 Pure Python (zlib)."""
+from contest_layouts import Tags, image, label, scroll, sprite
 from make_sample_art import coverage, rounded_rect, write_png
-from make_shell_art import label as text_label, layout_node, stamp, write_layout
+from make_shell_art import layout_node, stamp, write_layout
 
 UI = "game/ui/achievement"
-DARK = "tips_brown_30"
 CLAIM = (240, 110, 160, 255)   # the claim button: pink (grey while the step is not reached)
 GO = (90, 150, 235, 255)       # the go button: blue
 DAILY = (250, 170, 60, 255)
@@ -44,33 +44,6 @@ def pictures():
     box(f"{UI}/button_all.png", 60, 24, (200, 120, 220, 255), 11)
     disc(f"{UI}/new.png", 20, (230, 50, 50, 255))
     disc(f"{UI}/done.png", 24, (90, 200, 120, 255))
-
-
-class Tags:
-    def __init__(self):
-        self.n = 0
-
-    def __call__(self):
-        self.n += 1
-        return self.n
-
-
-def sprite(t, name, size, position, picture, scale=(1.0, 1.0), children=(), **extra):
-    return layout_node("SpriteObjectData", name, t(), size, position, scale=scale, picture=picture,
-                       children=children, **extra)
-
-
-def image(t, name, size, position, picture, scale=(1.0, 1.0), **extra):
-    return layout_node("ImageViewObjectData", name, t(), size, position, scale=scale, picture=picture, **extra)
-
-
-def label(t, name, position, text, size=(300, 40), style=DARK):
-    return text_label(name, t(), position, style, text, size)
-
-
-def scroll(t, name, size, position, children=()):
-    return layout_node("ScrollViewObjectData", name, t(), size, position, anchor=(0.0, 0.0), children=children,
-                       ClipAble=True, ScrollDirectionType="Vertical")
 
 
 def tab(t, name, position, picture):
