@@ -1,7 +1,9 @@
 // Opening the message box with a plain message up to its first drawn frame, beside loading its
 // layout ("game/json/Nailpopup.json") alone into a layer and drawing one frame of it. Both
 // sides load the same layout file and draw one frame over the same scene; the box adds the
-// dialog kit (mask, back-key and touch handling, show animation) and its bindings.
+// dialog kit (mask, back-key and touch handling, show animation) and its bindings. Each side
+// waits for the driver to draw its frame, so it pays for its own drawing and none of the
+// other side's.
 #include "PBase.h"
 #include "SceneManager.h"
 #include "data/GameData.h"
@@ -9,6 +11,7 @@
 #include "game/common/MsgBox.h"
 
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/GLState.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
@@ -46,6 +49,7 @@ PBase* enterBenchScene() {
     director->step(1.0 / 60, true);
     removeBoxes(scene);
     director->step(1.0 / 60, true);
+    engine::gl::finish();
     return scene;
 }
 
@@ -55,6 +59,7 @@ void BM_MsgBoxShowView(benchmark::State& state) {
     for (auto _ : state) {
         MsgBox::showView("The shop opens after stage 1-3.", nullptr, 1);
         director->step(1.0 / 60, true);
+        engine::gl::finish();
         state.PauseTiming();
         removeBoxes(scene);
         state.ResumeTiming();
@@ -70,6 +75,7 @@ void BM_PopupLayoutAlone(benchmark::State& state) {
         ZQLayerJsonEx* layout = ZQLayerJsonEx::create(MsgBox::kLayout);
         scene->addChild(layout, 1);
         director->step(1.0 / 60, true);
+        engine::gl::finish();
         state.PauseTiming();
         layout->removeFromParent();
         state.ResumeTiming();
