@@ -61,6 +61,7 @@ GameServer::GameServer(Options options)
     registerStageCommands(_commands);
     registerCompetitionCommands(_commands);
     registerAchievementCommands(_commands);
+    registerSignCommands(_commands);
     registerUpdateCommands(_commands);
     registerHomeCommands(_commands);
     registerMailCommands(_commands);

@@ -91,6 +91,10 @@ void registerCompetitionCommands(CommandTable& table);
 void registerUpdateCommands(CommandTable& table);
 void registerHomeCommands(CommandTable& table);
 void registerAchievementCommands(CommandTable& table);
+void registerSignCommands(CommandTable& table);
+// The sign-in state of a save as the client reads it: "seven_task_status" ("cd" to the
+// event's end, "status") and the summary's "sign_id" and "sign_cd", on the server's clock.
+void addSignState(GameServer& server, Save& save, engine::ValueMap& saveValue);
 
 // Before a save is sent: the daily task claims of an earlier task day (05:00 UTC) are cleared
 // and every achievement of the pack without a chain starts at its first step.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <memory>
@@ -213,6 +214,8 @@ engine::ValueMap ServerState::saveAsValue(const Account& account) const {
     for (const std::string& id : save.tasksClaimed) {
         tasks.emplace(id, engine::Value(engine::ValueMap{{"progress", engine::Value(0)}, {"status", engine::Value(1)}}));
     }
+    engine::ValueMap sevenClaimed;
+    for (int day : save.sevenClaimed) sevenClaimed.emplace(std::to_string(day), engine::Value(1));
     engine::ValueMap chains;
     for (const auto& [id, chain] : save.achievements) {
         chains.emplace(id, engine::Value(engine::ValueMap{{"con_id", engine::Value(chain.conId)},
@@ -233,6 +236,11 @@ engine::ValueMap ServerState::saveAsValue(const Account& account) const {
                             {"dailytasklist", engine::Value(std::move(tasks))},
                             {"task_day", engine::Value(static_cast<double>(save.taskDay))},
                             {"chievement_task_status", engine::Value(std::move(chains))},
+                            {"seven_start_day", engine::Value(static_cast<double>(save.sevenStartDay))},
+                            {"seven_claimed", engine::Value(std::move(sevenClaimed))},
+                            {"supplement_day", engine::Value(static_cast<double>(save.supplementDay))},
+                            {"sign_next", engine::Value(save.signId)},
+                            {"daily_sign_day", engine::Value(static_cast<double>(save.dailySignDay))},
                             {"summary", engine::Value(std::move(summary))}};
 }
 
@@ -305,6 +313,14 @@ void ServerState::loadAll() {
             if (task.name() && *task.name() && task.getInt("status") == 1) account.save.tasksClaimed.insert(task.name());
         }
         account.save.taskDay = static_cast<int64_t>(save.getDouble("task_day", -1));
+        account.save.sevenStartDay = static_cast<int64_t>(save.getDouble("seven_start_day", -1));
+        for (engine::JsonNode day : save.item("seven_claimed")) {
+            const int d = day.name() ? std::atoi(day.name()) : 0;
+            if (d >= 1 && d <= 7) account.save.sevenClaimed.insert(d);
+        }
+        account.save.supplementDay = static_cast<int64_t>(save.getDouble("supplement_day", -1));
+        account.save.signId = std::max(1, save.getInt("sign_next", 1));
+        account.save.dailySignDay = static_cast<int64_t>(save.getDouble("daily_sign_day", -1));
         for (engine::JsonNode chain : save.item("chievement_task_status")) {
             if (!chain.name() || !*chain.name()) continue;
             account.save.achievements[chain.name()] = {std::max(0, chain.getInt("con_id")), std::max(0, chain.getInt("num"))};

@@ -72,6 +72,11 @@ struct Save {
         int num = 0;    // the saved base count
     };
     std::map<std::string, Chain> achievements;                      // "chievement_task_status"
+    int64_t sevenStartDay = -1;                                     // the seven-day event's first day (05:00 UTC days)
+    std::set<int> sevenClaimed;                                     // event days 1..7 signed or made up
+    int64_t supplementDay = -1;                                     // the day of the last make-up (one a day)
+    int signId = 1;                                                 // the daily sign-in day to sign next
+    int64_t dailySignDay = -1;                                      // the day of the last daily sign-in
 };
 
 struct Account {

@@ -6,6 +6,9 @@
 
 #include "game/achievement/AchievementModel.h"
 #include "game/achievement/TaskModel.h"
+#include "game/manager/ScheduleManager.h"
+#include "game/sign/SignModel.h"
+#include "data/SystemData.h"
 #include "support/PlayerStateFixture.h"
 
 #include "engine/data/JsonTree.h"
@@ -71,6 +74,59 @@ TEST_F(AchievementClaimTest, AChainStartsAtItsFirstStepAndAClaimMovesItInTheSave
     EXPECT_EQ(gameData().getGoodsNumById("20901001"), owned + 2);
     login();
     EXPECT_EQ(achievements().getDataById("3")->conditionId, "302");
+}
+
+}  // namespace
+
+namespace {
+
+class SignCommandTest : public AchievementClaimTest {
+protected:
+    static SignModel& sign() { return *morvaxen::Singleton<SignModel>::getInstance(); }
+    void loginSign() {
+        salon_test::Reply save;
+        chat().getSave(into(save, [](const engine::JsonNode& d) {
+            const engine::JsonNode summary = d.item("save").item("summary");
+            sign().initDailySign(summary.getInt("sign_id"), summary.getInt("sign_cd"));
+            sign().init7DaySign(d.item("save").item("seven_task_status"));
+        }));
+        ASSERT_TRUE(wait(save));
+        ASSERT_EQ(save.code, 0);
+    }
+};
+
+TEST_F(SignCommandTest, BothBoardsSignOnceADayAndTheNextDaySignsDayTwo) {
+    morvaxen::Singleton<SignModel>::getInstance() = std::make_shared<SignModel>();
+    startServer();
+    ASSERT_TRUE(signIn());
+    enterScene();
+    loginSign();
+    EXPECT_EQ(sign().getDailyDay(), 1);
+    EXPECT_GT(sign().getSevenEndTime(), 6 * 86400) << "the event runs seven days from the first";
+    sign().sendRefreshSevenSign();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(sign().getSevenDay(), 1);
+    EXPECT_TRUE(sign().isSevenOpenToday());
+    const int gold = gameData().getGold();
+    sign().sendSevenSignin(1);
+    sign().sendSevenSignin(1);  // a second tap: refused, nothing paid twice
+    sign().sendDailySign(1);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(sign().isSevenDayClaimed(1));
+    EXPECT_FALSE(sign().isSevenOpenToday());
+    EXPECT_EQ(gameData().getGold(), gold + 300 + 100) << "day 1 of each board";
+    EXPECT_EQ(sign().getDailyDay(), 2);
+    EXPECT_GT(sign().getDailyNextTime(), 0);
+    loginSign();
+    EXPECT_TRUE(sign().isSevenDayClaimed(1)) << "the save keeps the signed day";
+    EXPECT_GT(sign().getDailyNextTime(), gameData().getSystemData().getScheduleManager()->distanceTime());
+    ASSERT_EQ(control("clock", R"({"advance": 86400})"), 200);
+    sign().sendRefreshSevenSign();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(sign().getSevenDay(), 2);
+    sign().sendSevenSignin(2);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(sign().isSevenDayClaimed(2));
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ void registerAccountCommands(CommandTable& table) {
         prepareProgress(c.server, account.save);
         engine::ValueMap save = c.state.saveAsValue(account);
         save["daily_vote"] = Value(contestVotesToday(c.server, account.save));
+        addSignState(c.server, account.save, save);
         return ok({{"save", Value(std::move(save))}});
     }};
 }
