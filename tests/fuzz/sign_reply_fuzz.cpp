@@ -1,6 +1,7 @@
 // The sign-in model's readers of server data: the save's "seven_task_status" object at login
 // and the "getsevensign" reply, from one JSON document {"seven_task_status": ..., "data": ...,
-// "rt": n, "day": n, "sign_id": n}, then the sign-in replies with that data. Whatever the numbers, the model keeps its day in range for its claimed marks.
+// "rt": n, "day": n, "sign_id": n}, then the sign-in replies with that data. Whatever the
+// numbers, the model keeps its day in range for its claimed marks.
 #include "data/Singleton.h"
 #include "game/common/FirstEnterPopController.h"
 #include "game/sign/SignModel.h"
