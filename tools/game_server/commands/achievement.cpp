@@ -3,6 +3,7 @@
 // grants the pack's rewards (Task "rewardId" x "rewardNum", AchievementCondition the same).
 // It does not count progress itself: a claim is refused only when it was already made or
 // names no current step. The rules are in PROTOCOL.md.
+#include "ProgressDays.h"
 #include "SaveGoods.h"
 
 #include <tinyxml2.h>
@@ -16,8 +17,6 @@ namespace {
 
 using engine::Value;
 
-constexpr int64_t kDaySeconds = 86400;
-constexpr int64_t kDayTurn = 5 * 3600;
 constexpr int kErrAlreadyClaimed = 9;
 constexpr int kErrField = 1;
 
@@ -27,30 +26,8 @@ struct ProgressBook {
     std::map<int, std::vector<std::pair<std::string, int>>> stepRewards;          // condition key -> rewards
 };
 
-std::vector<std::string> pieces(const char* text) {
-    std::vector<std::string> out;
-    std::string piece;
-    for (const char* at = text ? text : ""; *at; ++at) {
-        if (*at == ';') {
-            out.push_back(piece);
-            piece.clear();
-        } else {
-            piece += *at;
-        }
-    }
-    if (!piece.empty()) out.push_back(piece);
-    return out;
-}
-
 std::vector<std::pair<std::string, int>> rewardOf(const tinyxml2::XMLElement* row) {
-    std::vector<std::pair<std::string, int>> out;
-    const std::vector<std::string> ids = pieces(row->Attribute("rewardId"));
-    const std::vector<std::string> counts = pieces(row->Attribute("rewardNum"));
-    for (size_t i = 0; i < ids.size() && i < counts.size(); ++i) {
-        const int n = std::atoi(counts[i].c_str());
-        if (!ids[i].empty() && n > 0) out.emplace_back(ids[i], n);
-    }
-    return out;
+    return progress_days::goodsPairs(row->Attribute("rewardId"), row->Attribute("rewardNum"));
 }
 
 template <class Each>
@@ -78,18 +55,13 @@ const ProgressBook& bookOf(const std::string& resourcesDir) {
             [&](const tinyxml2::XMLElement* row) { book->stepRewards[row->IntAttribute("Key")] = rewardOf(row); });
     eachRow(dir + "Achievement.xml", "Achievement", [&](const tinyxml2::XMLElement* row) {
         std::vector<int> steps;
-        for (const std::string& step : pieces(row->Attribute("subTaskList"))) {
+        for (const std::string& step : progress_days::pieces(row->Attribute("subTaskList"))) {
             const int key = std::atoi(step.c_str());
             if (book->stepRewards.count(key)) steps.push_back(key);
         }
         book->chains[row->Attribute("Key")] = std::move(steps);
     });
     return *book;
-}
-
-int64_t taskDay(GameServer& server) {
-    const int64_t shifted = server.nowSeconds() - kDayTurn;
-    return shifted >= 0 ? shifted / kDaySeconds : (shifted - kDaySeconds + 1) / kDaySeconds;
 }
 
 void grant(Save& save, const std::vector<std::pair<std::string, int>>& rewards, std::map<std::string, long long>& out) {
@@ -107,7 +79,7 @@ CommandReply granted(const Save& save, const std::map<std::string, long long>& r
 }  // namespace
 
 void prepareProgress(GameServer& server, Save& save) {
-    const int64_t today = taskDay(server);
+    const int64_t today = progress_days::today(server);
     if (save.taskDay != today) {
         save.tasksClaimed.clear();
         save.taskDay = today;

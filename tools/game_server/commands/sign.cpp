@@ -2,6 +2,7 @@
 // 05:00 UTC) and runs seven days; day d is signed on its day, an earlier unsigned day can be
 // made up for its SevendaySignin price (one make-up a day). The daily sign-in signs one
 // SignInTemplate row a day, back to the first after the last. The rules are in PROTOCOL.md.
+#include "ProgressDays.h"
 #include "SaveGoods.h"
 
 #include <tinyxml2.h>
@@ -15,8 +16,6 @@ namespace {
 
 using engine::Value;
 
-constexpr int64_t kDaySeconds = 86400;
-constexpr int64_t kDayTurn = 5 * 3600;
 constexpr int kErrField = 1;
 constexpr int kErrAlreadyClaimed = 9;
 
@@ -26,30 +25,6 @@ struct SignBook {
     std::map<int, Goods> sevenCosts;    // day -> make-up price
     std::map<int, Goods> daily;         // SignInTemplate day -> reward
 };
-
-Goods pairs(const char* ids, const char* counts) {
-    auto split = [](const char* text) {
-        std::vector<std::string> out;
-        std::string piece;
-        for (const char* at = text ? text : ""; *at; ++at) {
-            if (*at == ';') {
-                out.push_back(piece);
-                piece.clear();
-            } else {
-                piece += *at;
-            }
-        }
-        if (!piece.empty()) out.push_back(piece);
-        return out;
-    };
-    Goods out;
-    const std::vector<std::string> idList = split(ids), countList = split(counts);
-    for (size_t i = 0; i < idList.size() && i < countList.size(); ++i) {
-        const int n = std::atoi(countList[i].c_str());
-        if (!idList[i].empty() && n > 0) out.emplace_back(idList[i], n);
-    }
-    return out;
-}
 
 const SignBook& bookOf(const std::string& resourcesDir) {
     static std::mutex lock;
@@ -66,8 +41,8 @@ const SignBook& bookOf(const std::string& resourcesDir) {
              row = row->NextSiblingElement("SevendaySignin")) {
             const int day = row->IntAttribute("Key", 0);
             if (day < 1 || day > 7) continue;
-            book->sevenRewards[day] = pairs(row->Attribute("itemId"), row->Attribute("itemNum"));
-            book->sevenCosts[day] = pairs(row->Attribute("needId"), row->Attribute("needNum"));
+            book->sevenRewards[day] = progress_days::goodsPairs(row->Attribute("itemId"), row->Attribute("itemNum"));
+            book->sevenCosts[day] = progress_days::goodsPairs(row->Attribute("needId"), row->Attribute("needNum"));
         }
     }
     tinyxml2::XMLDocument daily;
@@ -76,30 +51,20 @@ const SignBook& bookOf(const std::string& resourcesDir) {
         for (auto* row = daily.RootElement()->FirstChildElement("SignInTemplate"); row;
              row = row->NextSiblingElement("SignInTemplate")) {
             const int day = row->IntAttribute("Key", 0);
-            if (day >= 1) book->daily[day] = pairs(row->Attribute("itemId"), row->Attribute("itemNum"));
+            if (day >= 1) book->daily[day] = progress_days::goodsPairs(row->Attribute("itemId"), row->Attribute("itemNum"));
         }
     }
     return *book;
 }
 
-int64_t dayOf(GameServer& server) {
-    const int64_t shifted = server.nowSeconds() - kDayTurn;
-    return shifted >= 0 ? shifted / kDaySeconds : (shifted - kDaySeconds + 1) / kDaySeconds;
-}
-
-// Seconds until the next day turn.
-int untilNextDay(GameServer& server) {
-    return static_cast<int>((dayOf(server) + 1) * kDaySeconds + kDayTurn - server.nowSeconds());
-}
-
 void start(GameServer& server, Save& save) {
-    if (save.sevenStartDay < 0) save.sevenStartDay = dayOf(server);
+    if (save.sevenStartDay < 0) save.sevenStartDay = progress_days::today(server);
 }
 
 // The event's day today (1..7), or 8 and above once it ended.
 int sevenDay(GameServer& server, Save& save) {
     start(server, save);
-    return static_cast<int>(dayOf(server) - save.sevenStartDay) + 1;
+    return static_cast<int>(progress_days::today(server) - save.sevenStartDay) + 1;
 }
 
 int rows(const SignBook& book) { return book.daily.empty() ? 1 : book.daily.rbegin()->first; }
@@ -119,7 +84,7 @@ CommandReply paid(Save& save, const Goods& rewards, const char* rewardsName, eng
 
 void addSignState(GameServer& server, Save& save, engine::ValueMap& saveValue) {
     start(server, save);
-    const int64_t endsAt = (save.sevenStartDay + 7) * kDaySeconds + kDayTurn;
+    const int64_t endsAt = (save.sevenStartDay + 7) * progress_days::kDaySeconds + progress_days::kDayTurn;
     engine::ValueMap status;
     for (int day : save.sevenClaimed) status.emplace(std::to_string(day), Value(1));
     saveValue["seven_task_status"] =
@@ -127,7 +92,7 @@ void addSignState(GameServer& server, Save& save, engine::ValueMap& saveValue) {
                                {"status", Value(std::move(status))}});
     engine::ValueMap& summary = saveValue["summary"].asValueMap();
     summary["sign_id"] = Value(std::clamp(save.signId, 1, rows(bookOf(server.resourcesDir()))));
-    summary["sign_cd"] = Value(save.dailySignDay == dayOf(server) ? untilNextDay(server) : 0);
+    summary["sign_cd"] = Value(save.dailySignDay == progress_days::today(server) ? progress_days::untilNextDay(server) : 0);
 }
 
 void registerSignCommands(CommandTable& table) {
@@ -136,8 +101,8 @@ void registerSignCommands(CommandTable& table) {
         const int today = sevenDay(c.server, save);
         const bool signedToday = save.sevenClaimed.count(today) != 0;
         return replyOk({{"daily", Value(std::min(today, 7))},
-                        {"cd", Value(signedToday ? untilNextDay(c.server) : 0)},
-                        {"flag", Value(save.supplementDay == dayOf(c.server) ? 1 : 0)}});
+                        {"cd", Value(signedToday ? progress_days::untilNextDay(c.server) : 0)},
+                        {"flag", Value(save.supplementDay == progress_days::today(c.server) ? 1 : 0)}});
     }};
     table["sevensign"] = {true, [](CommandContext& c) {
         Save& save = c.account->save;
@@ -149,7 +114,7 @@ void registerSignCommands(CommandTable& table) {
         const SignBook& book = bookOf(c.server.resourcesDir());
         auto rewards = book.sevenRewards.find(day);
         CommandReply reply = paid(save, rewards == book.sevenRewards.end() ? Goods{} : rewards->second, "rewards",
-                                  {{"cd", Value(untilNextDay(c.server))}});
+                                  {{"cd", Value(progress_days::untilNextDay(c.server))}});
         c.state.store(*c.account);
         return reply;
     }};
@@ -158,7 +123,7 @@ void registerSignCommands(CommandTable& table) {
         const int day = c.data.getInt("sign_id");
         const int today = sevenDay(c.server, save);
         if (day < 1 || day > 7 || day >= today) return replyRefused(3, kErrField);
-        if (save.sevenClaimed.count(day) || save.supplementDay == dayOf(c.server)) {
+        if (save.sevenClaimed.count(day) || save.supplementDay == progress_days::today(c.server)) {
             return replyRefused(3, kErrAlreadyClaimed);
         }
         const SignBook& book = bookOf(c.server.resourcesDir());
@@ -170,7 +135,7 @@ void registerSignCommands(CommandTable& table) {
         int errCode = 0;
         if (!save_goods::pay(save, costs, errCode)) return replyRefused(2, errCode);
         save.sevenClaimed.insert(day);
-        save.supplementDay = dayOf(c.server);
+        save.supplementDay = progress_days::today(c.server);
         auto rewards = book.sevenRewards.find(day);
         CommandReply reply = paid(save, rewards == book.sevenRewards.end() ? Goods{} : rewards->second, "rewards",
                                   {{"costs", Value(save_goods::asValues(costs))}});
@@ -182,12 +147,12 @@ void registerSignCommands(CommandTable& table) {
         const SignBook& book = bookOf(c.server.resourcesDir());
         const int next = std::clamp(save.signId, 1, rows(book));
         if (c.data.getInt("sign") != next) return replyRefused(3, kErrField);
-        if (save.dailySignDay == dayOf(c.server)) return replyRefused(3, kErrAlreadyClaimed);
-        save.dailySignDay = dayOf(c.server);
+        if (save.dailySignDay == progress_days::today(c.server)) return replyRefused(3, kErrAlreadyClaimed);
+        save.dailySignDay = progress_days::today(c.server);
         save.signId = next >= rows(book) ? 1 : next + 1;
         auto reward = book.daily.find(next);
         CommandReply reply = paid(save, reward == book.daily.end() ? Goods{} : reward->second, "reward",
-                                  {{"cd", Value(untilNextDay(c.server))}});
+                                  {{"cd", Value(progress_days::untilNextDay(c.server))}});
         c.state.store(*c.account);
         return reply;
     }};
