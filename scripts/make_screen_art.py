@@ -201,8 +201,6 @@ def screens():
                    sprite("yes", 3 + i * 2, (20, 20), (30, 14), "game/ui/common/check.png", scale=(0.25, 0.25),
                           VisibleForFrame=False)])
         for i in range(3)])
-    board("Nailsevenday", "button_sign")
-    board("Nailsign", "button_sign")
     board("Nailpackage", "button_close")
 
 

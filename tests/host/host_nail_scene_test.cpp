@@ -21,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -209,6 +210,29 @@ void checkContestSteps() {
     EXPECT_EQ(root.item("com_rewarded").getInt("301"), 1) << "the own result page claimed the reward";
 }
 
+// The sign-in boards of the job: at the first home entry the seven-day board's day 1 and the
+// daily board's day 1 signed through the first-entry sequence; after the contest results' four
+// days and one more, the seven-day board from the home menu signing day 6; the stamp (the pack's "claimed" mark) on each signed
+// cell after its tap and not before.
+void checkSignBoards() {
+    using T = HostNailSceneTest;
+    const Rgb stamp = packPixel("game/ui/sign/claimed.png", 40, 12);
+    const struct Shot {
+        const char* before;
+        const char* after;
+        float x, y;  // a point of the signed cell's stamp, design units
+    } shots[] = {
+        {"home_seven_day_board", "home_seven_day_signed", 170, 943},
+        {"home_daily_board", "home_daily_signed", 120, 934},
+        {"menu_seven_day_board", "menu_seven_day_signed", 550, 793},
+    };
+    for (const Shot& shot : shots) {
+        EXPECT_TRUE(near(T::pixel(shot.after, shot.x, shot.y), stamp, 24)) << shot.after << " " << T::pixel(shot.after, shot.x, shot.y);
+        EXPECT_FALSE(near(T::pixel(shot.before, shot.x, shot.y), stamp, 24)) << shot.before;
+    }
+    EXPECT_TRUE(near(T::pixel("menu_seven_day_signed", 170, 943), stamp, 24)) << "day 1, signed days before";
+}
+
 // One run of the main job (each test case is a process of its own, and the job is long).
 TEST_F(HostNailSceneTest, ThePictureStageIsPaintedOnOneFingerAndTheWholeHandThenScoredAndStarred) {
     ASSERT_EQ(_exit, 0) << log();
@@ -221,8 +245,7 @@ TEST_F(HostNailSceneTest, ThePictureStageIsPaintedOnOneFingerAndTheWholeHandThen
         checkWholeHandSteps();
     }
     {
-        // The mail row's tap asked for the mail's text, the claim took the attachment, and
-        // the sleep across 05:00 UTC ran the daily reset once.
+        // The mail row's tap asked for the mail's text and the claim took the attachment.
         SCOPED_TRACE("mail and sleep");
         const std::string output = log();
         const size_t tapped = output.find("script: tap mail_1");
@@ -233,19 +256,29 @@ TEST_F(HostNailSceneTest, ThePictureStageIsPaintedOnOneFingerAndTheWholeHandThen
         EXPECT_NE(claim, std::string::npos) << "its claim was sent";
         EXPECT_LT(detail, claim);
         EXPECT_NE(output.find("\"rewards\":{\"1001\":500,\"1002\":20}"), std::string::npos) << "the attachment";
-        // Each sleep across 05:00 UTC (the contest results' four days, then the last one) runs
-        // the daily reset once.
         const std::string reset = "daily reset at 05:00 UTC";
-        const size_t first = output.find(reset);
-        ASSERT_NE(first, std::string::npos);
-        const size_t second = output.find(reset, first + 1);
-        ASSERT_NE(second, std::string::npos);
-        EXPECT_EQ(output.find(reset, second + 1), std::string::npos) << "once per sleep";
-        EXPECT_GT(second, output.rfind("script: background")) << "the last sleep ran its own";
+        // Each jump of the clock (the contest results' four days, the day on before the
+        // seven-day board from the menu, the last sleep) crosses 05:00 UTC and runs the daily
+        // reset once.
+        std::vector<size_t> jumps;
+        for (size_t at = output.find("script: clock"); at != std::string::npos; at = output.find("script: clock", at + 1)) {
+            jumps.push_back(at);
+        }
+        ASSERT_EQ(jumps.size(), 3u);
+        jumps.push_back(output.size());
+        for (size_t i = 0; i + 1 < jumps.size(); ++i) {
+            const size_t first = output.find(reset, jumps[i]);
+            EXPECT_LT(first, jumps[i + 1]) << "jump " << i;
+            EXPECT_FALSE(output.find(reset, first + 1) < jumps[i + 1]) << "once, jump " << i;
+        }
     }
     {
         SCOPED_TRACE("contest");
         checkContestSteps();
+    }
+    {
+        SCOPED_TRACE("sign-in boards");
+        checkSignBoards();
     }
 }
 

@@ -115,7 +115,7 @@ TEST_F(HostRunTest, FollowsAScriptAndWritesItsShots) {
 }
 
 TEST_F(HostRunTest, WaitsForScenesTapsNodesByNameAndSetsServerSwitches) {
-    // The sign-in reaches home; its first-entry board is tapped by its button's name, the
+    // The sign-in reaches home; its first-entry board's first day is tapped by its name, the
     // server takes a switch, and a node that is not there ends the run as a failure.
     const std::string script = _dir.writeFile("script.txt",
                                               "until scene 14 10\n"
@@ -125,7 +125,7 @@ TEST_F(HostRunTest, WaitsForScenesTapsNodesByNameAndSetsServerSwitches) {
                                               "+0.1 scene 8\n"
                                               "until scene 8 15\n"
                                               "+0.1 server rt getsave 999\n"
-                                              "+1.5 tap button_sign\n"
+                                              "+1.5 tap day1\n"
                                               "+0.8 shot home_seen\n"
                                               "+0.1 tap no_such_node\n"
                                               "+1 shot after_failure\n");
@@ -136,7 +136,7 @@ TEST_F(HostRunTest, WaitsForScenesTapsNodesByNameAndSetsServerSwitches) {
     EXPECT_NE(output.find("until scene 8 met"), std::string::npos) << output;
     EXPECT_NE(output.find("script: server rt getsave 999"), std::string::npos) << output;
     EXPECT_NE(output.find("script: tap button_play"), std::string::npos) << output;
-    EXPECT_NE(output.find("script: tap button_sign"), std::string::npos) << output;
+    EXPECT_NE(output.find("script: tap day1"), std::string::npos) << output;
     EXPECT_NE(output.find("no visible node no_such_node"), std::string::npos) << output;
     EXPECT_TRUE(loadImage(shot("home_seen")));
     EXPECT_FALSE(loadImage(shot("after_failure"))) << "the run stops at the failed tap";

@@ -95,6 +95,15 @@ TEST_F(HostSignInTest, TheMainJobSignsInAgainstAServerElsewhereInOrder) {
     ASSERT_GE(urls.size(), chain.size());
     EXPECT_EQ(std::vector<std::string>(urls.begin(), urls.begin() + chain.size()), chain);
     EXPECT_NE(std::find(urls.begin(), urls.end(), "stageplayclear"), urls.end()) << "the story stage the job reads";
+    // The first home entry's boards: the seven-day state asked, day 1 signed on both boards.
+    const auto seven = std::find(urls.begin(), urls.end(), "getsevensign");
+    ASSERT_NE(seven, urls.end());
+    const auto signedSeven = std::find(seven, urls.end(), "sevensign");
+    EXPECT_NE(signedSeven, urls.end());
+    EXPECT_NE(std::find(signedSeven, urls.end(), "dailysign"), urls.end()) << "after the seven-day board closed";
+    for (const char* shot : {"home_seven_day_board", "home_seven_day_signed", "home_daily_board", "home_daily_signed"}) {
+        EXPECT_TRUE(exists(_dir.file(std::string("screenshots/") + shot + ".png"))) << shot;
+    }
     EXPECT_TRUE(exists(_dir.file("screenshots/story_result.png")));
     EXPECT_TRUE(exists(_dir.file("screenshots/nail_scene.png")));
     EXPECT_TRUE(exists(_dir.file("writable/update/game/ui/login/login_bg.png"))) << "the package is applied";

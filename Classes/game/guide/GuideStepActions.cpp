@@ -26,6 +26,8 @@
 #include "game/nail/NailMainScene.h"
 #include "game/nail/NailResultView.h"
 #include "game/shop/ShopScene.h"
+#include "game/sign/Sign7DayView.h"
+#include "game/sign/SignDailyView.h"
 #include "game/studio/StudioScene.h"
 
 #include <cstdlib>
@@ -211,8 +213,10 @@ const std::map<std::string, GuideModel::StepAction>& GuideModel::stepActions() {
              return guide.pointAt(scene ? scene->getTaskClaimBtn() : nullptr);
          }},
         // sign-in boards
-        {"findSign7DayBtn", nodeOf("Sign7DayView", "button_sign")},
-        {"findSignDailyBtn", nodeOf("SignDailyView", "button_sign")},
+        {"findSign7DayBtn",
+         getterOf<Sign7DayView>("Sign7DayView", [](Sign7DayView& v, S) { return v.getClaimableCell(); })},
+        {"findSignDailyBtn",
+         getterOf<SignDailyView>("SignDailyView", [](SignDailyView& v, S) { return v.getClaimableCell(); })},
     };
     return actions;
 }

@@ -14,7 +14,9 @@
 #include "engine/scene/Director.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace {
@@ -22,6 +24,13 @@ namespace {
 int distanceTime() {
     const ScheduleManager* clock = morvaxen::Singleton<GameData>::getInstance()->getSystemData().getScheduleManager();
     return clock ? clock->distanceTime() : 0;
+}
+
+// A count-down from the server as a deadline on distanceTime(), held within half the int range
+// either way so that the boards' "deadline - now" never overflows, whatever "cd" said.
+int deadline(int cd) {
+    constexpr int64_t kLimit = std::numeric_limits<int>::max() / 2;
+    return static_cast<int>(std::clamp<int64_t>(int64_t{cd} + distanceTime(), -kLimit, kLimit));
 }
 
 constexpr int kGetWaySign = 4;
@@ -67,12 +76,12 @@ void SignModel::initDailySign(int signId, int signCd) {
         game_log::warn("SignModel::initDailySign", "sign_id " + std::to_string(signId) + " held to " + std::to_string(day));
     }
     _dailyDay = day;
-    _dailyNextTime = signCd + distanceTime();
+    _dailyNextTime = deadline(signCd);
 }
 
 void SignModel::init7DaySign(const engine::JsonNode& status) {
     _sevenDay = -1;
-    _sevenEndTime = (status ? status.getInt("cd", 0) : 0) + distanceTime();
+    _sevenEndTime = deadline(status ? status.getInt("cd", 0) : 0);
     const engine::JsonNode days = status ? status.item("status") : engine::JsonNode();
     for (int day = 1; day <= 7; ++day) {
         const engine::JsonNode member = days ? days.item(std::to_string(day)) : engine::JsonNode();
@@ -109,7 +118,7 @@ void SignModel::onGetSevenSign(int rt, const engine::JsonNode& data, bool fromPo
 
 void SignModel::storeSevenState(const engine::JsonNode& data) {
     _sevenDay = data ? data.getInt("daily", 1) : 1;
-    _sevenNextTime = (data ? data.getInt("cd", 0) : 0) + distanceTime();
+    _sevenNextTime = deadline(data ? data.getInt("cd", 0) : 0);
     _supplementFlag = data ? data.getInt("flag", 0) : 0;
 }
 
@@ -134,13 +143,16 @@ void SignModel::sendSevenSignin(int day) {
 }
 
 void SignModel::onSevenSignin(int rt, const engine::JsonNode& data, int day) {
-    if (rt != 0) return;
+    if (rt != 0) {
+        dispatchButton(kRefusedEvent, kSevenDayButton);
+        return;
+    }
     // The day that was sent: the state may have been asked again while the reply travelled.
     if (day < 1 || day > 7) game_log::warn("SignModel::onSevenSignin", "day " + std::to_string(day) + " is not 1 to 7");
     setSevenDayClaimed(day, true);
     engine::JsonNode rewards = data.item("rewards");
     engine::JsonNode* shown = applyGoods(rewards, data);
-    _sevenNextTime = data.getInt("cd") + distanceTime();
+    _sevenNextTime = deadline(data.getInt("cd"));
     data_events::dispatch("EVENT_ON7SIGN", shown);
     if (!isSevenOpenToday()) dispatchButton("EVENT_HIDEREDPOINT", kSevenDayButton);
     trackGot(rewards, kGetWaySign);
@@ -152,7 +164,10 @@ void SignModel::sendSevenSupplement(int day) {
 }
 
 void SignModel::onSevenSupplement(int rt, const engine::JsonNode& data, int day) {
-    if (rt != 0) return;
+    if (rt != 0) {
+        dispatchButton(kRefusedEvent, kSevenDayButton);
+        return;
+    }
     _supplementFlag = 1;
     setSevenDayClaimed(day, true);
     engine::JsonNode rewards = data.item("rewards");
@@ -174,13 +189,16 @@ void SignModel::sendDailySign(int day) {
 }
 
 void SignModel::onDailySign(int rt, const engine::JsonNode& data) {
-    if (rt != 0) return;
+    if (rt != 0) {
+        dispatchButton(kRefusedEvent, kDailyButton);
+        return;
+    }
     QuillmereHelper::trackSingleEvent({"checkIn", std::to_string(_dailyDay)});
     ++_dailyDay;
     if (_dailyDay > static_cast<int>(ConfigDataTemplateXml<SignInTemplate>::size()) || _dailyDay < 1) _dailyDay = 1;
     engine::JsonNode reward = data.item("reward");
     engine::JsonNode* shown = applyGoods(reward, data);
-    _dailyNextTime = data.getInt("cd") + distanceTime();
+    _dailyNextTime = deadline(data.getInt("cd"));
     data_events::dispatch("EVENT_ONDAILYSIGN", shown);
     if (distanceTime() < _dailyNextTime) dispatchButton("EVENT_HIDEREDPOINT", kDailyButton);
     trackGot(reward, kGetWayDailySign);

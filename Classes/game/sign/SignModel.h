@@ -11,6 +11,9 @@
 // Events: "EVENT_SHOW7SIGN", "EVENT_REFRESH7SIGN", "EVENT_ON7SIGN" / "EVENT_ONSUPPLEMENTSIGN"
 // (the reply's "rewards" object or null), "EVENT_ONDAILYSIGN" (its "reward" object or null),
 // "EVENT_SHOWREDPOINT" / "EVENT_HIDEREDPOINT" with an int* 1 (seven-day) or 2 (daily).
+// A refused or lost "sevensign", "sevensupplement" or "dailysign" changes nothing and
+// dispatches only kRefusedEvent with an int* 1 (the seven-day commands) or 2 (daily), so an
+// open board can let the player leave instead of offering the same refused tap forever.
 #include "engine/data/JsonTree.h"
 
 #include <array>
@@ -21,6 +24,7 @@ public:
 
     static constexpr int kSevenDayButton = 1;
     static constexpr int kDailyButton = 2;
+    static constexpr const char* kRefusedEvent = "EVENT_SIGNREFUSED";
 
     // Login: the save's "sign_id" and "sign_cd". The day is held to 1..the SignInTemplate
     // rows (a warning when it was not), so the board always has a row to show.

@@ -98,7 +98,12 @@ TEST_F(FirstEnterPopTest, TheDailyBoardOpensWhenTheClockReachesItsTime) {
     step();
     EXPECT_EQ(runningSceneNode(), home) << "the chapter entry waits for the pop-ups";
     runFor(1.0f);
-    board->onSignClicked();
+    board->onSignClicked();  // today's reward is on offer: the tap signs it
+    EXPECT_TRUE(pops().isShowPop());
+    std::unique_ptr<engine::JsonTree> signed_ = engine::JsonTree::parse(R"({"cd": 100})");
+    sign().onDailySign(0, signed_->root());
+    runFor(0.6f);
+    board->onSignClicked();  // nothing left to sign: the board closes and the sequence ends
     EXPECT_FALSE(pops().isShowPop());
     EXPECT_EQ(mainChecks(), 1);
     runFor(1.0f);

@@ -1,6 +1,7 @@
 // The sign-in model's replies: one table of every reply against success and refusal (what
 // each changes, the events in order, the tracking), deadlines as "cd" plus distanceTime(),
 // the open-today rule, the daily wrap past the last row and out-of-range days.
+#include "config/ProgressTables.h"
 #include "data/GameData.h"
 #include "data/Singleton.h"
 #include "data/SystemData.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -40,10 +42,13 @@ protected:
         }
         return lines;
     }
-    // A seven-day event running for a day with day 2 today, nothing claimed.
+    // The sample pack's SignInTemplate rows.
+    static int rows() { return static_cast<int>(ConfigDataTemplateXml<SignInTemplate>::size()); }
+    // A seven-day event running for a day with day 2 today, nothing claimed; the daily
+    // sign-in on its last row.
     void loginRunning() {
         sign().init7DaySign(json(R"({"cd": 86400, "status": {"1": 1, "3": 2}})").root());
-        sign().initDailySign(7, 0);
+        sign().initDailySign(rows(), 0);
     }
 };
 
@@ -57,7 +62,7 @@ TEST_F(SignModelTest, LoginDeadlinesAreCdPlusTheClockAndTheDailyDayIsHeldToTheRo
     const struct Case {
         int signId;
         int day;
-    } cases[] = {{0, 1}, {1, 1}, {7, 7}, {8, 7}, {-3, 1}};  // the sample pack has 7 rows
+    } cases[] = {{0, 1}, {1, 1}, {rows(), rows()}, {rows() + 1, rows()}, {-3, 1}};
     for (const Case& c : cases) {
         sign().initDailySign(c.signId, 60);
         EXPECT_EQ(sign().getDailyDay(), c.day) << "sign_id " << c.signId;
@@ -65,6 +70,18 @@ TEST_F(SignModelTest, LoginDeadlinesAreCdPlusTheClockAndTheDailyDayIsHeldToTheRo
     }
     sign().init7DaySign(json("{}").root());
     EXPECT_FALSE(sign().isSevenOpenToday()) << "no event state: ended from login on";
+    // Count-downs at the ends of the int range still make deadlines on either side of now,
+    // far enough from the int limits that a board's "deadline - now" cannot overflow.
+    gameData().getSystemData().getScheduleManager()->setServerTime(1767225600);
+    runFor(3.0f);
+    ASSERT_GE(distance(), 2);
+    sign().init7DaySign(json(R"({"cd": 2147483647})").root());
+    sign().onRefreshSevenSign(0, json(R"({"daily": 1, "cd": -2147483648})").root());
+    EXPECT_GT(sign().getSevenEndTime(), distance());
+    EXPECT_LT(sign().getSevenEndTime(), std::numeric_limits<int>::max() - distance());
+    EXPECT_LT(sign().getSevenNextTime(), distance());
+    EXPECT_GT(sign().getSevenNextTime(), std::numeric_limits<int>::min() + distance());
+    EXPECT_TRUE(sign().isSevenOpenToday());
 }
 
 TEST_F(SignModelTest, EveryReplyAppliesOnlyOnSuccessInItsOrder) {
@@ -90,7 +107,7 @@ TEST_F(SignModelTest, EveryReplyAppliesOnlyOnSuccessInItsOrder) {
          {"sendGoodsGet 1004 3 4", "sendGoodsCost 1002 4 3 0"}},
         {"dailysign", [this](int rt) { sign().onDailySign(rt, json(R"({"reward": {"1001": 9}, "cd": 50})").root()); },
          {"GoodsNumIncrease:1001", "EVENT_ONDAILYSIGN:json", "EVENT_HIDEREDPOINT:2"},
-         {"trackSingleEvent checkIn 7", "sendGoodsGet 1001 9 2"}},
+         {"trackSingleEvent checkIn " + std::to_string(rows()), "sendGoodsGet 1001 9 2"}},
     };
     for (const Case& c : cases) {
         for (int rt : {3, -1, 0}) {
@@ -104,7 +121,7 @@ TEST_F(SignModelTest, EveryReplyAppliesOnlyOnSuccessInItsOrder) {
                 EXPECT_TRUE(recorder.events().empty()) << c.name << " rt " << rt;
                 EXPECT_TRUE(tracking().empty()) << c.name << " rt " << rt;
                 EXPECT_EQ(gameData().getGold(), gold);
-                EXPECT_EQ(sign().getDailyDay(), 7);
+                EXPECT_EQ(sign().getDailyDay(), rows());
                 EXPECT_FALSE(sign().isSevenDayClaimed(2));
                 continue;
             }
@@ -159,6 +176,27 @@ TEST_F(SignModelTest, ADailySignWithCdZeroKeepsTheDotAndMakeUpCostsInOtherGoodsA
     sign().onSevenSupplement(0, json(R"({"costs": {"m1": 2}})").root(), 3);
     EXPECT_EQ(gameData().getGoodsNumById("m1"), 3);
     EXPECT_TRUE(tracking().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SignModelTest, ARefusedSignInOrMakeUpSaysSoSoThatAnOpenBoardCanBeLeft) {
+    loginRunning();
+    EventRecorder recorder({SignModel::kRefusedEvent});
+    for (int rt : {9, -1}) {
+        sign().onSevenSignin(rt, engine::JsonNode(), 2);
+        sign().onSevenSupplement(rt, engine::JsonNode(), 3);
+        sign().onDailySign(rt, engine::JsonNode());
+        sign().onRefreshSevenSign(rt, engine::JsonNode());
+        sign().onGetSevenSign(rt, engine::JsonNode(), false);
+    }
+    const std::string refused = SignModel::kRefusedEvent;
+    EXPECT_EQ(recorder.events(), (Strings{refused + ":1", refused + ":1", refused + ":2", refused + ":1", refused + ":1",
+                                          refused + ":2"}));
+    EXPECT_FALSE(sign().isSevenDayClaimed(2));
+    EXPECT_EQ(sign().getDailyDay(), rows());
 }
 
 }  // namespace
