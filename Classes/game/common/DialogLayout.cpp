@@ -61,15 +61,20 @@ engine::Label* childLabel(engine::Node* parent, const char* name, const char* fi
     return label;
 }
 
-void closeOnTapOnceShown(KXModalDialog* dialog, int closeType) {
+void onTapOnceShown(KXModalDialog* dialog, const std::function<void()>& onTap) {
     if (!dialog) return;
-    dialog->setOnDialogShown([closeType](KXModalDialog* shown) {
+    dialog->setOnDialogShown([onTap](KXModalDialog* shown) {
         ZQBase* content = shown->getContent();
         if (!content) return;
-        content->setOnClick([shown, closeType](engine::Node*, ZQTouchEvent*) { shown->close(closeType); });
+        content->setOnClick([onTap](engine::Node*, ZQTouchEvent*) { onTap(); });
         const engine::Size win = engine::Director::getInstance()->getWinSize();
         content->setCustomizeTouchRect(engine::Rect(0, 0, win.width, win.height), false);
     });
+}
+
+void closeOnTapOnceShown(KXModalDialog* dialog, int closeType) {
+    if (!dialog) return;
+    onTapOnceShown(dialog, [dialog, closeType] { dialog->close(closeType); });
 }
 
 ZQLayerJsonEx* loadBoard(const char* file, const std::string& name, const char* button,

@@ -10,6 +10,7 @@
 #include "data/Singleton.h"
 #include "framework/touch/ZQBase.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -52,8 +53,9 @@ T* showOnScene(LOCAL_ZORDER depth, Args&&... args) {
 }
 
 // Once the dialog's show animation has ended, a tap anywhere that no touch-swallowing part of
-// its content takes closes it with the close animation of the type (the content's touch area
-// becomes the whole window).
+// its content takes runs onTap (the content's touch area becomes the whole window).
+void onTapOnceShown(KXModalDialog* dialog, const std::function<void()>& onTap);
+// The same, closing the dialog with the close animation of the type.
 void closeOnTapOnceShown(KXModalDialog* dialog, int closeType);
 
 // A small board's content: the layout of the file with its "text_name" label showing the

@@ -50,10 +50,6 @@ Sign7DayView* Sign7DayView::create() { return engine::createWith<Sign7DayView>()
 
 Sign7DayView* Sign7DayView::showView() { return dialog_layout::showOnScene<Sign7DayView>(LOCAL_ZORDER_POPUP); }
 
-Sign7DayView::~Sign7DayView() {
-    for (engine::EventListenerCustom* listener : _listeners) listener->release();
-}
-
 bool Sign7DayView::init() {
     initJson(kLayout);
     if (!_layout || !KXModalDialogEx::init(_layout, true)) return false;
@@ -307,16 +303,10 @@ void Sign7DayView::refreshDays() {
     for (int day = 1; day <= 7; ++day) refreshItem(day);
 }
 
-void Sign7DayView::addListener(const char* event, const std::function<void(engine::EventCustom*)>& handler) {
-    engine::EventListenerCustom* listener = engine::EventListenerCustom::create(event, handler);
-    listener->retain();
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1);
-    _listeners.push_back(listener);
-}
-
 void Sign7DayView::onEnter() {
     KXModalDialogEx::onEnter();
-    addListener("EVENT_ON7SIGN", [this](engine::EventCustom* event) {
+    _listeners.clear();
+    _listeners.add("EVENT_ON7SIGN", [this](engine::EventCustom* event) {
         _claimableDay = -1;
         _closeOnNextTap = false;
         AwardLayer::showView(sign_board::rewardsOf(event));
@@ -324,38 +314,28 @@ void Sign7DayView::onEnter() {
         refreshAward();
         restartCountdown();
     });
-    addListener("EVENT_ONSUPPLEMENTSIGN", [this](engine::EventCustom* event) {
+    _listeners.add("EVENT_ONSUPPLEMENTSIGN", [this](engine::EventCustom* event) {
         AwardLayer::showView(sign_board::rewardsOf(event));
         refreshDays();
     });
-    addListener("EVENT_REFRESH7SIGN", [this](engine::EventCustom*) {
+    _listeners.add("EVENT_REFRESH7SIGN", [this](engine::EventCustom*) {
         refreshDays();
         refreshAward();
         restartCountdown();
     });
-    addListener(SignModel::kRefusedEvent, [this](engine::EventCustom* event) {
+    _listeners.add(SignModel::kRefusedEvent, [this](engine::EventCustom* event) {
         if (sign_board::intOf(event) != SignModel::kSevenDayButton) return;
         // A refused or lost sign-in: the next board tap closes; the state is asked again so
         // the cells show what the server holds.
         _closeOnNextTap = true;
         model().sendRefreshSevenSign();
     });
-    setOnDialogShown([this](KXModalDialog*) {
-        if (!_layout) return;
-        _layout->setOnClick([this](engine::Node*, ZQTouchEvent*) { onSignClicked(); });
-        const engine::Size win = engine::Director::getInstance()->getWinSize();
-        _layout->setCustomizeTouchRect(engine::Rect(0, 0, win.width, win.height), false);
-    });
+    dialog_layout::onTapOnceShown(this, [this] { onSignClicked(); });
     morvaxen::Singleton<GuideModel>::getInstance()->insertView("Sign7DayView", this);
 }
 
 void Sign7DayView::onExit() {
     KXModalDialogEx::onExit();
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    for (engine::EventListenerCustom* listener : _listeners) {
-        dispatcher->removeEventListener(listener);
-        listener->release();
-    }
     _listeners.clear();
     morvaxen::Singleton<GuideModel>::getInstance()->removeView("Sign7DayView");
 }

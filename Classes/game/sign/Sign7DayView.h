@@ -24,15 +24,12 @@
 //
 // Missing table rows (a day's SevendaySignin row, fewer than three day-7 rewards) leave that
 // cell's icon and amount hidden, with one warning each.
+#include "game/sign/SignBoardKit.h"
 #include "kit/KXModalDialogEx.h"
 
-#include <functional>
 #include <string>
-#include <vector>
 
 namespace engine {
-class EventCustom;
-class EventListenerCustom;
 class Label;
 }  // namespace engine
 class SevendaySignin;
@@ -55,7 +52,6 @@ public:
     static Sign7DayView* showView();
     static Sign7DayView* create();
 
-    ~Sign7DayView() override;
     bool init() override;
     void onEnter() override;
     void onExit() override;
@@ -84,7 +80,6 @@ private:
     void onMakeUpClicked(int day, const SevendaySignin& row);
     // showTime for the time left, and the tick while it is positive.
     void restartCountdown();
-    void addListener(const char* event, const std::function<void(engine::EventCustom*)>& handler);
 
     ZQLayerJsonEx* _layout = nullptr;
     engine::Label* _caption = nullptr;
@@ -93,5 +88,5 @@ private:
     ZQSprite* _supplyTemplate = nullptr;
     int _claimableDay = -1;
     bool _closeOnNextTap = false;
-    std::vector<engine::EventListenerCustom*> _listeners;
+    sign_board::Listeners _listeners;  // onEnter to onExit
 };

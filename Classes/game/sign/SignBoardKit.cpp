@@ -14,6 +14,8 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/data/JsonTree.h"
 #include "engine/events/Event.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Director.h"
 #include "engine/nodes/Label.h"
 
 #include <algorithm>
@@ -110,6 +112,22 @@ void pulse(engine::Node* cell, const char* childName) {
             glow->setOpacity(150);
             glow->setScale(1.0f);
         }))));
+}
+
+void Listeners::add(const char* event, const std::function<void(engine::EventCustom*)>& handler) {
+    engine::EventListenerCustom* listener = engine::EventListenerCustom::create(event, handler);
+    listener->retain();
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1);
+    _held.push_back(listener);
+}
+
+void Listeners::clear() {
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    for (engine::EventListenerCustom* listener : _held) {
+        dispatcher->removeEventListener(listener);
+        listener->release();
+    }
+    _held.clear();
 }
 
 engine::JsonNode rewardsOf(engine::EventCustom* event) {

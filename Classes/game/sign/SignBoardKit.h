@@ -2,10 +2,13 @@
 // What the two sign-in boards and the sign-in reward pop-up share: the clock of the sign-in
 // deadlines, the count-down text, the reward shown in a cell, the mark copies and the pulse.
 // Main thread only.
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class EventCustom;
+class EventListenerCustom;
 class JsonNode;
 class Node;
 }  // namespace engine
@@ -35,6 +38,21 @@ engine::Node* stampCopy(ZQSprite* mark, engine::Node* cell, const char* name);
 // The pulse: the cell's child of that name copied as "ani" one z order below it, opacity
 // 150, scaling to 1.3 while fading out over 0.8 s, then back, forever (an old "ani" goes).
 void pulse(engine::Node* cell, const char* childName);
+
+// Custom-event listeners at fixed priority -1, held from add() until clear() or the end of the
+// holder (the boards: from onEnter to onExit).
+class Listeners {
+public:
+    Listeners() = default;
+    Listeners(const Listeners&) = delete;
+    Listeners& operator=(const Listeners&) = delete;
+    ~Listeners() { clear(); }
+    void add(const char* event, const std::function<void(engine::EventCustom*)>& handler);
+    void clear();
+
+private:
+    std::vector<engine::EventListenerCustom*> _held;
+};
 
 // A sign-in reply event's reward object (empty when it carried none).
 engine::JsonNode rewardsOf(engine::EventCustom* event);

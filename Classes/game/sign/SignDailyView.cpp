@@ -30,18 +30,6 @@ void clickSound() { morvaxen::Singleton<VoiceController>::getInstance()->playCom
 void setShown(engine::Node* node, bool shown) {
     if (node) node->setVisible(shown);
 }
-engine::EventListenerCustom* listen(const char* event, const std::function<void(engine::EventCustom*)>& handler) {
-    engine::EventListenerCustom* listener = engine::EventListenerCustom::create(event, handler);
-    listener->retain();
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1);
-    return listener;
-}
-void drop(engine::EventListenerCustom*& listener) {
-    if (!listener) return;
-    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
-    listener->release();
-    listener = nullptr;
-}
 
 }  // namespace
 
@@ -52,11 +40,6 @@ SignDailyView* SignDailyView::showView() { return dialog_layout::showOnScene<Sig
 int SignDailyView::blockBase(int day) { return (std::max(day, 1) - 1) / kBlock * kBlock; }
 
 int SignDailyView::cellNumber(int day) { return (std::max(day, 1) - 1) % kBlock + 1; }
-
-SignDailyView::~SignDailyView() {
-    drop(_listener);
-    drop(_refusedListener);
-}
 
 bool SignDailyView::init() {
     initJson(kLayout);
@@ -189,24 +172,17 @@ void SignDailyView::onDailySigned(engine::EventCustom* event) {
 
 void SignDailyView::onEnter() {
     KXModalDialogEx::onEnter();
-    if (!_listener) _listener = listen("EVENT_ONDAILYSIGN", [this](engine::EventCustom* event) { onDailySigned(event); });
-    if (!_refusedListener) {
-        _refusedListener = listen(SignModel::kRefusedEvent, [this](engine::EventCustom* event) {
-            if (sign_board::intOf(event) == SignModel::kDailyButton) _closeOnNextTap = true;
-        });
-    }
-    setOnDialogShown([this](KXModalDialog*) {
-        if (!_layout) return;
-        _layout->setOnClick([this](engine::Node*, ZQTouchEvent*) { onSignClicked(); });
-        const engine::Size win = engine::Director::getInstance()->getWinSize();
-        _layout->setCustomizeTouchRect(engine::Rect(0, 0, win.width, win.height), false);
+    _listeners.clear();
+    _listeners.add("EVENT_ONDAILYSIGN", [this](engine::EventCustom* event) { onDailySigned(event); });
+    _listeners.add(SignModel::kRefusedEvent, [this](engine::EventCustom* event) {
+        if (sign_board::intOf(event) == SignModel::kDailyButton) _closeOnNextTap = true;
     });
+    dialog_layout::onTapOnceShown(this, [this] { onSignClicked(); });
     morvaxen::Singleton<GuideModel>::getInstance()->insertView("SignDailyView", this);
 }
 
 void SignDailyView::onExit() {
     KXModalDialogEx::onExit();
-    drop(_listener);
-    drop(_refusedListener);
+    _listeners.clear();
     morvaxen::Singleton<GuideModel>::getInstance()->removeView("SignDailyView");
 }

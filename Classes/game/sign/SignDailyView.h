@@ -15,13 +15,11 @@
 // left; the cell itself still signs on its own tap.
 //
 // A day without a SignInTemplate row leaves its cell's icon and amount hidden (one warning).
+#include "game/sign/SignBoardKit.h"
 #include "kit/KXModalDialogEx.h"
-
-#include <functional>
 
 namespace engine {
 class EventCustom;
-class EventListenerCustom;
 class Label;
 }  // namespace engine
 class ZQLayerJsonEx;
@@ -42,7 +40,6 @@ public:
     // The cell number (1..15) of the day.
     static int cellNumber(int day);
 
-    ~SignDailyView() override;
     bool init() override;
     void onEnter() override;
     void onExit() override;
@@ -76,6 +73,5 @@ private:
     int _claimableDay = -1;
     int _base = 0;
     bool _closeOnNextTap = false;
-    engine::EventListenerCustom* _listener = nullptr;
-    engine::EventListenerCustom* _refusedListener = nullptr;
+    sign_board::Listeners _listeners;  // onEnter to onExit
 };
