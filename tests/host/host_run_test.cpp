@@ -152,6 +152,49 @@ TEST_F(HostRunTest, AWaitThatTimesOutOrASwitchTheServerRefusesFailsTheRun) {
     EXPECT_NE(log().find("unknown switch"), std::string::npos) << log();
 }
 
+// The playthrough's lines against the running game: waits for idleness, a check that holds, a
+// drag logged as its touches frame by frame, and a check that fails ending the run with status 1
+// while the last picture, the contact sheet and the log (its last line naming the failure) are
+// still written.
+TEST_F(HostRunTest, ExpectationsDragsAndTheReplayLogOfAFailedRun) {
+    const std::string script = _dir.writeFile("script.txt",
+                                              "seed 5\n"
+                                              "start 1767225600\n"
+                                              "until scene 5 10\n"
+                                              "until idle 5\n"
+                                              "+0.1 expect scene 5\n"
+                                              "+0.1 drag 100 100 200 300 0.1\n"
+                                              "+0.5 expect goods 1001 5\n"
+                                              "+0.5 shot never\n");
+    EXPECT_EQ(runHost(30.0, "--frame 180x320 --script " + script), 1) << log();
+    const std::string output = log();
+    EXPECT_NE(output.find("until idle met"), std::string::npos) << output;
+    EXPECT_NE(output.find("expect scene 5 holds"), std::string::npos) << output;
+    EXPECT_NE(output.find("expect goods 1001 5 failed: 0"), std::string::npos) << output;
+    EXPECT_FALSE(loadImage(shot("never")));
+    EXPECT_TRUE(loadImage(shot("final"))) << "the last picture of a failed run";
+    EXPECT_TRUE(loadImage(_dir.file("contact_sheet.png")));
+    const std::string replay = readFile(_dir.file("replay.log"));
+    EXPECT_EQ(replay.find("seed 5\nstart 1767225600\n"), replay.find('\n') + 1) << "the header after its first line";
+    const size_t down = replay.find(" input touch down 0 100 100\n");
+    ASSERT_NE(down, std::string::npos) << replay;
+    const size_t up = replay.find(" input touch up 0 200 300\n", down);
+    ASSERT_NE(up, std::string::npos) << replay;
+    size_t moves = 0;
+    for (size_t at = replay.find(" input touch move 0 ", down); at != std::string::npos && at < up;
+         at = replay.find(" input touch move 0 ", at + 1)) {
+        ++moves;
+    }
+    EXPECT_EQ(moves, 5u) << "a move each frame between the down and the up (6 frames)";
+    EXPECT_NE(replay.find(" failed script: expect goods 1001 5 failed: 0\n"), std::string::npos) << replay;
+    EXPECT_NE(replay.find(" scene 14 update\n"), std::string::npos) << replay;
+
+    // A log without its end line (a run cut short) is not played.
+    const std::string cut = _dir.writeFile("cut.log", replay.substr(0, replay.find(" failed ")));
+    EXPECT_EQ(runHost(5.0, "--replay " + cut), 1);
+    EXPECT_NE(log().find("the log has no end line"), std::string::npos) << log();
+}
+
 TEST_F(HostRunTest, FrameTimesPrintTheFirstDrawnFrameAndTheSummary) {
     ASSERT_EQ(runHost(0.5, "--frame 180x320 --frame-times"), 0) << log();
     const std::string output = log();

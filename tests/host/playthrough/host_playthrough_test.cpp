@@ -119,7 +119,9 @@ TEST_F(HostPlaythroughTest, TheMainJobRepeatsReplaysAndMatchesItsGoldens) {
         engine::RefPtr<engine::Image> small = scaleDown(picture, 90, 160);
         ASSERT_TRUE(small) << name;
         const std::string golden = "host/playthrough/" + name + ".png";
-        const bool required = std::find(beforeHome.begin(), beforeHome.end(), name) != beforeHome.end();
+        // The end's picture is where the script stops (the first part's cut ends elsewhere).
+        const bool required =
+            name != "final" && std::find(beforeHome.begin(), beforeHome.end(), name) != beforeHome.end();
         if (!required && !salon_test::exists(salon_test::testDataPath(golden)) && !std::getenv("SALON_UPDATE_GOLDENS")) {
             missing.push_back(name);
             continue;
