@@ -486,6 +486,9 @@ private:
                 HostStandIns::setStoreOutcome(command.text, command.value != 0);
                 input = "store " + command.text + (command.value ? " sandbox" : "");
                 break;
+            case Kind::Video:
+                HostStandIns::setVideoOutcome(command.text);
+                break;
             case Kind::Social:
                 HostStandIns::setSocialOutcome(command.text.substr(0, command.text.find(' ')),
                                                command.text.size() > 3 ? command.text.substr(3) : std::string());
@@ -535,8 +538,8 @@ private:
                                              "callback",   "native",     "developer",  "scene",      "tap",
                                              "server",     "until",      "text",       "store",      "social",
                                              "clock",      "until",      "until",      "expect",     "expect",
-                                             "expect",     "drag"};
-        static_assert(sizeof kNames / sizeof kNames[0] == static_cast<size_t>(HostCommand::Kind::Drag) + 1,
+                                             "expect",     "drag",       "video"};
+        static_assert(sizeof kNames / sizeof kNames[0] == static_cast<size_t>(HostCommand::Kind::Video) + 1,
                       "a name per command");
         std::string line = std::string("script: ") + kNames[static_cast<int>(command.kind)];
         if (command.kind == HostCommand::Kind::TapNode || command.kind == HostCommand::Kind::Server) {

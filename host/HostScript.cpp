@@ -147,6 +147,14 @@ std::string readCommand(std::istringstream& in, HostCommand& command) {
         command.value = flag == "sandbox" ? 1 : 0;
         return atEnd(in) ? "" : "store takes ok [sandbox], cancel or fail";
     }
+    if (verb == "video") {
+        command.kind = Kind::Video;
+        in >> command.text;
+        if (command.text != "rewarded" && command.text != "closed" && command.text != "none") {
+            return "video needs rewarded, closed or none";
+        }
+        return atEnd(in) ? "" : "video takes rewarded, closed or none";
+    }
     if (verb == "social") {
         command.kind = Kind::Social;
         std::string outcome;

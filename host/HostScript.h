@@ -68,6 +68,11 @@
 //                                           line, up at <to> after that long; <from> and <to>
 //                                           are <x> <y> (design units) or a node path (its
 //                                           middle, looked up when the drag begins)
+//   video <rewarded|closed|none>            the rewarded-video stand-in from then on: a video
+//                                           is ready and a started one (bridge 51) is answered
+//                                           on the next frame with started (54), rewarded (53)
+//                                           and closed (55), or with closed alone; none: no
+//                                           video is ready (the shell's default)
 //   clock +<duration>                       the engine's clock (so the game's and the game
 //                                           server's time) jumps between two frames, as in a
 //                                           device's sleep: <n>[s|m|h|d]; script times count
@@ -111,7 +116,8 @@ struct HostCommand {
         ExpectScene,
         ExpectVisible,
         ExpectGoods,
-        Drag
+        Drag,
+        Video
     };
 
     // The part of the script the command belongs to: 0 before the first until, n after the

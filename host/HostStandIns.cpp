@@ -5,6 +5,7 @@
 #include "sdks/ktplay/KTPlayDelegate.h"
 #include "utils/StringUtils4Me.h"
 
+#include "engine/base/MainThread.h"
 #include "engine/platform/JavaBridge.h"
 
 #include <atomic>
@@ -43,6 +44,21 @@ std::string priceOf(const std::string& key) {
             return key + "," + price.first + "," + price.second + ",USD,";
     }
     return key + ",$1.99,1.99,USD,";
+}
+
+constexpr int kVideoPlay = 51;
+constexpr int kVideoReady = 52;
+constexpr int kVideoRewarded = 53;
+constexpr int kVideoStarted = 54;
+constexpr int kVideoClosed = 55;
+
+// The shell's callback answers, in order, at the next drain of the main-thread queue: all in
+// one frame, since a started video stops the director's frames (and with them the drains)
+// until the close starts them again.
+void answerNextFrame(std::vector<int> actions) {
+    engine::runOnMainThread([actions = std::move(actions)] {
+        for (int action : actions) JavaBridge::callNative(JavaBridge::kUtilsClass, JavaBridge::kNativeCallback, 0, "", action);
+    });
 }
 
 void answerStore(int value, const std::string& data, int action) {
@@ -130,6 +146,21 @@ void HostStandIns::setSocialOutcome(const std::string& outcome, const std::strin
     std::lock_guard<std::mutex> guard(o.lock);
     o.social = outcome;
     if (!name.empty()) o.name = name;
+}
+
+void HostStandIns::setVideoOutcome(const std::string& outcome) {
+    if (outcome == "none") {
+        JavaBridge::setActionAnswer(kVideoReady, "0");
+        JavaBridge::setActionHandler(kVideoPlay, nullptr);
+        return;
+    }
+    JavaBridge::setActionAnswer(kVideoReady, "1");
+    const std::vector<int> answers = outcome == "rewarded" ? std::vector<int>{kVideoStarted, kVideoRewarded, kVideoClosed}
+                                                           : std::vector<int>{kVideoClosed};
+    JavaBridge::setActionHandler(kVideoPlay, [answers](const JavaBridge::ActionCall&) {
+        answerNextFrame(answers);
+        return std::string();
+    });
 }
 
 void HostStandIns::setUnfinished(const std::string& records) {

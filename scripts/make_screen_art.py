@@ -195,13 +195,7 @@ def screens():
     # "Nailhome.json" and "NailSetting.json" are written by make_home_art.py, the shop's and the
     # studio's layouts by make_shop_layouts.py.
     scene("Nailcompetition", [label("text_title", 2, (360, 900), "Contests", (500, 40))])
-    scene("Nailshoppingmall", [
-        sprite(f"tab_{i}", 2 + i * 2, (32, 16), (160 + i * 200, 1000), "game/ui/common/button_pink_s.png", scale=(5.0, 4.0),
-               CallBackName=f"onTab{i}", children=[
-                   sprite("yes", 3 + i * 2, (20, 20), (30, 14), "game/ui/common/check.png", scale=(0.25, 0.25),
-                          VisibleForFrame=False)])
-        for i in range(3)])
-    board("Nailpackage", "button_close")
+    # The mall's layouts ("Nailshoppingmall.json", "Nailpackage.json"): make_mall_layout.py.
 
 
 def main():

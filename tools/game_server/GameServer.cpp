@@ -66,6 +66,7 @@ GameServer::GameServer(Options options)
     registerHomeCommands(_commands);
     registerMailCommands(_commands);
     registerPurchaseCommands(_commands);
+    registerMallCommands(_commands);
     loadPrices(_options.resourcesDir, _prices);
     loadStages(_options.resourcesDir, _prices);
     loadContestTables(_options.resourcesDir, _contests);

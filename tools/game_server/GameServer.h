@@ -202,6 +202,9 @@ struct Prices {
 // Reads the store's products and packages from the pack (commands/purchase.cpp).
 void loadStore(const std::string& resourcesDir, Prices& prices);
 void registerPurchaseCommands(CommandTable& table);
+// The mall's goods bought with currency or rewarded videos ("mallbuy", commands/mall.cpp),
+// priced from the pack's IAP and Energy tables.
+void registerMallCommands(CommandTable& table);
 
 class GameServer {
 public:

@@ -190,7 +190,7 @@ engine::ValueMap ServerState::saveAsValue(const Account& account) const {
         {"stamina_max", engine::Value(save.staminaMax)}, {"level", engine::Value(save.level)},
         {"age", engine::Value(save.age)},            {"up_exps", engine::Value(save.exp)},
         {"edit_cnt", engine::Value(save.editCount)}, {"skin", engine::Value(save.skin)},
-        {"stamina_cnt", engine::Value(0)},           {"guid_id", engine::Value(save.guideId)},
+        {"stamina_cnt", engine::Value(save.energyBought)},           {"guid_id", engine::Value(save.guideId)},
         {"fbname", engine::Value(save.socialName)},
     };
     engine::ValueMap stages;
@@ -223,8 +223,15 @@ engine::ValueMap ServerState::saveAsValue(const Account& account) const {
     }
     engine::ValueMap gifts;
     for (const auto& [id, n] : save.packagesBought) gifts.emplace(id, engine::Value(n));
+    engine::ValueMap ads;
+    for (const auto& [kind, views] : save.adViews) {
+        ads.emplace(kind, engine::Value(engine::ValueMap{{"period", engine::Value(static_cast<double>(views.period))},
+                                                         {"count", engine::Value(views.count)}}));
+    }
     return engine::ValueMap{{"items", engine::Value(std::move(items))},
                             {"gift_status", engine::Value(std::move(gifts))},
+                            {"ad_views", engine::Value(std::move(ads))},
+                            {"energy_day", engine::Value(static_cast<double>(save.energyDay))},
                             {"stage", engine::Value(std::move(stages))},
                             {"chapter", engine::Value(std::move(chapters))},
                             {"com_used", engine::Value(engine::ValueMap{})},
@@ -325,7 +332,14 @@ void ServerState::loadAll() {
             if (!chain.name() || !*chain.name()) continue;
             account.save.achievements[chain.name()] = {std::max(0, chain.getInt("con_id")), std::max(0, chain.getInt("num"))};
         }
+        for (engine::JsonNode views : save.item("ad_views")) {
+            if (!views.name() || !*views.name()) continue;
+            account.save.adViews[views.name()] = {static_cast<int64_t>(views.getDouble("period", -1)),
+                                                  std::clamp(views.getInt("count"), 0, 1000)};
+        }
+        account.save.energyDay = static_cast<int64_t>(save.getDouble("energy_day", -1));
         engine::JsonNode summary = save.item("summary");
+        account.save.energyBought = std::clamp(summary.getInt("stamina_cnt"), 0, 1000000);
         account.save.name = summary.getString("name");
         account.save.level = std::max(1, summary.getInt("level", 1));
         account.save.exp = std::max(0, summary.getInt("up_exps"));

@@ -77,6 +77,13 @@ struct Save {
     int64_t supplementDay = -1;                                     // the day of the last make-up (one a day)
     int signId = 1;                                                 // the daily sign-in day to sign next
     int64_t dailySignDay = -1;                                      // the day of the last daily sign-in
+    int energyBought = 0;                                           // "mallbuy" energy of energyDay ("stamina_cnt")
+    int64_t energyDay = -1;                                         // the day (05:00 UTC days) of energyBought
+    struct AdViews {
+        int64_t period = -1;  // the ad period (from 05:00, 13:00 or 21:00 UTC) counted
+        int count = 0;        // views rewarded in it
+    };
+    std::map<std::string, AdViews> adViews;                         // "mallbuy" rewarded videos by ad kind
 };
 
 struct Account {

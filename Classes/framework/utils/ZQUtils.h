@@ -404,8 +404,9 @@ public:
     static void showOstrelCrossInterstitial();
     static void setChartboostParentControlEnabled();
 
-    // Reward videos and the record of their payouts.
-    static void playGetFreeRewardVideo(const char* key);
+    // Reward videos and the record of their payouts. False when the call did not reach the
+    // shell (within 2000 ms of the last one that did): no video starts, no answer comes.
+    static bool playGetFreeRewardVideo(const char* key);
     // False within the reward interval after the key's last payout, else the shell's answer.
     static bool isGetFreeRewardVideoReady(const char* key);
     static void setGetFreeRewardIntervalTime(float seconds);

@@ -126,10 +126,11 @@ void ZQUtils::setChartboostParentControlEnabled() { callaction_void(97, ""); }
 
 // ---------------------------------------------------------------- reward videos
 
-void ZQUtils::playGetFreeRewardVideo(const char* key) {
-    if (!canClick("_playGetFree_", 2000)) return;
+bool ZQUtils::playGetFreeRewardVideo(const char* key) {
+    if (!canClick("_playGetFree_", 2000)) return false;
     ads().rewardKey = text(key);
     callaction_void(51, "");
+    return true;
 }
 
 bool ZQUtils::isGetFreeRewardVideoReady(const char* key) {

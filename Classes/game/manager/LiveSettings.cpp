@@ -74,6 +74,7 @@ LiveSettings LiveSettings::parse(const std::string& text) {
     readText(root, "mailCacheIv", settings.mailCacheIv, [](const std::string& v) { return isPrintable(v, 16); });
     readSeconds(root, "energyRefillSeconds", settings.energyRefillSeconds);
     readSeconds(root, "mailPollSeconds", settings.mailPollSeconds);
+    readSeconds(root, "adBusySeconds", settings.adBusySeconds);
     readText(root, "storeVariant", settings.storeVariant,
              [](const std::string& v) { return v == "google" || v == "amazon"; });
     return settings;

@@ -3,7 +3,8 @@
 //
 //   {"trackingUrl": "", "trackingSignKey": "3f9a0c7e51b2d684",
 //    "mailCacheKey": "m4c1k8e2y6s0t3a9", "mailCacheIv": "v7i1x5q9c3e8n2r6",
-//    "energyRefillSeconds": 360, "mailPollSeconds": 120, "storeVariant": "google"}
+//    "energyRefillSeconds": 360, "mailPollSeconds": 120, "adBusySeconds": 30,
+//    "storeVariant": "google"}
 //
 // Every member is optional; a missing one, or one out of its form, takes the default below
 // (logged by the member's name, never by its value).
@@ -16,6 +17,8 @@
 //                      each). Never logged.
 //   energyRefillSeconds one energy point every so many seconds (1..86400).
 //   mailPollSeconds    the mail list is asked for every so many seconds (1..86400).
+//   adBusySeconds      how long the busy layer of a started rewarded video waits for the
+//                      platform's outcome (reward or early close) before it goes (1..86400).
 //   storeVariant       which validation commands a store purchase is checked with: "google"
 //                      ("cashbuyg" for a product, "cashgiftg" for a package) or "amazon"
 //                      ("cashbuya", "cashgifta").
@@ -34,6 +37,7 @@ struct LiveSettings {
     std::string mailCacheIv = "v7i1x5q9c3e8n2r6";
     int energyRefillSeconds = 360;
     int mailPollSeconds = 120;
+    int adBusySeconds = 30;
     std::string storeVariant = "google";
 
     static LiveSettings parse(const std::string& text);

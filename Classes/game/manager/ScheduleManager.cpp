@@ -111,6 +111,7 @@ void ScheduleManager::runResets(int64_t from, int64_t to) {
             game_log::debug("ScheduleManager::runTime", "daily reset at 05:00 UTC");
             morvaxen::Singleton<TaskModel>::getInstance()->resetData();
             morvaxen::Singleton<CompetitionModel>::getInstance()->setVoteNum(0);
+            gameData().setBuyEnergyCount(1);  // the energy tiers count the purchases of a day
         }
         game_log::debug("ScheduleManager::runTime", "rewarded ads refreshed at hour", reset.second);
         gameData().refreshBuyDataLimit();
