@@ -38,8 +38,8 @@ def image(t, name, size, picture, children=()):
                        children=children, VisibleForFrame=False)
 
 
-def panel(t, name, size, position, children=()):
-    return layout_node("PanelObjectData", name, t(), size, position, anchor=(0.0, 0.0), children=children)
+def panel(t, name, size, position, children=(), anchor=(0.0, 0.0)):
+    return layout_node("PanelObjectData", name, t(), size, position, anchor=anchor, children=children)
 
 
 def label(t, name, position, text, size=(300, 40), style=DARK):
@@ -98,6 +98,7 @@ def pictures():
     card("icon_bg.png", 150, 120, (255, 230, 240, 255))
     card("button_buy.png", 200, 64, (240, 110, 150, 255), 20)
     card("button_video.png", 200, 64, (110, 190, 130, 255), 20)
+    card("button_no.png", 200, 64, (170, 170, 180, 255), 20)
     card("tab.png", 200, 70, (250, 160, 190, 255), 20)
     card("tab_select.png", 180, 8, (255, 255, 255, 255), 3)
     card("title_bg.png", 380, 44, (250, 140, 180, 230), 10)
@@ -180,7 +181,8 @@ def mall():
         sprite(t, "bg", (45, 80), (360, 640), "game/scene/scene_bg.png", scale=(16.0, 16.0)),
         layout_node("ScrollViewObjectData", "content_layer", t(), (720, 1000), (0, 140), anchor=(0.0, 0.0),
                     ScrollDirectionType="Vertical", ClipAble=True, children=[
-                        panel(t, "mall_panel", (720, 1000), (0, 0), children=tabs + [
+                        # Centred: the bar pins the list's first item by its middle at the top.
+                        panel(t, "mall_panel", (720, 1000), (360, 500), anchor=(0.5, 0.5), children=tabs + [
                             panel(t, "contentLayer_2", (680, 880), (20, 20)),
                             panel(t, "contentLayer", (680, 880), (20, 20))])]),
         package_row,
@@ -196,11 +198,11 @@ def buy_dialog():
     write_layout("Nailmallbuy", [
         sprite(t, "bg", (48, 48), (360, 640), "game/ui/common/popup_bg.png", scale=(11.0, 9.0)),
         label(t, "text_title", (360, 800), "Buy", (400, 40)),
-        sprite(t, "icon_buy", (96, 96), (240, 680), f"{UI}/offer_1.png"),
+        sprite(t, "icon_buy", (96, 96), (240, 680), f"{UI}/offer_1.png", scale=(2.0, 2.0)),
         label(t, "num_buy", (240, 600), "", (260, 36)),
         sprite(t, "icon_need", (32, 32), (440, 680), "game/ui/fixed/icon_gem.png", scale=(2.0, 2.0)),
         label(t, "num_need", (520, 680), "", (140, 40)),
-        sprite(t, "button_no", (200, 64), (250, 500), "game/ui/common/button_gray.png", children=[
+        sprite(t, "button_no", (200, 64), (250, 500), f"{UI}/button_no.png", children=[
             label(t, "text", (100, 32), "Cancel", (180, 40), WHITE)]),
         sprite(t, "button_yes", (200, 64), (470, 500), f"{UI}/button_buy.png", children=[
             label(t, "text", (100, 32), "Buy", (180, 40), WHITE)]),

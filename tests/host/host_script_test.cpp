@@ -285,3 +285,17 @@ TEST(HostScriptTest, TheMainJobFixesItsSeedAndStart) {
 }
 
 }  // namespace
+TEST(HostScriptTest, VideoLinesNameTheStandInsOutcome) {
+    const HostScript script = HostScript::parse("at 1 video rewarded\nat 1 video closed\n+1 video none\n");
+    EXPECT_TRUE(script.errors.empty()) << script.errors.front();
+    ASSERT_EQ(script.commands.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(script.commands[i].kind, Kind::Video);
+    EXPECT_EQ(script.commands[0].text, "rewarded");
+    EXPECT_EQ(script.commands[1].text, "closed");
+    EXPECT_EQ(script.commands[2].text, "none");
+    for (const std::string line : {"at 1 video", "at 1 video ok", "at 1 video rewarded twice"}) {
+        const HostScript one = HostScript::parse(line + "\n");
+        EXPECT_TRUE(one.commands.empty()) << line;
+        EXPECT_EQ(one.errors.size(), 1u) << line;
+    }
+}

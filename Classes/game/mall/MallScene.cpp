@@ -188,10 +188,9 @@ bool MallScene::layoutRows(ZQVScrollLayer* list, const std::vector<engine::Node*
     const float total = lines * h;
     engine::Rect rect(0, 0, box.width, box.height);
     const bool fits = total <= box.height;
-    if (fits) {
-        list->setPositionY(box.height - total);
-        rect = engine::Rect(0, box.height - total, box.width, total);
-    }
+    // The lines run down from the rectangle's top in the list's own space, so the list stays
+    // at the container's origin and a short list's rectangle is the container's top part.
+    if (fits) rect = engine::Rect(0, box.height - total, box.width, total);
     list->initWithItems({}, rect, nullptr, false, 180, engine::Color3B::GRAY, false, false, true, 0, 0);
     list->setClipArea(rect, true);
     if (fits) {

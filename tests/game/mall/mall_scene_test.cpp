@@ -113,8 +113,10 @@ TEST_F(MallSceneTest, PackagesListedByStageDateOpenTimeAndActivation) {
 }
 
 TEST_F(MallSceneTest, RowsLayTwoToALineAndScrollOnlyWhenTheyOverflow) {
+    PBase* scene = enterScene();
     ZQLayer* container = ZQLayer::create();
     container->setContentSize(engine::Size(680, 880));
+    scene->addChild(container);  // the lists take their lines on the next frame
     auto rowsOf = [](int n, float w, float h) {
         std::vector<engine::Node*> rows;
         for (int i = 0; i < n; ++i) {
@@ -142,17 +144,20 @@ TEST_F(MallSceneTest, RowsLayTwoToALineAndScrollOnlyWhenTheyOverflow) {
         container->addChild(list);
         const std::vector<engine::Node*> rows = rowsOf(c.rows, c.columns == 1 ? 680.f : 330.f, c.h);
         ASSERT_TRUE(MallScene::layoutRows(list, rows, c.columns, container));
+        step();
         EXPECT_EQ(list->getItemCount(), c.lines);
         const float total = c.lines * c.h;
         if (c.scrolls) {
             EXPECT_FLOAT_EQ(list->getScrollRect().size.height, 880);
             EXPECT_TRUE(list->isEnabled());
         } else {
-            EXPECT_FLOAT_EQ(list->getPositionY(), 880 - total) << "a short list sits at the container's top";
+            EXPECT_FLOAT_EQ(list->getScrollRect().origin.y, 880 - total) << "a short list sits at the container's top";
             EXPECT_FLOAT_EQ(list->getScrollRect().size.height, total);
             EXPECT_FALSE(list->isEnabled()) << "and does not scroll";
         }
-        // The second column starts one step on: (W - 2w) + w.
+        // The first line's top at the container's top; the second column one step on.
+        engine::Node* first = list->getItem(0)->getContentNode();
+        EXPECT_FLOAT_EQ(first->getPositionY() + first->getContentSize().height / 2, 880);
         if (c.columns == 2) {
             EXPECT_FLOAT_EQ(rows[1]->getPositionX(), 350);
         }

@@ -11,7 +11,9 @@
 #include "game/common/AwardLayer.h"
 #include "game/common/SmallLoading.h"
 #include "game/common/TipPops.h"
+#include "game/competition/ContestViewKit.h"
 #include "game/mall/MallBuyItemTip.h"
+#include "game/mall/MallPackageBuyView.h"
 #include "game/mall/MallScene.h"
 #include "game/manager/IapManager.h"
 #include "sdks/quillmere/QuillmereHelper.h"
@@ -273,6 +275,37 @@ TEST_F(MallTest, TheBusyLayerGoesWhenNoVideoStartsOrNoOutcomeComes) {
     runFor(31.0f);  // LiveSettings adBusySeconds: neither reward nor close came
     EXPECT_FALSE(busy(mall));
     EXPECT_EQ(gameData().getAdNumByKind("207"), 3);
+}
+
+TEST_F(MallTest, ARealMoneyPackageBoughtFromItsOfferShowsOneAwardAndClosesTheOffer) {
+    JavaBridge::setActionHandler(IapManager::kPurchaseAction, [](const JavaBridge::ActionCall& call) {
+        JavaBridge::postToNative(JavaBridge::kSorvantaClass, IapManager::kStoreEntry, 0, call.text + "|tok-m|0",
+                                 IapManager::kPurchaseSuccess);
+        return std::string();
+    });
+    // The starter pack opens with stage 10102 (passed in the new save) for 48 hours.
+    IapManager::getInstance()->setActiviteTime("100001", gameData().getSystemData().getScheduleManager()->getCurTime());
+    MallScene* mall = enterMall(MallScene::kPackages);
+    ASSERT_NE(mall, nullptr);
+    engine::Node* row = rowOf(mall, MallScene::kPackages, "100001");
+    ASSERT_NE(row, nullptr);
+    mall->packageBuyClicked(row, nullptr);
+    std::vector<MallPackageBuyView*> offers = viewsOf<MallPackageBuyView>(mall);
+    ASSERT_EQ(offers.size(), 1u);
+    runFor(0.6f);
+    const int diamonds = gameData().getDiamond();
+    offers[0]->onBuyClicked();
+    ASSERT_TRUE(settle());
+    runFor(0.6f);
+    EXPECT_EQ(gameData().getDiamond(), diamonds + 100);
+    EXPECT_EQ(awards(), 1) << "the package's events only: one award pop-up, from the offer";
+    runFor(1.0f);
+    for (MallPackageBuyView* offer : viewsOf<MallPackageBuyView>(mall)) {
+        EXPECT_FALSE(offer->isShowing()) << "the offer closed on the purchase";
+    }
+    engine::Node* claimed = contest_view::child(row, "claimed");
+    ASSERT_NE(claimed, nullptr);
+    EXPECT_TRUE(claimed->isVisible()) << "the row's one purchase is used";
 }
 
 }  // namespace
