@@ -11,21 +11,14 @@ layer "promotion_layer", the page template "item_bg" and the dot template "adver
 offer icons, badges, package pictures and banners the store tables name (game/ui/mall/). Row
 templates are laid out from their lower left corner. Run from the repository root; the
 outputs are committed. Pure Python."""
+from contest_layouts import Tags
 from make_sample_art import coverage, rounded_rect, write_png
+from make_screen_art import disc as screen_disc
 from make_shell_art import gradient, label as text_label, layout_node, stamp, write_layout
 
 UI = "game/ui/mall"
 DARK = "tips_brown_30"
 WHITE = "button_white_34"
-
-
-class Tags:
-    def __init__(self):
-        self.n = 0
-
-    def __call__(self):
-        self.n += 1
-        return self.n
 
 
 def sprite(t, name, size, position, picture, children=(), **extra):
@@ -63,13 +56,7 @@ def card(name, w, h, colour, radius=12, inner=None):
 
 
 def disc(name, size, colour, dot=None):
-    rows = [[(0, 0, 0, 0)] * size for _ in range(size)]
-    r = size / 2 - 1
-    stamp(rows, 0, 0, coverage(size, size, lambda x, y: (x - size / 2) ** 2 + (y - size / 2) ** 2 <= r * r), colour)
-    if dot:
-        q = size // 4
-        stamp(rows, q, q, coverage(size // 2, size // 2, lambda x, y: (x - q) ** 2 + (y - q) ** 2 <= (q - 1) ** 2), dot)
-    write_png(f"Resources/{UI}/{name}", size, size, rows)
+    screen_disc(f"Resources/{UI}/{name}", size, colour, dot)
     return f"{UI}/{name}"
 
 

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     static const char* kCommands[] = {"getaddr", "getatoken", "aregist", "alogin", "initsave", "getsave",
                                       "questionnaire", "updatestamin", "buy", "makeItem", "gm_getitem",
-                                      "gm_addstamina", "gm_getlevel", "nosuch", "_control/fault", "_control/clock"};
+                                      "gm_addstamina", "gm_getlevel", "nosuch", "_control/fault", "_control/clock",
+                                      "mallbuy"};
     const std::string command = kCommands[(data[0] & 0x7f) % (sizeof kCommands / sizeof kCommands[0])];
     std::string body(reinterpret_cast<const char*>(data) + 1, size - 1);
     if (data[0] & 0x80) body = server->codec().encipher(body, 'T');

@@ -11,6 +11,7 @@
 #include "game/achievement/TaskModel.h"
 #include "game/common/AwardLayer.h"
 #include "game/common/DialogLayout.h"
+#include "game/competition/ContestViewKit.h"
 #include "kit/KXModalDialogEx.h"
 #include "network/ChatByNet.h"
 #include "sdks/quillmere/QuillmereHelper.h"
@@ -18,7 +19,6 @@
 
 #include "engine/data/JsonTree.h"
 #include "engine/nodes/Label.h"
-#include "engine/platform/FileUtils.h"
 
 #include <climits>
 
@@ -57,14 +57,7 @@ std::string iconOf(const std::string& goodsId) {
     return item->icon;
 }
 
-void loadIcon(ZQSprite* sprite, const std::string& path) {
-    if (!sprite || path.empty()) return;
-    if (!engine::FileUtils::getInstance()->isFileExist(path)) {
-        game_log::warn("mall", "no picture " + path + "; the sprite keeps its own");
-        return;
-    }
-    sprite->loadSpriteTexture(path.c_str(), false, true);
-}
+void loadIcon(ZQSprite* sprite, const std::string& path) { contest_view::loadPicture(sprite, path); }
 
 int spendWayOf(const std::string& boughtGoodsId) {
     if (boughtGoodsId == "1004") return 2;
@@ -108,13 +101,16 @@ void MallBuyItemTip::bindNodes() {
     _costText = _layout->getSubLabel("num_need");
 }
 
+bool MallBuyItemTip::ensureDialog() {
+    if (_dialog) return true;
+    initDialog();
+    if (!_dialog || !_parent) return false;
+    _parent->addChild(_dialog.get(), 2);
+    return true;
+}
+
 bool MallBuyItemTip::show(const std::string& rowKey) {
-    if (!_dialog) {
-        initDialog();
-        if (!_dialog || !_parent) return false;
-        _parent->addChild(_dialog.get(), 2);
-    }
-    if (!refreshView(rowKey)) return false;
+    if (!ensureDialog() || !refreshView(rowKey)) return false;
     _dialog->show(2, true);
     return true;
 }
@@ -125,12 +121,7 @@ bool MallBuyItemTip::show(engine::Node* rowNode) {
         game_log::warn("MallBuyItemTip", "the row carries no purchase record");
         return false;
     }
-    if (!_dialog) {
-        initDialog();
-        if (!_dialog || !_parent) return false;
-        _parent->addChild(_dialog.get(), 2);
-    }
-    if (!refreshView(data)) return false;
+    if (!ensureDialog() || !refreshView(data)) return false;
     _dialog->show(2, true);
     return true;
 }

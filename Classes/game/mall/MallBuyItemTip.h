@@ -91,6 +91,8 @@ public:
     const MallPurchase& getPurchase() const { return _purchase; }
 
 private:
+    // Makes the dialog at the first show and adds it to the parent; false when it cannot.
+    bool ensureDialog();
     void initDialog();
     void bindNodes();
 
