@@ -308,4 +308,30 @@ TEST_F(MallTest, ARealMoneyPackageBoughtFromItsOfferShowsOneAwardAndClosesTheOff
     EXPECT_TRUE(claimed->isVisible()) << "the row's one purchase is used";
 }
 
+TEST_F(MallTest, AVideoClosedBeforeItsRewardAsksNothingAndHidesTheBusyLayer) {
+    videoAnswers({54, 55});  // started, then closed without the reward
+    MallScene* mall = enterMall();
+    ASSERT_NE(mall, nullptr);
+    engine::Node* row = rowOf(mall, MallScene::kOthers, "210");
+    ASSERT_NE(row, nullptr);
+    step();
+    const int diamonds = gameData().getDiamond();
+    mall->adItemClicked(row, nullptr);
+    runFor(0.4f);
+    ASSERT_TRUE(settle());
+    runFor(0.6f);
+    EXPECT_FALSE(busy(mall));
+    EXPECT_TRUE(mallRequests().empty());
+    EXPECT_EQ(gameData().getDiamond(), diamonds);
+    EXPECT_EQ(gameData().getAdNumByKind("210"), 3) << "no view spent";
+    EXPECT_EQ(awards(), 0);
+    bool closedTracked = false;
+    for (const auto& call : QuillmereHelper::recordedCalls()) {
+        if (call.name == "trackSingleEvent" && call.args == std::vector<std::string>{"ads", "0", "4", "210"}) {
+            closedTracked = true;
+        }
+    }
+    EXPECT_TRUE(closedTracked);
+}
+
 }  // namespace
