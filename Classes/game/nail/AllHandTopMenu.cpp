@@ -40,6 +40,8 @@
 #include "engine/nodes/Label.h"
 #include "engine/scene/Director.h"
 
+#include <memory>
+
 namespace {
 
 constexpr const char* kWho = "AllHandTopMenu";
@@ -359,8 +361,11 @@ void AllHandTopMenu::homeClicked() {
             ChapterSceneEntry chapter{entry.idAt(NailEnterData::kChapterKey), ""};
             if (engine::Scene* scene = scene_entry::make(GameNumber::Chapters, &chapter)) manager.enterScene(scene, false);
         } else if (entry.kind == NailEnterData::kContest) {
-            std::string contestId = entry.idAt(NailEnterData::kContestKey);
-            if (engine::Scene* scene = scene_entry::make(GameNumber::Competition, &contestId)) manager.enterScene(scene, true);
+            // The hub owns its entry record (it frees it), so the id goes over on the heap.
+            auto contestId = std::make_unique<std::string>(entry.idAt(NailEnterData::kContestKey));
+            if (engine::Scene* scene = scene_entry::make(GameNumber::Competition, std::move(contestId))) {
+                manager.enterScene(scene, true);
+            }
         } else {
             manager.backScene();
         }

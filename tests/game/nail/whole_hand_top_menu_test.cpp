@@ -8,6 +8,7 @@
 #include "game/common/FilterLayer.h"
 #include "game/common/TipPops.h"
 #include "game/competition/CompetitionModel.h"
+#include "game/competition/CompetitionScene.h"
 #include "game/guide/GuideModel.h"
 #include "game/nail/AllHandTopMenu.h"
 #include "game/nail/NailSceneModel.h"
@@ -215,3 +216,22 @@ TEST_F(WholeHandTopMenuTest, NoBubbleWithoutARecommendation) {
 }
 
 }  // namespace
+
+// Leaving a contest design for home goes to the contest hub, handed the contest's id; the hub owns
+// (and frees) the record it is handed, so the id must reach it as its own.
+TEST_F(WholeHandTopMenuTest, LeavingAContestDesignOpensTheContestHub) {
+    ASSERT_NE(morvaxen::Singleton<CompetitionModel>::getInstance()->addCompetition(kContest), nullptr);
+    enter(enterContest());
+    runFor(0.6);
+    tap("home");
+    DoubleBtnsTipPop* pop = tip();
+    ASSERT_NE(pop, nullptr);
+    ASSERT_NE(pop->getSureButton(), nullptr);
+    tapNode(pop->getSureButton()->nodeInstance());
+    runFor(0.6);
+    engine::Scene* running = director()->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    bool hub = false;
+    for (engine::Node* child : running->getChildren()) hub |= dynamic_cast<CompetitionScene*>(child) != nullptr;
+    EXPECT_TRUE(hub) << "the contest hub is the running scene";
+}
