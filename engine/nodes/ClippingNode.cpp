@@ -177,9 +177,11 @@ void ClippingNode::onBeforeStencilCleanup() {
     glDepthMask(GL_FALSE);
     if (!_clipping) return;
     const GLint bit = _layerBit;
+    // The stencil pass's test and operation with reference 0: only the reference differs
+    // from the pass that set the bit, so drivers keep their compiled state.
     glStencilMask(static_cast<GLuint>(bit));
     glStencilFunc(GL_NEVER, 0, static_cast<GLuint>(bit));
-    glStencilOp(GL_ZERO, GL_KEEP, GL_KEEP);
+    glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
 }
 
 void ClippingNode::onAfterVisit() {

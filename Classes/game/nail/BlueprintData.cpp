@@ -17,10 +17,10 @@
 namespace {
 
 // An autoreleased sprite of the goods' Item picture, or null (logged) when the goods has no
-// row or its picture does not load.
-engine::Sprite* goodsSprite(const std::string& goodsId, std::optional<Item>& row, const char* what) {
-    Item::InitData();
-    row = ConfigDataTemplateXml<Item>::copy(goodsId);
+// row or its picture does not load; `type` gets the row's type. The row is only read here.
+engine::Sprite* goodsSprite(const std::string& goodsId, int& type, const char* what) {
+    const Item* row = ConfigDataTemplateXml<Item>::find(goodsId);
+    type = row ? row->type : 0;
     if (!row) {
         game_log::warn("BlueprintData", std::string(what) + " without Item row, skipped: " + goodsId);
         return nullptr;
@@ -84,11 +84,11 @@ void BlueprintData::refreshNailPolish(const std::string& polishId) {
     if (_polish || !_nail) return;
     _polish = makeClip(kPolishZOrder);
     if (!_polish || polishId.empty()) return;
-    std::optional<Item> row;
-    engine::Sprite* polish = goodsSprite(polishId, row, "polish");
+    int type = 0;
+    engine::Sprite* polish = goodsSprite(polishId, type, "polish");
     if (!polish) return;
     polish->setPosition(centreOf(_nail));
-    if (row->type == Item::kPlainPolish) polish->setScale(20);
+    if (type == Item::kPlainPolish) polish->setScale(20);
     _polish->addChild(polish, 1);
 }
 
@@ -106,9 +106,9 @@ void BlueprintData::refreshPattern(const std::string& patternId, const std::stri
         game_log::warn("BlueprintData", "pattern without PatternTemplate row, layer left clear: " + patternId);
         return;
     }
-    std::optional<Item> patternRow, colourRow;
-    engine::Sprite* pattern = goodsSprite(patternId, patternRow, "pattern");
-    engine::Sprite* colour = pattern ? goodsSprite(colourId, colourRow, "pattern colour") : nullptr;
+    int patternType = 0, colourType = 0;
+    engine::Sprite* pattern = goodsSprite(patternId, patternType, "pattern");
+    engine::Sprite* colour = pattern ? goodsSprite(colourId, colourType, "pattern colour") : nullptr;
     if (!pattern || !colour) return;
     engine::Sprite* shape = nailCopy(_nail);
     const engine::Vec2 centre = centreOf(_nail);
@@ -118,7 +118,7 @@ void BlueprintData::refreshPattern(const std::string& patternId, const std::stri
     morvaxen::refreshPatternPercent(*placement, pattern, percent);
     pattern->setBlendFunc(engine::BlendFunc::DESTINATION_ALPHA);
     colour->setPosition(centre);
-    if (colourRow->type == Item::kPlainPolish) colour->setScale(20);
+    if (colourType == Item::kPlainPolish) colour->setScale(20);
     colour->setBlendFunc(engine::BlendFunc::DESTINATION_ALPHA);
     _pattern->beginWithClear(0, 0, 0, 0);
     shape->visit();
@@ -141,8 +141,8 @@ void BlueprintData::fillDecorations(engine::ClippingNode* layer, const std::stri
         return;
     }
     for (size_t i = 0; i < n; ++i) {
-        std::optional<Item> row;
-        engine::Sprite* sprite = goodsSprite(goods[i], row, "decoration");
+        int type = 0;
+        engine::Sprite* sprite = goodsSprite(goods[i], type, "decoration");
         if (!sprite) continue;
         sprite->setRotation(rotation[i]);
         sprite->setPosition(engine::Vec2(x[i], y[i]));
