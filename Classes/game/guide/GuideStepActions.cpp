@@ -12,7 +12,6 @@
 #include "data/GameData.h"
 #include "data/Singleton.h"
 #include "framework/touch/ZQBase.h"
-#include "framework/utils/ZQUtils.h"
 #include "game/achievement/AchievementScene.h"
 #include "game/achievement/TaskModel.h"
 #include "game/chapter/ChapterNodeOpen.h"
@@ -25,9 +24,13 @@
 #include "game/nail/NaiChapterlDetails.h"
 #include "game/nail/NailMainScene.h"
 #include "game/nail/NailResultView.h"
+#include "game/shop/ShopBuyView.h"
 #include "game/shop/ShopScene.h"
 #include "game/sign/Sign7DayView.h"
 #include "game/sign/SignDailyView.h"
+#include "game/studio/StudioDesignReadyView.h"
+#include "game/studio/StudioDesignSuccess.h"
+#include "game/studio/StudioDesignView.h"
 #include "game/studio/StudioScene.h"
 
 #include <cstdlib>
@@ -39,30 +42,6 @@ int asInt(const std::string& argument) { return std::atoi(argument.c_str()); }
 template <class T>
 T* view(GuideModel& guide, const char* name) {
     return dynamic_cast<T*>(guide.getView(name));
-}
-
-// The node of that name (or beginning with it) inside the registered view, as a framework node.
-ZQBase* namedNode(GuideModel& guide, const char* viewName, const std::string& nodeName) {
-    engine::Node* root = guide.getView(viewName);
-    if (!root) return nullptr;
-    engine::Node* node = root->getChildByName(nodeName);
-    if (!node) node = ZQUtils::findChildByNameStartWith(root, nodeName);
-    if (!node || node->getName() != nodeName) return nullptr;
-    return ZQBase::convertToZQBase(node);
-}
-
-// A step action pointing at a named node of a registered view.
-GuideModel::StepAction nodeOf(const char* viewName, const char* nodeName) {
-    return [viewName, nodeName](GuideModel& guide, const std::string&) {
-        return guide.pointAt(namedNode(guide, viewName, nodeName));
-    };
-}
-
-// The same with the step's argument appended to the node's name ("item_" + id).
-GuideModel::StepAction nodeWithArgument(const char* viewName, const char* prefix) {
-    return [viewName, prefix](GuideModel& guide, const std::string& argument) {
-        return guide.pointAt(namedNode(guide, viewName, prefix + argument));
-    };
 }
 
 template <class T, class Getter>
@@ -181,23 +160,27 @@ const std::map<std::string, GuideModel::StepAction>& GuideModel::stepActions() {
         {"findBottomBtnInCompetiton", &G::findBottomBtnInCompetiton},
         {"findClaimAwardInCompetition", &G::findClaimAwardInCompetition},
         // shop and studio
-        {"findShopGoods", nodeWithArgument("ShopScene", "item_")},
-        {"findShopPageBtn", nodeWithArgument("ShopScene", "button_page")},
+        {"findShopGoods", getterOf<ShopScene>("ShopScene", [](ShopScene& s, S a) { return s.getGoodsItem(a); })},
+        {"findShopPageBtn", getterOf<ShopScene>("ShopScene", [](ShopScene& s, S a) { return s.getPageBtn(asInt(a)); })},
         {"findShopBackBtn",
          [](G& guide, S) {
              if (guide.getView("AwardLayer")) return guide.pointAt(nullptr);
              auto* shop = view<ShopScene>(guide, "ShopScene");
              return guide.pointAt(shop ? shop->getBackBtn() : nullptr);
          }},
-        {"findShopBuyBtn", nodeOf("ShopBuyView", "button_buy")},
-        {"findDesignFunBtn", nodeOf("StudioScene", "button_design")},
+        {"findShopBuyBtn", getterOf<ShopBuyView>("ShopBuyView", [](ShopBuyView& v, S) { return v.getBuyBtn(); })},
+        {"findDesignFunBtn", getterOf<StudioScene>("StudioScene", [](StudioScene& s, S) { return s.getDesignBtn(); })},
         {"findStudioCloseBtn", getterOf<StudioScene>("StudioScene", [](StudioScene& s, S) { return s.getCloseBtn(); })},
-        {"findDesignPageBtn", nodeWithArgument("StudioDesignView", "button_page")},
-        {"findDesignItemBtn", nodeWithArgument("StudioDesignView", "item_")},
-        {"findDesignCloseBtn", nodeOf("StudioDesignView", "button_close")},
-        {"findDesignBtn", nodeOf("StudioDesignReadyView", "button_design")},
-        {"findDesignReadyCloseBtn", nodeOf("StudioDesignReadyView", "button_close")},
-        {"findDesignSuccessCloseBtn", nodeOf("StudioDesignSuccess", "button_close")},
+        {"findDesignPageBtn",
+         getterOf<StudioDesignView>("StudioDesignView", [](StudioDesignView& v, S a) { return v.getPageBtn(asInt(a)); })},
+        {"findDesignItemBtn", getterOf<StudioDesignView>("StudioDesignView", [](StudioDesignView& v, S a) { return v.getItemBtn(a); })},
+        {"findDesignCloseBtn", getterOf<StudioDesignView>("StudioDesignView", [](StudioDesignView& v, S) { return v.getCloseBtn(); })},
+        {"findDesignBtn",
+         getterOf<StudioDesignReadyView>("StudioDesignReadyView", [](StudioDesignReadyView& v, S) { return v.getDesignBtn(); })},
+        {"findDesignReadyCloseBtn",
+         getterOf<StudioDesignReadyView>("StudioDesignReadyView", [](StudioDesignReadyView& v, S) { return v.getCloseBtn(); })},
+        {"findDesignSuccessCloseBtn",
+         getterOf<StudioDesignSuccess>("StudioDesignSuccess", [](StudioDesignSuccess& v, S) { return v.getCloseBtn(); })},
         // achievements and daily tasks
         {"findAchievementClaimBtn",
          getterOf<AchievementScene>("AchievementScene", [](AchievementScene& s, S a) { return s.getScrollerItemClaimBtn(asInt(a)); })},

@@ -9,6 +9,7 @@
 #include "framework/widgets/ZQScrollLayer.h"
 #include "game/common/FilterLayer.h"
 #include "game/common/SceneEntry.h"
+#include "game/guide/GuideModel.h"
 #include "game/shop/ShopBuyView.h"
 #include "game/shop/ShopScene.h"
 #include "game/shop/ShopUnlockView.h"
@@ -265,3 +266,20 @@ TEST_F(ShopIconTest, ALateIconLoadOfTheGoodsACellShowedBeforeIsIgnored) {
 }
 
 }  // namespace
+
+// The tutorial's shop steps reach the goods cell and the page buttons through the scene's
+// getters: a goods no longer listed (its cell hidden) and a page out of range give no target.
+TEST_F(ShopSceneTest, TheTutorialPointsAtShownCellsAndPageButtons) {
+    ShopScene* shop = enterShop();
+    ASSERT_NE(shop, nullptr);
+    GuideModel& tutorial = *morvaxen::Singleton<GuideModel>::getInstance();
+    const auto& actions = GuideModel::stepActions();
+    const std::string first = shop->getShownIds().at(0);
+    ASSERT_TRUE(actions.at("findShopGoods")(tutorial, first));
+    EXPECT_EQ(tutorial.getTarget(), shop->getGoodsItem(first));
+    ASSERT_TRUE(actions.at("findShopPageBtn")(tutorial, "2"));
+    EXPECT_EQ(tutorial.getTarget(), shop->getPageBtn(2));
+    EXPECT_FALSE(actions.at("findShopPageBtn")(tutorial, "9"));
+    shop->showPage(9);  // an empty page: every cell hidden
+    EXPECT_FALSE(actions.at("findShopGoods")(tutorial, first)) << "a hidden cell is no target";
+}
