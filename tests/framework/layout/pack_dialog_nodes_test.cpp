@@ -202,8 +202,6 @@ const NodeRow kNodes[] = {
     {"Nailsignover", "up_bg", Kind::Sprite, nullptr},
     {"Nailsignover", "flash_layer", Kind::Layer, nullptr},
     {"Nailsignover", "flash_bg", Kind::Sprite, "flash_layer"},
-    {"Nailpackage", "button_close", Kind::Sprite, nullptr},
-    {"Nailpackage", "text_name", Kind::Label, nullptr},
     {"Nailshop", "content_layer", Kind::Scroll, nullptr},
     {"Nailshop", "center_layer", Kind::Scroll, nullptr},
     {"Nailshop", "filter", Kind::ImageView, nullptr},
