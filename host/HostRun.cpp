@@ -488,6 +488,7 @@ private:
                 break;
             case Kind::Video:
                 HostStandIns::setVideoOutcome(command.text);
+                input = "video " + command.text;
                 break;
             case Kind::Social:
                 HostStandIns::setSocialOutcome(command.text.substr(0, command.text.find(' ')),
