@@ -9,6 +9,7 @@ material row template "need_layer" inside "design_layer") and the crafted-item r
 "NailSuccessfull.json". Every node a screen looks up by name is here; a list's position is its
 lower left corner and a vertical list orders its items from the top. Run from the repository
 root; the outputs are committed. Pure Python (zlib)."""
+from contest_layouts import Tags, card, disc, image, label, panel, scroll, sprite
 from make_sample_art import coverage, rounded_rect, write_png
 from make_shell_art import label as text_label, layout_node, stamp, write_layout
 
@@ -18,38 +19,6 @@ WHITE = "title_white_36"
 STAR_OFF = "game/ui/common/star_dark.png"
 STAR_ON = "game/ui/common/star_lit.png"
 ICON = "game/ui/icon/20101001.png"
-
-
-class Tags:
-    def __init__(self):
-        self.n = 0
-
-    def __call__(self):
-        self.n += 1
-        return self.n
-
-
-def sprite(t, name, size, position, picture, scale=(1.0, 1.0), children=(), **extra):
-    return layout_node("SpriteObjectData", name, t(), size, position, scale=scale, picture=picture,
-                       children=children, **extra)
-
-
-def image(t, name, size, position, picture, scale=(1.0, 1.0), children=(), **extra):
-    return layout_node("ImageViewObjectData", name, t(), size, position, scale=scale, picture=picture,
-                       children=children, **extra)
-
-
-def panel(t, name, size, position, children=(), **extra):
-    return layout_node("PanelObjectData", name, t(), size, position, anchor=(0.0, 0.0), children=children, **extra)
-
-
-def label(t, name, position, text, size=(300, 40), style=DARK):
-    return text_label(name, t(), position, style, text, size)
-
-
-def scroll(t, name, size, position, children=()):
-    return layout_node("ScrollViewObjectData", name, t(), size, position, anchor=(0.0, 0.0), children=children,
-                       ClipAble=True, ScrollDirectionType="Vertical")
 
 
 def hidden(node):
@@ -114,19 +83,6 @@ def row_template(t, marks):
 
 
 # --- pictures ------------------------------------------------------------------------------
-
-def card(path, w, h, colour, radius=10):
-    rows = [[(0, 0, 0, 0)] * w for _ in range(h)]
-    stamp(rows, 0, 0, coverage(w, h, rounded_rect(w, h, radius), samples=2), colour)
-    write_png(f"Resources/{path}", w, h, rows)
-
-
-def disc(path, size, colour):
-    rows = [[(0, 0, 0, 0)] * size for _ in range(size)]
-    r = size / 2 - 1
-    stamp(rows, 0, 0, coverage(size, size, lambda x, y: (x - size / 2) ** 2 + (y - size / 2) ** 2 <= r * r), colour)
-    write_png(f"Resources/{path}", size, size, rows)
-
 
 def pictures():
     card(f"{UI}/panel.png", 48, 48, (255, 245, 248, 245), 12)
