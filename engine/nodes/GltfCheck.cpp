@@ -89,7 +89,11 @@ private:
 std::string jsonFault(const std::string& text) {
     rapidjson::Document document;
     document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject()) return {};  // the importer refuses it
+    // Anything else goes no further: the importer, refused by its glTF readers, would try its
+    // other formats on the text, and some of them read past the end of a short file.
+    if (document.HasParseError() || !document.IsObject()) return "not a glTF document (no JSON object)";
+    const auto asset = document.FindMember("asset");
+    if (asset == document.MemberEnd() || !asset->value.IsObject()) return "not a glTF document (no \"asset\")";
     References refs(document);
     refs.each(document, "scenes", [&](const rapidjson::Value& scene) { refs.references(scene, "nodes", "nodes"); });
     refs.reference(document, "scene", "scenes");

@@ -165,6 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadModel{"models/long_chunk.glb", "a binary chunk longer than the file"},
                       BadModel{"models/escaping_buffer.gltf", "outside the model's folder"},
                       BadModel{"models/nowhere.gltf", "no such file"},
+                      // Text that is no glTF never reaches the importer's other formats.
+                      BadModel{"models/not_json.gltf", "not a glTF document (no JSON object)"},
+                      BadModel{"models/no_asset.gltf", "not a glTF document (no \"asset\")"},
                       BadModel{"models/layers.dae", "not a model format"}),
     [](const ::testing::TestParamInfo<BadModel>& info) {
         std::string name = info.param.file + 7;  // after "models/"
