@@ -43,8 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     achievements.ongetAllAward(rt, &reply, sent);
     achievements.addItemMakeProgress(root.getInt("made"));
-    tasks.updateProgress(static_cast<TaskType>(root.getInt("type", TASK_ITEM_BOUGHT)), root.getInt("n"),
-                         root.getString("parameter"));
+    // The game reports only its own task types; the input picks one of them.
+    constexpr TaskType kTypes[] = {TASK_ITEM_BOUGHT, TASK_STAGE_PLAYED, TASK_CONTEST_ENTERED,
+                                   TASK_VOTE_CAST,   TASK_MALL_BOUGHT,  TASK_ITEM_MADE};
+    const unsigned pick = static_cast<unsigned>(root.getInt("type", 0)) % (sizeof kTypes / sizeof kTypes[0]);
+    tasks.updateProgress(kTypes[pick], root.getInt("n"), root.getString("parameter"));
 
     const size_t records = achievements.getAchievementList().size();
     for (AchievementData* record : achievements.getAchievementList()) {
