@@ -15,14 +15,6 @@ namespace game_server {
 
 namespace {
 
-GameServer::Exchange jsonExchange(int status, const std::string& body) {
-    GameServer::Exchange out;
-    out.status = status;
-    out.body = body;
-    out.headers.push_back({"Content-Type", "application/json"});
-    return out;
-}
-
 GameServer::Exchange plainStatus(int status) {
     GameServer::Exchange out;
     out.status = status;
@@ -368,7 +360,7 @@ GameServer::Exchange GameServer::commandReply(const std::string& name, const Dec
 
 GameServer::Exchange GameServer::control(const std::string& what, const std::string& body) {
     std::unique_ptr<engine::JsonTree> tree = engine::JsonTree::parse(body.empty() ? "{}" : body, "control");
-    if (!tree || !tree->root().isObject()) return jsonExchange(400, R"({"error":"body is not a JSON object"})");
+    if (!tree || !tree->root().isObject()) return GameServer::Exchange::json(400, R"({"error":"body is not a JSON object"})");
     engine::JsonNode root = tree->root();
     std::lock_guard<std::mutex> guard(_lock);
     if (what == "fault") {
@@ -385,22 +377,22 @@ GameServer::Exchange GameServer::control(const std::string& what, const std::str
         static const char* kKinds[] = {"close", "status", "not_json", "no_data", "no_rt", "bad_base64",
                                        "bad_padding", "err", "rt", "cipher_c", "hold"};
         if (std::find(std::begin(kKinds), std::end(kKinds), fault.kind) == std::end(kKinds)) {
-            return jsonExchange(400, R"({"error":"unknown fault kind"})");
+            return GameServer::Exchange::json(400, R"({"error":"unknown fault kind"})");
         }
         _faults.push_back(fault);
-        return jsonExchange(200, R"({"ok":1})");
+        return GameServer::Exchange::json(200, R"({"ok":1})");
     }
     if (what == "release") {
         ++_packageReleases;
         ++_releaseGeneration;
         _released.notify_all();
-        return jsonExchange(200, R"({"ok":1})");
+        return GameServer::Exchange::json(200, R"({"ok":1})");
     }
     if (what == "clock") {
         if (root.hasItem("seconds")) _clockOffset = static_cast<int64_t>(root.getDouble("seconds")) - _options.startSeconds -
                                                     (_clock ? _clock() : 0);
         if (root.hasItem("advance")) _clockOffset += static_cast<int64_t>(root.getDouble("advance"));
-        return jsonExchange(200, "{\"seconds\":" + std::to_string(_options.startSeconds + _clockOffset +
+        return GameServer::Exchange::json(200, "{\"seconds\":" + std::to_string(_options.startSeconds + _clockOffset +
                                                                   (_clock ? _clock() : 0)) + "}");
     }
     if (what == "requests") {
@@ -412,22 +404,22 @@ GameServer::Exchange GameServer::control(const std::string& what, const std::str
                                                {"headers", engine::Value(std::move(lines))},
                                                {"envelope", engine::Value(r.envelope)}});
         }
-        return jsonExchange(200, NetworkHelper::printValueAsJson(engine::Value(engine::ValueMap{
+        return GameServer::Exchange::json(200, NetworkHelper::printValueAsJson(engine::Value(engine::ValueMap{
                                      {"requests", engine::Value(std::move(list))}})));
     }
     if (what == "switch") {
         const std::string error = applySwitch(root.getString("line"));
-        return error.empty() ? jsonExchange(200, R"({"ok":1})")
-                             : jsonExchange(400, NetworkHelper::printValueAsJson(engine::Value(
+        return error.empty() ? GameServer::Exchange::json(200, R"({"ok":1})")
+                             : GameServer::Exchange::json(400, NetworkHelper::printValueAsJson(engine::Value(
                                                      engine::ValueMap{{"error", engine::Value(error)}})));
     }
     Exchange live;
     if (liveControl(what, root, live)) return live;
     if (what == "reset") {
         reset();
-        return jsonExchange(200, R"({"ok":1})");
+        return GameServer::Exchange::json(200, R"({"ok":1})");
     }
-    return jsonExchange(404, R"({"error":"unknown control"})");
+    return GameServer::Exchange::json(404, R"({"error":"unknown control"})");
 }
 
 }  // namespace game_server

@@ -28,6 +28,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace httplib {
@@ -248,6 +249,15 @@ public:
         bool close = false;  // answer nothing, close the connection
         int rt = -1;          // a command's reply "rt" (-1: none was sent)
         std::string request;  // a command's plain envelope, as the record keeps it
+
+        // An answer of that status with a JSON body.
+        static Exchange json(int status, std::string body) {
+            Exchange out;
+            out.status = status;
+            out.body = std::move(body);
+            out.headers.push_back({"Content-Type", "application/json"});
+            return out;
+        }
     };
 
     // Told of every request served (commands, "/track.do", package downloads; not the control

@@ -15,14 +15,6 @@ namespace game_server {
 
 namespace {
 
-GameServer::Exchange jsonAnswer(int status, const std::string& body) {
-    GameServer::Exchange out;
-    out.status = status;
-    out.body = body;
-    out.headers.push_back({"Content-Type", "application/json"});
-    return out;
-}
-
 std::string headerValue(const std::multimap<std::string, std::string>& headers, const std::string& name) {
     for (const auto& [key, value] : headers) {
         if (key.size() != name.size()) continue;
@@ -56,30 +48,30 @@ GameServer::Exchange GameServer::track(const std::multimap<std::string, std::str
     const auto tree = engine::JsonTree::parse(body, "track.do");
     if (sign != expected || !tree || !tree->root().isObject() || !tree->root().item("events").isArray()) {
         ++_trackRefused;
-        return jsonAnswer(400, R"({"error":"bad sign or body"})");
+        return GameServer::Exchange::json(400, R"({"error":"bad sign or body"})");
     }
     _tracked.push_back(body);
-    return jsonAnswer(200, R"({"ok":1})");
+    return GameServer::Exchange::json(200, R"({"ok":1})");
 }
 
 bool GameServer::liveControl(const std::string& what, const engine::JsonNode& root, Exchange& out) {
     if (what == "tracked") {
         engine::ValueVector bodies;
         for (const std::string& body : _tracked) bodies.emplace_back(body);
-        out = jsonAnswer(200, NetworkHelper::printValueAsJson(engine::Value(engine::ValueMap{
+        out = GameServer::Exchange::json(200, NetworkHelper::printValueAsJson(engine::Value(engine::ValueMap{
                                   {"bodies", engine::Value(std::move(bodies))}, {"refused", engine::Value(_trackRefused)}})));
         return true;
     }
     if (what == "sandbox") {
         _sandbox = root.getInt("on") != 0;
-        out = jsonAnswer(200, R"({"ok":1})");
+        out = GameServer::Exchange::json(200, R"({"ok":1})");
         return true;
     }
     if (what == "mail") {
         Account* account = _state->find(root.getInt("code"));
         const int type = root.getInt("type", 2);
         if (!account || (type != 1 && type != 2 && type != 4)) {
-            out = jsonAnswer(400, R"({"error":"no such account or kind"})");
+            out = GameServer::Exchange::json(400, R"({"error":"no such account or kind"})");
             return true;
         }
         ServerMail mail;
@@ -99,7 +91,7 @@ bool GameServer::liveControl(const std::string& what, const engine::JsonNode& ro
         }
         addMail(account->save, std::move(mail));
         _state->store(*account);
-        out = jsonAnswer(200, "{\"id\":" + std::to_string(account->save.lastMailId) + "}");
+        out = GameServer::Exchange::json(200, "{\"id\":" + std::to_string(account->save.lastMailId) + "}");
         return true;
     }
     return false;
