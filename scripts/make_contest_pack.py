@@ -28,8 +28,9 @@ HEADER = """<?xml version="1.0" encoding="UTF-8"?>
                       entry reward and the three rank bands: ";"-lists of goods ids and counts
     recommend         1 a recommended contest; guide: 1 the tutorial contest (never listed)
     initialScore, bonusScore, force: carried, not read
-  Around the loopback server's start (2026-01-01 00:00 UTC): 301 and 302 take entries, 303 opens
-  in 36 hours, 401 and 402 are voted on, 501 to 525 have ended (510 with an eight-digit date).
+  Around the loopback server's start (2026-01-01 00:00 UTC): 301 and 302 take entries (301 until
+  02:00, its votes until 04:00, before the server's day turns at 05:00), 303 opens in 36 hours,
+  401 and 402 are voted on, 501 to 525 have ended (510 with an eight-digit date).
 -->
 <XML_TABLE>
 """
@@ -79,7 +80,9 @@ def row(key, name, start, prep, vote, art, ticket=1, recommend=0, limit="4", sty
 def contest_rows():
     hour = datetime.timedelta(hours=1)
     rows = list(FIXED)
-    rows.append(row(301, "Winter Sparkle", START - 24 * hour, 72, 48, "a", recommend=1, limit="",
+    # 301 takes entries and ends its voting before the server's first day turns (05:00 UTC), so a
+    # run can enter it, vote, and see its result within that day.
+    rows.append(row(301, "Winter Sparkle", START - 21 * hour, 23, 2, "a", recommend=1, limit="",
                     style="Sweet", tag="Flower"))
     rows.append(row(302, "Ice Queen", START - 12 * hour, 96, 48, "b", limit="7", style="Cool"))
     rows.append(row(303, "New Year Glow", START + 36 * hour, 72, 48, "c", limit="1", tag="Star"))

@@ -124,8 +124,8 @@ TEST_F(ContestHubTest, ChallengeListShowsItsSectionsWithTheirTimes) {
     auto time = [&](int index) {
         return label(list->getItem(index)->getContentNode()->getChildByName("bg"), "time");
     };
-    // 301 began a day before the start with 72 h of entries: 47 h left at start + 1 h.
-    EXPECT_EQ(time(1), "Ends in 1 day ");
+    // 301 takes entries until start + 2 h: one hour left at start + 1 h.
+    EXPECT_EQ(time(1), "Ends in 1 hour ");
     EXPECT_EQ(time(4), "Starts in 1 day ") << "303 opens at start + 36 h";
     EXPECT_EQ(time(6), "Ends in 1 day ") << "401's voting ends at start + 48 h";
     EXPECT_TRUE(list->getItem(1)->getContentNode()->getChildByName("bg")->getChildByName("com_icon")->isVisible());
@@ -149,7 +149,7 @@ TEST_F(ContestHubTest, ReadViewShowsTimeRequirementsAndStartsOnce) {
         bool start;
         int rows;
     } cases[] = {
-        {"301", "Ends in 1 day ", true, 2},     // style and tag, no condition
+        {"301", "Ends in 1 hour ", true, 2},    // style and tag, no condition
         {"302", "Ends in 3 days ", true, 2},    // one condition and a style
         {"303", "Starts in 1 day ", false, 2},  // one condition and a tag
     };

@@ -230,8 +230,8 @@ TEST_F(ContestCommandsTest, AnEnteredContestsResultComesByMailOnceItsVotingHasEn
     EXPECT_TRUE(contestMails().empty()) << "301 still takes entries";
     ASSERT_TRUE(contests().isReward("301")) << "no reward before a mail announces one";
 
-    // 301's voting ends at start + 96 h, 302's at start + 132 h.
-    raw("/_control/clock", {"Content-Type:application/json"}, R"({"advance": 345601})");
+    // 301's voting ends at start + 4 h, 302's at start + 132 h.
+    raw("/_control/clock", {"Content-Type:application/json"}, R"({"advance": 14401})");
     for (int poll = 0; poll < 2; ++poll) {
         mail.poll();
         ASSERT_TRUE(settle());
