@@ -1,14 +1,15 @@
-// The main job in the painting scene: from the stage pop-up the host enters the picture stage,
-// shows the whole hand, a tap on a nail opens the single-finger page with the enlarged nail in
+// The main job in the painting scene: the intro leads into the first picture stage, which
+// shows the whole hand; a tap on a nail opens the single-finger page with the enlarged nail in
 // the middle; there the job fills the nail with the starter polish, lays the starter pattern
 // on it in its default colour and drags the slider, adds the starter sticker, drags and turns
-// it, opens and closes the copy dialog, and the back button brings the whole hand back. On the
-// whole hand it puts the polish on every nail, enlarges the blueprint photo and back, turns
-// the hand onto a nail and back, submits the design, plays the result screen to its buttons
-// and continues to the chapter map with the stage starred. The screenshots are read back
-// against the sample pack's own pictures. Later, the welcome mail opened from its row and
-// claimed, the contest's own result page with its claimed reward, and the sleeps across
-// 05:00 UTC, are read from the log, the shots and the game server's save.
+// it, adds the starter jewel and drags it, opens and closes the copy dialog, and the back
+// button brings the whole hand back. On the whole hand it puts the polish on every nail,
+// enlarges the blueprint photo and back, turns the hand onto a nail and back, submits the
+// design and plays the result screen to its buttons. The second stage, from the chapter map,
+// is scored by the server and starred on the map. The screenshots are read back against the
+// sample pack's own pictures. Later, the welcome mail opened from its row and claimed, the
+// contest's own result page with its claimed reward, and the sleeps across 05:00 UTC, are
+// read from the log, the shots and the game server's save.
 #include "support/TempDir.h"
 
 #include "engine/base/RefPtr.h"
@@ -43,6 +44,13 @@ Rgb packPixel(const std::string& file, int x, int y) {
     if (!image->initWithImageFile(std::string(SALON_SOURCE_DIR) + "/Resources/" + file, false)) return {-1, -1, -1};
     const unsigned char* p = image->getData() + (static_cast<size_t>(y) * image->getWidth() + x) * 4;
     return {p[0], p[1], p[2]};
+}
+
+// The centre pixel of a picture of the sample pack.
+Rgb packCentre(const std::string& file) {
+    engine::RefPtr<engine::Image> image = engine::RefPtr<engine::Image>::adopt(new engine::Image());
+    if (!image->initWithImageFile(std::string(SALON_SOURCE_DIR) + "/Resources/" + file, false)) return {-1, -1, -1};
+    return packPixel(file, image->getWidth() / 2, image->getHeight() / 2);
 }
 
 class HostNailSceneTest : public ::testing::Test {
@@ -109,8 +117,8 @@ void checkSingleFingerSteps() {
     using T = HostNailSceneTest;
     EXPECT_NE(T::log().find("scene: nail"), std::string::npos) << T::log();
     // The whole hand: the middle finger's nail, over the skin (the highlight aside).
-    EXPECT_TRUE(near(T::pixel("nail_scene", 380, 830), kBareNail, 12)) << T::pixel("nail_scene", 380, 830);
-    EXPECT_TRUE(near(T::pixel("nail_scene", 366, 700), kSkin, 12)) << T::pixel("nail_scene", 366, 700);
+    EXPECT_TRUE(near(T::pixel("first_stage", 380, 830), kBareNail, 12)) << T::pixel("first_stage", 380, 830);
+    EXPECT_TRUE(near(T::pixel("first_stage", 366, 700), kSkin, 12)) << T::pixel("first_stage", 366, 700);
     // The single-finger page: the enlarged nail in the middle, no hand around it.
     EXPECT_TRUE(near(T::pixel("nail_single_finger", 380, 820), kBareNail, 16)) << T::pixel("nail_single_finger", 380, 820);
     EXPECT_FALSE(near(T::pixel("nail_single_finger", 200, 820), kSkin, 12)) << "the whole hand is hidden";
@@ -140,6 +148,14 @@ void checkSingleFingerSteps() {
     const Rgb turnButton = T::pixel("nail_sticker_turned", 300, 850);
     EXPECT_FALSE(near(turnButton, T::pixel("nail_sticker_moved", 300, 850), 20)) << "the turn button arrived";
     EXPECT_TRUE(near(T::pixel("nail_sticker_turned", 420, 850), kSkin, 12)) << "and left the top right";
+
+    // The jewel: the violet pearl on the nail's centre under the box, then dragged off the
+    // sticker to the lower right, where the nail showed before.
+    const Rgb pearl = packCentre("game/nail/jewel/20701001.png");
+    ASSERT_GT(pearl.b, pearl.g + 40) << pearl;
+    const Rgb moved = T::pixel("nail_jewel_moved", 400, 760);
+    EXPECT_GT(moved.b, moved.g + 40) << moved << " for " << pearl;
+    EXPECT_FALSE(near(T::pixel("nail_jewel", 400, 760), moved, 30)) << "not there before the drag";
 
     // The copy dialog's panel over the page, gone after its close button.
     const Rgb panel = T::pixel("nail_copy", 200, 500);

@@ -141,17 +141,20 @@ TEST(HostScriptTest, UnreadableWaitsRelativeTimesAndNodePathsAreReported) {
     EXPECT_DOUBLE_EQ(after.commands[1].at, 1);
 }
 
-TEST(HostScriptTest, TheMainJobReadsWithoutErrorsAndEntersHomeByNumberAfterTheFirstStage) {
+TEST(HostScriptTest, TheMainJobReadsWithoutErrorsAndReachesHomeAsAPlayerAfterTheFirstStage) {
     const HostScript script = HostScript::load(std::string(SALON_SOURCE_DIR) + "/host/main_job.txt");
     EXPECT_TRUE(script.errors.empty()) << script.errors.front();
     ASSERT_TRUE(script.hasEnd);
-    // A new player's sign-in leads to the intro and the first stage; home is entered after it.
+    // A new player's sign-in leads to the intro and the first stage; home is reached after it
+    // as a player reaches it: no scene is entered by its number, no developer panel is opened.
     int intro = -1, stage = -1, home = -1, homeBar = -1;
     for (size_t i = 0; i < script.commands.size(); ++i) {
         const HostCommand& command = script.commands[i];
+        EXPECT_NE(command.kind, Kind::Scene) << "command " << i;
+        EXPECT_NE(command.kind, Kind::Developer) << "command " << i;
         if (command.kind == Kind::Until && command.id == 16 && intro < 0) intro = static_cast<int>(i);
         if (command.kind == Kind::Until && command.id == 6 && stage < 0) stage = static_cast<int>(i);
-        if (command.kind == Kind::Scene && command.id == 8 && home < 0) home = static_cast<int>(i);
+        if (command.kind == Kind::Until && command.id == 8 && home < 0) home = static_cast<int>(i);
         if (command.kind == Kind::Shot && command.text == "home_bar") homeBar = static_cast<int>(i);
     }
     EXPECT_GE(intro, 0);

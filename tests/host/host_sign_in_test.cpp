@@ -39,22 +39,22 @@ std::vector<std::string> recordedCommands(httplib::Client& control) {
 
 class HostSignInTest : public ::testing::Test {
 protected:
-    // The main job up to the painting scene's steps (the nail scene entered and shot), which
-    // HostNailSceneTest runs and reads back: the sign-in and the screens before stay whole, the
-    // run stays short.
+    // The main job up to the chapter map (the first stage played to its result, the home
+    // scene's first entry with its boards), which HostNailSceneTest runs whole and reads back:
+    // the sign-in and the screens before stay whole, the run stays short.
     int runMainJob(const std::string& serverArgs) {
         const std::string job = readFile(std::string(SALON_SOURCE_DIR) + "/host/main_job.txt");
-        const size_t painting = job.find("\n# The painting scene");
-        EXPECT_NE(painting, std::string::npos) << "the painting scene's block of the main job";
-        const std::string script = _dir.file("main_job_to_nail.txt");
-        std::ofstream(script) << job.substr(0, painting) << "\nend +0.5\n";
+        const size_t map = job.find("\n# The chapter map");
+        EXPECT_NE(map, std::string::npos) << "the chapter map's block of the main job";
+        const std::string script = _dir.file("main_job_to_map.txt");
+        std::ofstream(script) << job.substr(0, map) << "\nend +0.5\n";
         return runScript(script, serverArgs);
     }
     // Only the sign-in into the scene after it: the main job's later screens are shot once per test.
     int runLoginOnly(const std::string& serverArgs) {
         const std::string script = _dir.file("login_only.txt");
         std::ofstream(script) << "# the update scene, the sign-in and the scene after it\nuntil scene 5 30\n"
-                                 "+0.3 tap button_play\nuntil scene 16 15\n+0.3 shot intro_again\nend +0.1\n";
+                                 "+0.3 tap button_play\nuntil scene 8 15\n+0.3 shot home_again\nend +0.1\n";
         return runScript(script, serverArgs);
     }
     int runScript(const std::string& script, const std::string& serverArgs) {
@@ -94,7 +94,7 @@ TEST_F(HostSignInTest, TheMainJobSignsInAgainstAServerElsewhereInOrder) {
                                             "aregist",      "alogin",     "initsave",  "getsave"};
     ASSERT_GE(urls.size(), chain.size());
     EXPECT_EQ(std::vector<std::string>(urls.begin(), urls.begin() + chain.size()), chain);
-    EXPECT_NE(std::find(urls.begin(), urls.end(), "stageplayclear"), urls.end()) << "the story stage the job reads";
+    EXPECT_NE(std::find(urls.begin(), urls.end(), "stagepicclear"), urls.end()) << "the first stage submitted";
     // The first home entry's boards: the seven-day state asked, day 1 signed on both boards.
     const auto seven = std::find(urls.begin(), urls.end(), "getsevensign");
     ASSERT_NE(seven, urls.end());
@@ -104,20 +104,23 @@ TEST_F(HostSignInTest, TheMainJobSignsInAgainstAServerElsewhereInOrder) {
     for (const char* shot : {"home_seven_day_board", "home_seven_day_signed", "home_daily_board", "home_daily_signed"}) {
         EXPECT_TRUE(exists(_dir.file(std::string("screenshots/") + shot + ".png"))) << shot;
     }
-    EXPECT_TRUE(exists(_dir.file("screenshots/story_result.png")));
-    EXPECT_TRUE(exists(_dir.file("screenshots/nail_scene.png")));
+    EXPECT_TRUE(exists(_dir.file("screenshots/first_stage.png")));
+    EXPECT_TRUE(exists(_dir.file("screenshots/stage_result.png")));
     EXPECT_TRUE(exists(_dir.file("writable/update/game/ui/login/login_bg.png"))) << "the package is applied";
 
     // Again on the same folders, only as far as the home scene: the stored "loginName" and
-    // password log in, and the package applied before is not offered again.
+    // password log in, the package applied before is not offered again, and the tutorial
+    // progress the home tour saved ("updateguideid") leads home, past the intro.
+    EXPECT_NE(std::find(urls.begin(), urls.end(), "updateguideid"), urls.end()) << "the home tour saved its progress";
     const size_t before = urls.size();
     ASSERT_EQ(runLoginOnly("--server-url " + server.url()), 0) << log();
-    EXPECT_NE(log().find("scene: intro"), std::string::npos) << "no tutorial progress was saved: the intro again\n"
-                                                             << log();
+    EXPECT_EQ(log().find("scene: intro"), std::string::npos) << log();
+    EXPECT_NE(log().find("scene: home"), std::string::npos) << log();
     urls = recordedCommands(control);
-    EXPECT_EQ(std::vector<std::string>(urls.begin() + before, urls.end()),
-              (std::vector<std::string>{"checkversion", "getupginfo", "getaddr", "getatoken", "alogin", "getsave",
-                                        "maillist"}))
+    const std::vector<std::string> relogin = {"checkversion", "getupginfo", "getaddr", "getatoken", "alogin", "getsave",
+                                              "maillist"};
+    ASSERT_GE(urls.size(), before + relogin.size());
+    EXPECT_EQ(std::vector<std::string>(urls.begin() + before, urls.begin() + before + relogin.size()), relogin)
         << "the mail's first poll follows the save";
 }
 

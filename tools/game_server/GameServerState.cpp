@@ -116,8 +116,8 @@ Save ServerState::newSave() {
     save.created = true;
     save.goods = {{"1001", 1000}, {"1002", 50}, {"1004", 30}, {"1006", 5}};
     // Starter nail goods, so the painting scene's lists are not empty: a plain polish (also
-    // the colour strip's one colour), a pattern and a sticker.
-    save.goods.insert({{"20101001", 1}, {"20401002", 1}, {"20301001", 1}});
+    // the colour strip's one colour), a pattern, a sticker and a jewel.
+    save.goods.insert({{"20101001", 1}, {"20401002", 1}, {"20301001", 1}, {"20701001", 1}});
     // The sample player: chapter 1 passed, chapter 2 open through its saved condition
     // progress, its stages unplayed.
     save.stages = {{"10101", {3, 0}}, {"10102", {3, 96}}, {"10103", {3, 91}}, {"10104", {3, 90}}, {"10105", {2, 85}}};

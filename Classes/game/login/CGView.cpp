@@ -34,8 +34,20 @@ std::string CGView::videoFile() {
 
 std::pair<std::string, std::string> CGView::firstStage() {
     const Chapter* chapter = ConfigDataTemplateXml<Chapter>::find("1");
-    if (!chapter || chapter->startNodeId.empty()) return {};
-    return {chapter->Key, chapter->startNodeId};
+    if (!chapter) return {};
+    for (const ChapterNode* stage : chapter->stages()) {
+        if (stage->fightType == ChapterNode::kPicture || stage->fightType == ChapterNode::kTheme) {
+            return {chapter->Key, stage->Key};
+        }
+    }
+    return {};
+}
+
+std::string CGView::firstDialogue() {
+    const Chapter* chapter = ConfigDataTemplateXml<Chapter>::find("1");
+    const std::vector<const ChapterNode*> stages = chapter ? chapter->stages() : std::vector<const ChapterNode*>();
+    if (stages.empty() || stages.front()->dialogueId == "0") return {};
+    return stages.front()->dialogueId;
 }
 
 void CGView::onEnterTransitionDidFinish() {
@@ -56,13 +68,12 @@ void CGView::onVideoEnded() {
 }
 
 void CGView::showDialogue() {
-    const auto [chapterId, stageId] = firstStage();
-    const ChapterNode* stage = stageId.empty() ? nullptr : ConfigDataTemplateXml<ChapterNode>::find(stageId);
+    const std::string dialogue = firstDialogue();
     // Weak: the dialogue is a child of this scene, so a strong hold in its callback would be a
     // cycle that keeps both alive when the scene goes with the dialogue still open.
     engine::WeakRef<CGView> self(this);
-    if (stage && !stage->dialogueId.empty() && stage->dialogueId != "0" &&
-        ChapterDialogueView::showView(stage->dialogueId, [self](bool) {
+    if (!dialogue.empty() &&
+        ChapterDialogueView::showView(dialogue, [self](bool) {
             if (CGView* view = self.get()) view->enterStage();
             return false;
         }, true)) {
@@ -75,7 +86,7 @@ void CGView::enterStage() {
     if (_entered) return;
     const auto [chapterId, stageId] = firstStage();
     if (stageId.empty()) {
-        game_log::error("CGView::enterStage", "the tables name no first stage");
+        game_log::error("CGView::enterStage", "the first chapter has no stage that asks for a design");
         return;
     }
     NailEnterData entry;

@@ -44,6 +44,7 @@ protected:
         chapter_save::chapterTwoOpen();  // the studio gate (10104) is open
     }
     PBase* home() {
+        guide().setSavedGuideId(10001);  // the home tour done: its mask would take the list's taps
         PBase* scene = enterRegistered(GameNumber::Home);
         runFor(0.5f);
         return scene;

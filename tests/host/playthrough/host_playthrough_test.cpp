@@ -2,11 +2,11 @@
 // and the same replay log byte for byte, its log played back with --replay writes them again,
 // a replay with another server seed differs (the comparison names the first picture that
 // does), every screenshot scaled to 90 x 160 matches its golden under tests/data/host/playthrough/
-// (SALON_UPDATE_GOLDENS=1 rewrites them: scripts/update_playthrough_goldens.sh; those up to the
-// home scene must exist) and the log's
-// scene list covers the screens the job reaches. The runs draw a half-size frame (the goldens
-// are scaled down anyway) and run side by side; this test has its own CTest time-out.
-// Under AddressSanitizer only the first part, to the first stage's nail scene, runs, once.
+// (SALON_UPDATE_GOLDENS=1 rewrites them: scripts/update_playthrough_goldens.sh; every one must
+// exist) and the log's scene list covers the screens the job reaches. The runs draw a
+// half-size frame (the goldens are scaled down anyway) and run side by side; this test has its
+// own CTest time-out. Under AddressSanitizer only the first part, from the fresh install to
+// the first stage's result, runs, once.
 #include "ContactSheet.h"
 
 #include "support/GLTest.h"
@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <future>
@@ -87,7 +86,8 @@ protected:
         }
         return other.size() > first.size() ? other[first.size()] + " (a step more)" : std::string();
     }
-    // The job, or its first part up to the first stage's nail scene.
+    // The job, or its first part up to the first stage's result (the block after it, the home
+    // scene's, is cut off).
     std::string script() {
         const std::string job = std::string(SALON_SOURCE_DIR) + "/host/main_job.txt";
         if (!kShort) return job;
@@ -108,10 +108,8 @@ TEST_F(HostPlaythroughTest, TheMainJobRepeatsReplaysAndMatchesItsGoldens) {
     ASSERT_FALSE(shots.empty()) << firstLog;
     EXPECT_TRUE(salon_test::exists(_dir.file("first/contact_sheet.png")));
 
-    // Every screen is checked, not only produced: a black or wrong screen fails here. The
-    // screens up to home must have their goldens; the later ones, which the job's blocks still
-    // change, are checked against theirs where the update script wrote one.
-    const std::vector<std::string> beforeHome = shotsOf(firstLog.substr(0, firstLog.find(" scene 8 ")));
+    // Every screen is checked, not only produced: a black or wrong screen fails here, and so
+    // does a screenshot without its golden.
     std::vector<std::string> missing;
     for (const std::string& name : shots) {
         engine::Image picture;
@@ -120,21 +118,19 @@ TEST_F(HostPlaythroughTest, TheMainJobRepeatsReplaysAndMatchesItsGoldens) {
         ASSERT_TRUE(small) << name;
         const std::string golden = "host/playthrough/" + name + ".png";
         // The end's picture is where the script stops (the first part's cut ends elsewhere).
-        const bool required =
-            name != "final" && std::find(beforeHome.begin(), beforeHome.end(), name) != beforeHome.end();
-        if (!required && !salon_test::exists(salon_test::testDataPath(golden)) && !std::getenv("SALON_UPDATE_GOLDENS")) {
+        if (name == "final") continue;
+        if (!salon_test::exists(salon_test::testDataPath(golden)) && !std::getenv("SALON_UPDATE_GOLDENS")) {
             missing.push_back(name);
             continue;
         }
         EXPECT_TRUE(salon_test::matchesGolden(*small, golden, 6)) << name;
     }
-    if (!missing.empty()) {
-        std::printf("%zu screenshots have no golden yet (scripts/update_playthrough_goldens.sh writes them), the first %s\n",
-                    missing.size(), missing.front().c_str());
-    }
+    EXPECT_TRUE(missing.empty()) << missing.size() << " screenshots have no golden (scripts/update_playthrough_goldens.sh "
+                                 << "writes them), the first " << (missing.empty() ? "" : missing.front());
 
     const std::set<int> scenes = scenesOf(firstLog);
-    const std::vector<int> reached = kShort ? std::vector<int>{14, 5, 16, 6} : std::vector<int>{14, 5, 16, 6, 8, 10, 15, 13};
+    const std::vector<int> reached = kShort ? std::vector<int>{14, 5, 16, 6, 10}
+                                         : std::vector<int>{14, 5, 16, 6, 8, 10, 15, 13, 7, 11, 12};
     for (int number : reached) EXPECT_TRUE(scenes.count(number)) << "scene " << number << " is not in the log";
     if (kShort) return;
 
