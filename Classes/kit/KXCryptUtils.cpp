@@ -123,8 +123,18 @@ std::string KXCryptUtils::hexDecode(const std::string& text) {
 }
 
 std::string KXCryptUtils::MD5Digest(const std::string& data) {
+    // The digest hashed in one call and written as lower-case hex by hand: the same text as a
+    // hash filter into a hex encoder gives, without building a pipeline per call.
     CryptoPP::Weak::MD5 md5;
-    return pumpThrough(data, new CryptoPP::HashFilter(md5, new CryptoPP::HexEncoder(nullptr, false)));
+    CryptoPP::byte digest[CryptoPP::Weak::MD5::DIGESTSIZE];
+    md5.CalculateDigest(digest, bytesOf(data), data.size());
+    static const char kHex[] = "0123456789abcdef";
+    std::string out(2 * sizeof digest, '0');
+    for (size_t i = 0; i < sizeof digest; ++i) {
+        out[2 * i] = kHex[digest[i] >> 4];
+        out[2 * i + 1] = kHex[digest[i] & 0x0F];
+    }
+    return out;
 }
 
 std::string KXCryptUtils::MD5Digest(const unsigned char* data, int length) {

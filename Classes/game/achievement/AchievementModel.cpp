@@ -5,25 +5,36 @@
 #include "game/achievement/ClaimCommand.h"
 #include "game/chapter/ChapterModel.h"
 #include "sdks/quillmere/QuillmereHelper.h"
-#include "utils/AnyValue.h"
 #include "utils/StringUtils4Me.h"
 
 #include "engine/data/JsonTree.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 namespace {
 
 const int kCountedTypes[] = {2301, 2401, 2501, 2601, 2701, 2702, 2703, 2704};
 
-int toInt(const std::string& text) { return AnyValue(text).asInt(); }
+// A number as AnyValue(text).asInt() reads it (leading digits, held to int), without the copy.
+int toInt(const std::string& text) {
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
+}
 
 int clampToInt(long long n) { return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX)); }
 
 }  // namespace
 
-int AchievementModel::counter(int type) const {
+int AchievementModel::counterIndex(int type) {
+    for (int i = 0; i < kCounters; ++i) {
+        if (kCountedTypes[i] == type) return i;
+    }
+    return -1;
+}
+
+int AchievementModel::counter(int type) {
     const GameData& player = *morvaxen::Singleton<GameData>::getInstance();
     switch (type) {
         case 2301: return player.getAddGoodsById("1001");
@@ -40,13 +51,72 @@ int AchievementModel::counter(int type) const {
     }
 }
 
+AchievementModel::Reading::Reading(const AchievementModel& model) : _model(model) { AchievementCondition::InitData(); }
+
+int AchievementModel::Reading::target(const AchievementData& record) const {
+    if (!stepOf(record)) return 0;
+    return isChapterAchievement(record.taskType) ? 1 : record.step.num;
+}
+
+int AchievementModel::Reading::target(const AchievementData& record, const AchievementCondition& step) const {
+    if (isChapterAchievement(record.taskType)) return 1;
+    return &step == stepOf(record) ? record.step.num : toInt(step.num);
+}
+
+int AchievementModel::Reading::counter(int type) const {
+    const int i = counterIndex(type);
+    if (i < 0) return 0;
+    if (!_read[i]) {
+        _counters[i] = AchievementModel::counter(type);
+        _read[i] = true;
+    }
+    return _counters[i];
+}
+
+int AchievementModel::Reading::progress(const AchievementData& record, const std::string* conditionId) const {
+    const int type = record.taskType;
+    if (isChapterAchievement(type)) {
+        const AchievementCondition* step = conditionId ? getAchievementCondition(*conditionId) : stepOf(record);
+        if (!step) return 0;
+        const ChapterModel& chapters = *morvaxen::Singleton<ChapterModel>::getInstance();
+        const bool passed = type == ACHIEVEMENT_CHAPTER_PASSED ? chapters.isPassChapter(step->num)
+                                                               : chapters.isPass(step->num);
+        return passed ? 1 : 0;
+    }
+    if (type == ACHIEVEMENT_LEVEL_REACHED) {
+        if (!_levelRead) {
+            _level = morvaxen::Singleton<GameData>::getInstance()->getLevel();
+            _levelRead = true;
+        }
+        return _level;
+    }
+    if (type == ACHIEVEMENT_ITEMS_MADE) return record.progress;
+    const int i = counterIndex(type);
+    if (i < 0) return 0;
+    return clampToInt(static_cast<long long>(record.progress) + counter(type) - _model._snapshot[i]);
+}
+
+bool AchievementModel::Reading::isAchieve(const AchievementData& record) const {
+    const AchievementCondition* step = stepOf(record);
+    if (!step) return false;
+    const int reached = progress(record);
+    if (isChapterAchievement(record.taskType)) return reached == 1;
+    const int target = record.step.num;
+    return target <= 0 || reached >= target;
+}
+
+float AchievementModel::Reading::ratio(const AchievementData& record) const {
+    const int target = this->target(record);
+    if (target <= 0) return 1.0f;
+    return std::clamp(static_cast<float>(progress(record)) / static_cast<float>(target), 0.0f, 1.0f);
+}
+
 void AchievementModel::initData(const engine::JsonNode& status) {
     ++_logins;
     clearData();
     Achievement::InitData();
     AchievementCondition::InitData();
-    _snapshot.clear();
-    for (int type : kCountedTypes) _snapshot[type] = counter(type);
+    for (int i = 0; i < kCounters; ++i) _snapshot[i] = counter(kCountedTypes[i]);
     for (const auto& entry : ConfigDataTemplateXml<Achievement>::all()) {
         auto* record = new AchievementData;
         record->id = entry.first;
@@ -65,6 +135,7 @@ void AchievementModel::initData(const engine::JsonNode& status) {
 }
 
 void AchievementModel::clearData() {
+    ++_recordsVersion;
     for (AchievementData* record : _records) delete record;
     _records.clear();
     _byId.clear();
@@ -98,66 +169,64 @@ const AchievementCondition* AchievementModel::getAchievementCondition(const std:
 }
 
 const AchievementCondition* AchievementModel::currentCondition(const AchievementData& record) {
+    // The table is made current first (a language change loads it again), so its generation
+    // tells whether the memo's row is still the table's.
+    AchievementCondition::InitData();
+    return stepOf(record);
+}
+
+const AchievementCondition* AchievementModel::stepOf(const AchievementData& record) {
+    AchievementData::StepMemo& memo = record.step;
+    const unsigned tables = ConfigDataTemplateXml<AchievementCondition>::generation();
+    if (memo.tables == tables && memo.conditionId == record.conditionId) return memo.row;
+    const AchievementCondition* row = nullptr;
+    bool inChain = false;
     for (const ConfigRef<AchievementCondition>& step : record.conditions) {
-        if (step.key() == record.conditionId) return step.get();
+        if (step.key() != record.conditionId) continue;
+        row = step.get();
+        inChain = true;
+        break;
     }
-    return getAchievementCondition(record.conditionId);
+    if (!inChain) row = getAchievementCondition(record.conditionId);
+    memo.conditionId = record.conditionId;
+    memo.tables = tables;
+    memo.row = row;
+    memo.num = row ? toInt(row->num) : 0;
+    return row;
 }
 
 int AchievementModel::getProgress(const AchievementData& record, const std::string* conditionId) const {
-    const int type = record.taskType;
-    if (isChapterAchievement(type)) {
-        const AchievementCondition* step = conditionId ? getAchievementCondition(*conditionId) : currentCondition(record);
-        if (!step) return 0;
-        const ChapterModel& chapters = *morvaxen::Singleton<ChapterModel>::getInstance();
-        const bool passed = type == ACHIEVEMENT_CHAPTER_PASSED ? chapters.isPassChapter(step->num)
-                                                               : chapters.isPass(step->num);
-        return passed ? 1 : 0;
-    }
-    if (type == ACHIEVEMENT_LEVEL_REACHED) return morvaxen::Singleton<GameData>::getInstance()->getLevel();
-    if (type == ACHIEVEMENT_ITEMS_MADE) return record.progress;
-    auto snapshot = _snapshot.find(type);
-    if (snapshot == _snapshot.end()) return 0;
-    return clampToInt(static_cast<long long>(record.progress) + counter(type) - snapshot->second);
+    return Reading(*this).progress(record, conditionId);
 }
 
 int AchievementModel::getTarget(const AchievementData& record) {
     const AchievementCondition* step = currentCondition(record);
     if (!step) return 0;
-    return isChapterAchievement(record.taskType) ? 1 : toInt(step->num);
+    return isChapterAchievement(record.taskType) ? 1 : record.step.num;
 }
 
-float AchievementModel::getRatio(const AchievementData& record) const {
-    const int target = getTarget(record);
-    if (target <= 0) return 1.0f;
-    return std::clamp(static_cast<float>(getProgress(record)) / static_cast<float>(target), 0.0f, 1.0f);
-}
+float AchievementModel::getRatio(const AchievementData& record) const { return Reading(*this).ratio(record); }
 
-bool AchievementModel::isAchieve(const AchievementData& record) const {
-    const AchievementCondition* step = currentCondition(record);
-    if (!step) return false;
-    const int progress = getProgress(record);
-    if (isChapterAchievement(record.taskType)) return progress == 1;
-    const int target = toInt(step->num);
-    return target <= 0 || progress >= target;
-}
+bool AchievementModel::isAchieve(const AchievementData& record) const { return Reading(*this).isAchieve(record); }
 
 bool AchievementModel::isExistCompleteAchievement() const {
+    const Reading now(*this);
     return std::any_of(_records.begin(), _records.end(),
-                       [this](const AchievementData* record) { return isAchieve(*record); });
+                       [&now](const AchievementData* record) { return now.isAchieve(*record); });
 }
 
 std::vector<AchievementData*>& AchievementModel::getAchievementList() {
     // Claimability and the id's number are computed once per record, not per comparison: the
-    // first reads the player state, the second parses text.
+    // first reads the player state (once for all records), the second parses text.
     struct Key {
         bool claimable;
         int id;
         AchievementData* record;
     };
+    const Reading now(*this);
     std::vector<Key> keys;
     keys.reserve(_records.size());
-    for (AchievementData* record : _records) keys.push_back({isAchieve(*record), toInt(record->id), record});
+    for (AchievementData* record : _records) keys.push_back({now.isAchieve(*record), toInt(record->id), record});
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         if (a.claimable != b.claimable) return a.claimable;
         return a.id < b.id;

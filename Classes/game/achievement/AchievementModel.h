@@ -43,11 +43,52 @@ struct AchievementData {
     int progress = 0;               // the saved base; for 2901 also the running count
     int taskType = 0;
     std::vector<ConfigRef<AchievementCondition>> conditions;  // "subTaskList" order, known rows only
+
+    // AchievementModel::currentCondition's memo of the current step's row and its "num" read as
+    // an int; it holds while conditionId and the condition table's load are the ones it was
+    // taken for, so the record's fields stay free to change.
+    struct StepMemo {
+        std::string conditionId;
+        unsigned tables = 0;  // ConfigDataTemplateXml<AchievementCondition>::generation(); 0: none
+        const AchievementCondition* row = nullptr;
+        int num = 0;
+    };
+    mutable StepMemo step;
 };
 
 class AchievementModel {
+    // The types counted from the goods gained or spent: 2301, 2401, 2501, 2601, 2701 to 2704.
+    static constexpr int kCounters = 8;
+
 public:
     static constexpr int kRewardWay = 3;  // goods tracking way of an achievement reward
+
+    // The player state as one pass over many records reads it: each counter a type counts
+    // (some sum over every goods gained) and the level are read once, on first use. Judges
+    // records as getProgress / isAchieve / getRatio do; make one per pass and drop it, it does
+    // not follow later changes of the player state.
+    class Reading {
+    public:
+        // Makes the condition table current once for the pass.
+        explicit Reading(const AchievementModel& model);
+        // As currentCondition and getTarget.
+        const AchievementCondition* step(const AchievementData& record) const { return stepOf(record); }
+        int target(const AchievementData& record) const;
+        // The target of one of the record's steps: 1 for the chapter kinds, else its "num".
+        int target(const AchievementData& record, const AchievementCondition& step) const;
+        int progress(const AchievementData& record, const std::string* conditionId = nullptr) const;
+        bool isAchieve(const AchievementData& record) const;
+        float ratio(const AchievementData& record) const;
+
+    private:
+        int counter(int type) const;
+
+        const AchievementModel& _model;
+        mutable int _counters[kCounters] = {};
+        mutable bool _read[kCounters] = {};
+        mutable int _level = 0;
+        mutable bool _levelRead = false;
+    };
 
     AchievementModel() = default;
     AchievementModel(const AchievementModel&) = delete;
@@ -61,6 +102,9 @@ public:
     void clearData();
 
     AchievementData* getDataById(const std::string& id) const;
+    // Changes whenever the records are deleted (clearData, initData): a record pointer taken
+    // from the model stays valid while this is unchanged.
+    unsigned getRecordsVersion() const { return _recordsVersion; }
     AchievementData* getDataByType(int type) const;
     // Adds n to the first items-made record (type 2901); nothing without one.
     void addItemMakeProgress(int n);
@@ -74,7 +118,8 @@ public:
     static const AchievementCondition* currentCondition(const AchievementData& record);
     // Progress by type; the condition id (null: the current one) matters to 2101 and 2201 only.
     int getProgress(const AchievementData& record, const std::string* conditionId = nullptr) const;
-    // The current step's target: its "num" as an int, 1 for the chapter kinds, 0 without a step.
+    // The current step's target: its "num" as an int, 1 for the chapter kinds, 0 without a step
+    // (and, like currentCondition, no table lookup while the step is unchanged).
     static int getTarget(const AchievementData& record);
     // progress / target held to 0..1; 1 for a target of 0 or less (never NaN).
     float getRatio(const AchievementData& record) const;
@@ -101,10 +146,15 @@ public:
     int getLoginCount() const { return _logins; }
 
 private:
-    int counter(int type) const;
+    // currentCondition with the condition table taken as current (the memo, else the lookup).
+    static const AchievementCondition* stepOf(const AchievementData& record);
+    // The counted types' place in the snapshot and a Reading's counters; -1 for the others.
+    static int counterIndex(int type);
+    static int counter(int type);
 
     std::vector<AchievementData*> _records;
     std::unordered_map<std::string, AchievementData*> _byId;  // the same records by id
-    std::map<int, int> _snapshot;  // counted type -> the counter at initData
+    int _snapshot[kCounters] = {};  // each counted type's counter at initData
     int _logins = 0;
+    unsigned _recordsVersion = 1;
 };

@@ -30,6 +30,7 @@
 #include "engine/scene/Director.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace {
@@ -45,7 +46,14 @@ AchievementModel& achievements() { return *morvaxen::Singleton<AchievementModel>
 engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
 
 // "%d/%d".
-std::string fraction(int shown, int target) { return std::to_string(shown) + "/" + std::to_string(target); }
+std::string fraction(int shown, int target) {
+    constexpr int kIntChars = 11;  // "-2147483648"
+    char text[2 * kIntChars + 1];
+    char* end = std::to_chars(text, text + kIntChars, shown).ptr;
+    *end = '/';
+    end = std::to_chars(end + 1, end + 1 + kIntChars, target).ptr;
+    return std::string(text, end);
+}
 
 // The part of the target reached, held to 0..1; a target of 0 or less counts as reached.
 float ratioOf(int progress, int target) {
@@ -64,8 +72,14 @@ void setText(engine::Label* label, const std::string& text) {
 void showNode(engine::Node* parent, const char* name, bool shown) { list_rows::setShown(parent, name, shown); }
 
 // Changes whenever a table that an achievement row's description or reward is read from is
-// loaded again (a language change, an update).
+// loaded again (a language change, an update). Each table is made current first, so a language
+// chosen since the last load counts as a change now rather than at the next lookup.
 unsigned descriptionTables() {
+    Achievement::InitData();
+    AchievementCondition::InitData();
+    Chapter::InitData();
+    ChapterNode::InitData();
+    Item::InitData();
     unsigned mix = 0;
     for (unsigned g : {ConfigDataTemplateXml<Achievement>::generation(), ConfigDataTemplateXml<AchievementCondition>::generation(),
                        ConfigDataTemplateXml<Chapter>::generation(), ConfigDataTemplateXml<ChapterNode>::generation(),
@@ -210,10 +224,11 @@ void AchievementScene::showAchievement() {
         return;
     }
     const std::vector<AchievementData*> list = achievements().getAchievementList();
+    const Pass pass(achievements());
     for (AchievementData* record : list) {
-        const AchievementCondition* condition = AchievementModel::currentCondition(*record);
+        const AchievementCondition* condition = pass.now.step(*record);
         if (!condition) continue;
-        if (ZQBase* row = appendRow(_missionLayer)) refreshItem(record, condition, row);
+        if (ZQBase* row = appendRow(_missionLayer)) drawItem(*record, *condition, parts(row), pass);
     }
 }
 
@@ -247,22 +262,26 @@ void AchievementScene::refreshTaskItem(TaskData* task, ZQBase* row) {
 }
 
 void AchievementScene::refreshItem(AchievementData* data, const AchievementCondition* condition, ZQBase* row) {
-    if (!row || !data || !condition) return;
-    RowParts& p = parts(row);
-    const int progress = achievements().getProgress(*data, nullptr);
-    const int target = AchievementModel::isChapterAchievement(data->taskType) ? 1 : AnyValue(condition->num).asInt();
-    if (p.claim) p.claim->setUserString(data->id);
+    if (row && data && condition) drawItem(*data, *condition, parts(row), Pass(achievements()));
+}
+
+AchievementScene::Pass::Pass(const AchievementModel& model) : now(model), tables(descriptionTables()) {}
+
+void AchievementScene::drawItem(AchievementData& data, const AchievementCondition& condition, RowParts& p,
+                                const Pass& pass) {
+    const int progress = pass.now.progress(data);
+    const int target = pass.now.target(data, condition);
+    if (p.claim && p.claim->getUserString() != data.id) p.claim->setUserString(data.id);
     show(p.goNode, false);
     show(p.done, false);
     show(p.claimNode, true);
     // The description and the reward follow the record's step and the tables, not the progress.
-    const unsigned tables = descriptionTables();
-    if (p.drawnStep != data->conditionId || p.drawnTables != tables) {
-        const Achievement* config = ConfigDataTemplateXml<Achievement>::find(data->id);
-        setText(p.text, config ? config->describe(*condition) : std::string());
-        showReward(p, condition->rewardId, condition->rewardNum);
-        p.drawnStep = data->conditionId;
-        p.drawnTables = tables;
+    if (p.drawnStep != data.conditionId || p.drawnTables != pass.tables) {
+        const Achievement* config = ConfigDataTemplateXml<Achievement>::find(data.id);
+        setText(p.text, config ? config->describe(condition) : std::string());
+        showReward(p, condition.rewardId, condition.rewardNum);
+        p.drawnStep = data.conditionId;
+        p.drawnTables = pass.tables;
     }
     setText(p.count, fraction(progress, target));
     const float ratio = ratioOf(progress, target);
@@ -271,7 +290,7 @@ void AchievementScene::refreshItem(AchievementData* data, const AchievementCondi
         if (p.claim->isGrayEnabled() == reached) p.claim->setGrayEnabled(!reached, true);
         if (reached && !p.claimBound) {
             p.claim->noClickMoveEffect();
-            const std::string id = data->id;
+            const std::string id = data.id;
             p.claim->setOnClick([this, id](engine::Node*, ZQTouchEvent* event) { onAchievementClaim(id, event); });
         } else if (!reached) {
             p.claim->setClickAble(false);
@@ -286,23 +305,29 @@ void AchievementScene::refresh() {
     showNode(_achivBtn, "new", achievements().isExistCompleteAchievement());
     ZQScrollLayer* list = _tab == kAchievementTab ? _missionLayer : _taskLayer;
     if (!list) return;
+    const Pass pass(achievements());
     for (int i = list->getItemCount() - 1; i >= 0; --i) {
         ZQBase* row = rowAt(list, i);
-        ZQBase* claim = row ? parts(row).claim : nullptr;
-        if (!claim) continue;
-        const std::string id = claim->getUserString();
+        RowParts* p = row ? &parts(row) : nullptr;
+        if (!p || !p->claim) continue;
+        const std::string& id = p->claim->getUserString();
         if (_tab == kTaskTab) {
             refreshTaskItem(tasks().getTaskById(id), row);
             continue;
         }
-        AchievementData* record = achievements().getDataById(id);
+        AchievementModel& model = achievements();
+        if (p->recordsVersion != model.getRecordsVersion()) {
+            p->record = model.getDataById(id);
+            p->recordsVersion = model.getRecordsVersion();
+        }
+        AchievementData* record = p->record;
         if (!record) continue;
-        const AchievementCondition* condition = AchievementModel::currentCondition(*record);
+        const AchievementCondition* condition = pass.now.step(*record);
         if (!condition) {
             _parts.erase(row);
             list->removeItem(i, 0, true, nullptr);
         } else {
-            refreshItem(record, condition, row);
+            drawItem(*record, *condition, *p, pass);
         }
     }
 }

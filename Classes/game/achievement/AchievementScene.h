@@ -21,6 +21,7 @@
 // Registered with the tutorial as "AchievementScene" from the frame after entering until it
 // leaves; getScrollerItemClaimBtn and getTaskClaimBtn are its targets. Main thread only.
 #include "PBase.h"
+#include "game/achievement/AchievementModel.h"
 #include "game/achievement/TaskModel.h"
 #include "game/common/ListRows.h"
 
@@ -30,8 +31,6 @@ namespace engine {
 class EventListenerCustom;
 class Label;
 }  // namespace engine
-struct AchievementData;
-class AchievementCondition;
 class ZQBase;
 class ZQScrollLayer;
 class ZQSprite;
@@ -107,10 +106,22 @@ private:
         std::string drawnStep;
         unsigned drawnTables = 0;
         bool claimBound = false;  // the achievement claim's click is set (the row's id never changes)
+        // The achievement row's record as last looked up, while the model's records version holds.
+        AchievementData* record = nullptr;
+        unsigned recordsVersion = 0;
     };
     static RowParts partsOf(engine::Node* row);
     RowParts& parts(ZQBase* row);
     static void showReward(const RowParts& row, const std::string& goodsId, const std::string& amount);
+    // What a pass over the achievement rows reads once: the player state, and the generation
+    // of the tables a row's description and reward come from (each made current first).
+    struct Pass {
+        explicit Pass(const AchievementModel& model);
+        AchievementModel::Reading now;
+        unsigned tables;
+    };
+    // refreshItem within a pass, on the row's parts.
+    void drawItem(AchievementData& data, const AchievementCondition& condition, RowParts& p, const Pass& pass);
 
     // A copy of the template row with its three labels made again, appended to the list.
     ZQBase* appendRow(ZQScrollLayer* list);

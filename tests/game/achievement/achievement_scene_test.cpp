@@ -325,6 +325,30 @@ TEST_F(AchievementSceneTest, ARowIsRedrawnFromTheTablesAfterTheyAreLoadedAgain) 
     scene->refresh();
     EXPECT_EQ(text(r, "text_bg/text"), "Craft 9");
     EXPECT_EQ(text(r, "loading_num"), "0/9");
+    // Another language chosen, no table released: each loads again at its next use, and the row
+    // shows the new text and the step's new target.
+    _scope->writeTable("configXml/Achievement.xml", R"(<Achievement Key="1" taskType="2901" subTaskList="4;5" desc="Paint %s"/>)");
+    _scope->writeTable("configXml/AchievementCondition.xml", R"(<AchievementCondition Key="4" num="3"/>
+                                                                 <AchievementCondition Key="5" num="12"/>)");
+    _scope->setLanguage(2);
+    scene->refresh();
+    EXPECT_EQ(text(r, "text_bg/text"), "Paint 12");
+    EXPECT_EQ(text(r, "loading_num"), "0/12");
+}
+
+TEST_F(AchievementSceneTest, ALoginWhileTheSceneIsOpenRedrawsTheRowsFromTheNewRecords) {
+    login(kTasks, "{}", R"(<Achievement Key="1" taskType="2901" subTaskList="4;5" desc="Make %s"/>)",
+          R"({"1": {"con_id": 4, "num": 1}})");
+    AchievementScene* scene = enter();
+    ASSERT_NE(scene, nullptr);
+    scene->showTab(AchievementScene::kAchievementTab);
+    engine::Node* r = row(scene->getMissionLayer(), 0);
+    ASSERT_EQ(text(r, "loading_num"), "1/3");
+    // The login deletes the records the rows were drawn from and makes new ones.
+    achievements().initData(json(R"({"1": {"con_id": 5, "num": 2}})"));
+    scene->refresh();
+    EXPECT_EQ(text(r, "text_bg/text"), "Make 9");
+    EXPECT_EQ(text(r, "loading_num"), "2/9");
 }
 
 TEST_F(AchievementSceneTest, EmptyModelsBuildNoRowsAndTheGettersGiveNull) {
