@@ -120,5 +120,5 @@ bool ContactSheet::write(const std::string& path) const {
         text(pixels.get(), width, x, y + thumbHeight + 2 + kLabelLine, entry.name, most);
     }
     engine::Image sheet;
-    return sheet.adoptRawData(std::move(pixels), width, height, false) && sheet.saveToFile(path, true);
+    return sheet.adoptRawData(std::move(pixels), width, height, false) && sheet.saveToFile(path, true, engine::Image::PngSpeed::Fast);
 }

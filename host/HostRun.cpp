@@ -316,7 +316,7 @@ private:
     void shot(const std::string& name) {
         const std::string path = _folder + name + ".png";
         engine::RefPtr<engine::Image> frame = engine::RefPtr<engine::Image>::adopt(engine::captureFrame());
-        if (frame && frame->saveToFile(path, true)) {
+        if (frame && frame->saveToFile(path, true, engine::Image::PngSpeed::Fast)) {
             ++_shots;
             say("screenshot " + path);
             log("shot " + name + " " + ReplayLog::fileDigest(path));

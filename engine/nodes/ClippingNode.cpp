@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLState.h"
 #include "engine/renderer/RenderCommand.h"
 #include "engine/renderer/Renderer.h"
 
@@ -152,6 +153,7 @@ void ClippingNode::onBeforeVisit() {
     // This layer's bit is 0 everywhere (a cleared target, and every clipping node gives back
     // what it set); the stencil's pixels set it.
     const GLint bit = 1 << s_layer;
+    gl::noteDepthStencilUse();
     _layerBit = bit;
     _layerMask = bit | (bit - 1);
     glEnable(GL_STENCIL_TEST);

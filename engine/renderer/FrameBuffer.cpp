@@ -126,6 +126,7 @@ void FrameBuffer::attachRenderbuffers(GLuint depth, GLuint stencil) {
 // else (drivers often refuse that pair) stencil alone, which clipping needs.
 bool FrameBuffer::allocateDepthStencil(int width, int height) {
     releaseDepthStencil();
+    _depthStencilClearedAt = 0;
     _depthStencilWidth = width;
     _depthStencilHeight = height;
     gl::discardErrors("FrameBuffer depth-stencil");
@@ -162,13 +163,23 @@ void FrameBuffer::clear(const Color4F& color) const {
     bind();
     glClearColor(color.r, color.g, color.b, color.a);
     GLbitfield mask = GL_COLOR_BUFFER_BIT;
-    if (_depthBuffer) {
-        glClearDepthf(1.0f);
-        mask |= GL_DEPTH_BUFFER_BIT;
-    }
-    if (_depthStencil != DepthStencil::NONE) {
-        glClearStencil(0);
-        mask |= GL_STENCIL_BUFFER_BIT;
+    const bool hasDepthStencil = _depthBuffer || _depthStencil != DepthStencil::NONE;
+    if (hasDepthStencil && _depthStencilClearedAt != gl::depthStencilUses()) {
+        if (_depthBuffer) {
+            glClearDepthf(1.0f);
+            mask |= GL_DEPTH_BUFFER_BIT;
+        }
+        if (_depthStencil != DepthStencil::NONE) {
+            glClearStencil(0);
+            mask |= GL_STENCIL_BUFFER_BIT;
+        }
+        // Whole only without a scissor and with every depth and stencil bit writable.
+        GLboolean depthWrites = GL_TRUE;
+        GLint stencilWrites = 0;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+        glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilWrites);
+        const bool whole = !gl::isScissorEnabled() && depthWrites == GL_TRUE && (stencilWrites & 0xFF) == 0xFF;
+        _depthStencilClearedAt = whole ? gl::depthStencilUses() : 0;
     }
     glClear(mask);
 }

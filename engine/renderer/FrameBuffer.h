@@ -49,7 +49,10 @@ public:
 
     void bind() const;
     // Binds, then clears colour (and depth and stencil when present); the scissor test is
-    // left as it is. The previous binding is not restored.
+    // left as it is. The previous binding is not restored. A depth-stencil buffer that no
+    // draw can have written since its last whole clear (no gl::noteDepthStencilUse() since)
+    // still holds the cleared values and is left alone: the driver's clear of it is the
+    // size of the colour clear, every frame.
     void clear(const Color4F& color) const;
 
     // The pixels (width * height RGBA) read now; flipped gives top-down rows.
@@ -75,6 +78,9 @@ private:
     GLuint _stencilBuffer = 0;  // separate stencil only
     int _depthStencilWidth = 0, _depthStencilHeight = 0;
     DepthStencil _depthStencil = DepthStencil::NONE;
+    // gl::depthStencilUses() at the depth-stencil's last whole clear; 0: not cleared since
+    // it was made.
+    mutable uint64_t _depthStencilClearedAt = 0;
     RefPtr<Texture2D> _texture;
 };
 

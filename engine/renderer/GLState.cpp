@@ -198,8 +198,17 @@ GLenum getBlendEquation() {
     return static_cast<GLenum>(mode);
 }
 
+namespace {
+uint64_t g_depthStencilUses = 1;  // above every framebuffer's "never cleared" (0)
+}  // namespace
+
+void noteDepthStencilUse() { ++g_depthStencilUses; }
+
+uint64_t depthStencilUses() { return g_depthStencilUses; }
+
 void setDepthTestEnabled(bool enabled) {
     if (enabled) {
+        noteDepthStencilUse();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);

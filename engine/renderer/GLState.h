@@ -53,6 +53,14 @@ void bindArrayBuffer(GLuint buffer);
 void bindElementArrayBuffer(GLuint buffer);
 void deleteBuffer(GLuint buffer);
 
+// Depth or stencil values may be written from now on: a draw with the depth test (depth
+// writes on) or a stencil pass follows. Every caller that turns either test on calls it
+// (setDepthTestEnabled and the clipping node do), so a framebuffer can skip clearing a
+// depth-stencil buffer that nothing wrote since its last clear. depthStencilUses() counts
+// the calls.
+void noteDepthStencilUse();
+uint64_t depthStencilUses();
+
 // Forgets the cached state, so the next calls reach GL.
 void invalidateStateCache();
 // Waits until the driver has carried out every command given so far (glFinish): for callers

@@ -160,7 +160,7 @@ void Image::flipVertically() {
         std::swap_ranges(_data.get() + stride * top, _data.get() + stride * (top + 1), _data.get() + stride * bottom);
 }
 
-bool Image::saveToFile(const std::string& filename, bool isToRGB) const {
+bool Image::saveToFile(const std::string& filename, bool isToRGB, PngSpeed speed) const {
     if (isEmpty()) {
         log::error("Image: nothing to save to \"%s\"", filename.c_str());
         return false;
@@ -168,7 +168,7 @@ bool Image::saveToFile(const std::string& filename, bool isToRGB) const {
     const std::string extension = lowerExtension(filename);
     std::vector<uint8_t> encoded;
     bool ok = false;
-    if (extension == ".png") ok = image_codec::encodePNG(_data.get(), _width, _height, !isToRGB, &encoded);
+    if (extension == ".png") ok = image_codec::encodePNG(_data.get(), _width, _height, !isToRGB, &encoded, speed == PngSpeed::Fast);
     else if (extension == ".jpg" || extension == ".jpeg")
         ok = image_codec::encodeJPEG(_data.get(), _width, _height, 90, &encoded);
     else {

@@ -55,8 +55,10 @@ public:
     // Writes a PNG (".png") or a JPEG (".jpg", ".jpeg"; never alpha) chosen by the
     // extension; isToRGB drops the alpha channel of a PNG too. The file is written whole
     // or not at all; false when the image is empty, the extension unknown, encoding or
-    // writing fails.
-    bool saveToFile(const std::string& filename, bool isToRGB = true) const;
+    // writing fails. A fast PNG holds the same pixels in a larger file written several times
+    // faster (pictures made to be compared, not shipped: the host's screenshots).
+    enum class PngSpeed { Small, Fast };
+    bool saveToFile(const std::string& filename, bool isToRGB = true, PngSpeed speed = PngSpeed::Small) const;
 
     // Reverses the row order in place.
     void flipVertically();

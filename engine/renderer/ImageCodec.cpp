@@ -157,13 +157,14 @@ bool decodeJPEG(const uint8_t* data, size_t length, int maxDimension, Decoded* o
     return true;
 }
 
-bool encodePNG(const uint8_t* rgba, int width, int height, bool withAlpha, std::vector<uint8_t>* out) {
+bool encodePNG(const uint8_t* rgba, int width, int height, bool withAlpha, std::vector<uint8_t>* out, bool fast) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGBA;
+    if (fast) image.flags |= PNG_IMAGE_FLAG_FAST;
     std::vector<uint8_t> rgb;
     const void* pixels = rgba;
     if (!withAlpha) {
@@ -173,10 +174,16 @@ bool encodePNG(const uint8_t* rgba, int width, int height, bool withAlpha, std::
             std::memcpy(&rgb[i * 3], rgba + i * 4, 3);
         pixels = rgb.data();
     }
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, nullptr)) return false;
+    // One pass into a buffer of the encoder's upper bound (asking for the size first would
+    // compress the picture twice). Should the bound ever fall short, the failed write has
+    // told the size it needs.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     out->resize(size);
-    if (!png_image_write_to_memory(&image, out->data(), &size, 0, pixels, 0, nullptr)) return false;
+    if (!png_image_write_to_memory(&image, out->data(), &size, 0, pixels, 0, nullptr)) {
+        if (size <= out->size()) return false;
+        out->resize(size);
+        if (!png_image_write_to_memory(&image, out->data(), &size, 0, pixels, 0, nullptr)) return false;
+    }
     out->resize(size);
     return true;
 }

@@ -23,7 +23,10 @@ bool isJPEG(const uint8_t* data, size_t length);
 bool decodePNG(const uint8_t* data, size_t length, int maxDimension, Decoded* out, std::string* error);
 bool decodeJPEG(const uint8_t* data, size_t length, int maxDimension, Decoded* out, std::string* error);
 
-bool encodePNG(const uint8_t* rgba, int width, int height, bool withAlpha, std::vector<uint8_t>* out);
+// fast: the encoder's quick setting (no row filters, light compression): the same pixels in a
+// file some tens of percent larger, written several times faster.
+bool encodePNG(const uint8_t* rgba, int width, int height, bool withAlpha, std::vector<uint8_t>* out,
+               bool fast = false);
 bool encodeJPEG(const uint8_t* rgba, int width, int height, int quality, std::vector<uint8_t>* out);
 
 }  // namespace image_codec

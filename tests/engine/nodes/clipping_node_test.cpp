@@ -2,8 +2,11 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Log.h"
+#include "engine/renderer/FrameBuffer.h"
 #include "engine/renderer/GL.h"
+#include "engine/renderer/GLState.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
 
 #include "support/GLTest.h"
 #include "support/NodeTestSupport.h"
@@ -157,6 +160,38 @@ TEST_F(ClippingTest, ClipsInTheDirectorsFrameAndWithoutStencilDrawsPlainly) {
     frame = salon_test::captureFrame();
     EXPECT_TRUE(pixelNear(*frame, 1, bottom, kRed));
     EXPECT_TRUE(pixelNear(*frame, 6, bottom, kRed));
+}
+
+// The frame's clear leaves a depth-stencil buffer alone only while nothing can have written
+// it since its last whole clear: stencil bits left set by a noted pass, and a clear cut by
+// the scissor, are cleared by the next frame, so the clipping node's bit starts at 0.
+TEST_F(ClippingTest, TheNextFrameClearsAStencilLeftDirty) {
+    Scene* scene = runScene();
+    for (const bool scissoredClear : {false, true}) {
+        SCOPED_TRACE(scissoredClear ? "then a clear cut by the scissor" : "a noted stencil pass");
+        scene->removeAllChildren();
+        scene->addChild(clipped(stencilSprite({255, 0}, 2, 1), 0.5f, kRed, Size(8, 4)));
+        director()->step(1.0 / 60, true);
+        director()->step(1.0 / 60, true);  // a frame with the stencil known clean
+        FrameBuffer* frame = Renderer::current()->getBaseFrameBuffer();
+        ASSERT_TRUE(frame && frame->hasStencil());
+        gl::noteDepthStencilUse();
+        frame->bind();
+        glClearStencil(0xFF);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        if (scissoredClear) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 1, 1);
+            frame->clear(Color4F(0, 0, 0, 1));
+            glDisable(GL_SCISSOR_TEST);
+        }
+        director()->step(1.0 / 60, true);
+        auto image = salon_test::captureFrame();
+        ASSERT_TRUE(image);
+        const int bottom = image->getHeight() - 1;
+        EXPECT_TRUE(pixelNear(*image, 1, bottom, kRed));
+        EXPECT_TRUE(pixelNear(*image, 6, bottom, Color4B(0, 0, 0, 255)));
+    }
 }
 
 }  // namespace

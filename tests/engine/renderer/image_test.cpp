@@ -132,14 +132,43 @@ TEST(ImageTest, TheSwitchDecidesLoadsWithoutAFlag) {
     EXPECT_TRUE(on.hasPremultipliedAlpha());
 }
 
+// Noise that does not compress: the encoded file comes close to the encoder's upper bound.
+RefPtr<Image> noiseImage(int width, int height) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+    uint32_t state = 12345;
+    for (unsigned char& value : pixels) {
+        state = state * 1664525u + 1013904223u;
+        value = static_cast<unsigned char>(state >> 24);
+    }
+    RefPtr<Image> image = RefPtr<Image>::adopt(new Image());
+    image->initWithRawData(pixels.data(), pixels.size(), width, height);
+    return image;
+}
+
 TEST(ImageTest, PngRoundTripIsExact) {
     salon_test::TempDir dir;
-    RefPtr<Image> original = gradientImage(13, 7);
-    ASSERT_TRUE(original->saveToFile(dir.file("round.png"), false));
-    RefPtr<Image> back = load(dir.file("round.png"), false);
-    ASSERT_TRUE(back);
-    ASSERT_EQ(back->getDataLen(), original->getDataLen());
-    EXPECT_EQ(std::memcmp(back->getData(), original->getData(), original->getDataLen()), 0);
+    for (const auto speed : {Image::PngSpeed::Small, Image::PngSpeed::Fast}) {
+        for (RefPtr<Image> original : {gradientImage(13, 7), noiseImage(301, 97)}) {
+            SCOPED_TRACE(testing::Message() << "fast " << (speed == Image::PngSpeed::Fast) << ", width "
+                                            << original->getWidth());
+            ASSERT_TRUE(original->saveToFile(dir.file("round.png"), false, speed));
+            RefPtr<Image> back = load(dir.file("round.png"), false);
+            ASSERT_TRUE(back);
+            ASSERT_EQ(back->getDataLen(), original->getDataLen());
+            EXPECT_EQ(std::memcmp(back->getData(), original->getData(), original->getDataLen()), 0);
+            // Without alpha: the colours exactly, every pixel opaque.
+            ASSERT_TRUE(original->saveToFile(dir.file("rgb.png"), true, speed));
+            RefPtr<Image> rgb = load(dir.file("rgb.png"), false);
+            ASSERT_TRUE(rgb);
+            ASSERT_EQ(rgb->getDataLen(), original->getDataLen());
+            size_t differing = 0;
+            for (size_t i = 0; i < original->getDataLen(); ++i) {
+                const unsigned char expected = i % 4 == 3 ? 255 : original->getData()[i];
+                differing += rgb->getData()[i] != expected;
+            }
+            EXPECT_EQ(differing, 0u);
+        }
+    }
 }
 
 TEST(ImageTest, SavingToRgbDropsAlpha) {
