@@ -71,6 +71,7 @@ TextureCache* TextureCache::getInstance() {
         // their textures first.
         director->addPurgeHook(instance, [] { instance->removeUnusedTextures(); }, true);
         director->addShutdownHook(instance, [] { instance->waitForQuit(); });
+        director->addResetHook(instance, [] { instance->dropRequests(); });
         // A process that ends without ending the director (tests, tools) still joins the
         // loader before the statics made before this point go: a decode left running into
         // their destruction crashed at exit.
@@ -106,6 +107,13 @@ void TextureCache::waitForQuit() {
     // Decodes that will not come: their requests are dropped, later ones start afresh.
     for (const auto& decoding : _decoding)
         for (RequestId id : decoding.second) _requests.erase(id);
+    _decoding.clear();
+}
+
+void TextureCache::dropRequests() {
+    ENGINE_ASSERT_MAIN_THREAD();
+    waitForQuit();
+    _requests.clear();
     _decoding.clear();
 }
 

@@ -81,6 +81,11 @@ public:
 
     // Stops the loader thread (requests still queued get no callback).
     void waitForQuit();
+    // Forgets every request, none of whose callbacks will run, and stops the loader (the
+    // next load starts it again): the director's reset calls it for the process's cache,
+    // as the answers it empties from the main-thread queue would never come, and a decode
+    // still waited for would hold every later request of its file.
+    void dropRequests();
 
 private:
     struct Loader;

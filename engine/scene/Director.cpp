@@ -295,6 +295,12 @@ void Director::addShutdownHook(const void* owner, const std::function<void()>& s
 
 void Director::removeShutdownHook(const void* owner) { removeHook(_shutdownHooks, owner); }
 
+void Director::addResetHook(const void* owner, const std::function<void()>& reset) {
+    addHook(_resetHooks, owner, reset);
+}
+
+void Director::removeResetHook(const void* owner) { removeHook(_resetHooks, owner); }
+
 // --- reset
 
 void Director::reset() {
@@ -325,6 +331,7 @@ void Director::reset() {
     _ended = false;
     _projection = Projection::DEFAULT;
     _displayStats = false;
+    runHooks(_resetHooks);
 }
 
 }  // namespace engine

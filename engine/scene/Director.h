@@ -117,6 +117,10 @@ public:
     // Services with workers register a stop function that end() calls.
     void addShutdownHook(const void* owner, const std::function<void()>& shutdown);
     void removeShutdownHook(const void* owner);
+    // Services that wait for answers through the main-thread queue register a function that
+    // reset() calls after emptying the queue, to forget what they were waiting for.
+    void addResetHook(const void* owner, const std::function<void()>& reset);
+    void removeResetHook(const void* owner);
 
     // Draws the running scene (and the notification node) with the renderer.
     void drawScene();
@@ -125,7 +129,8 @@ public:
 
     // Back to a fresh director: scenes exited and cleaned up, everything unscheduled, all
     // actions and listeners removed, the queue and the frame pool drained, no view, no
-    // renderer, clock at 0. Hooks stay registered. Tests and shutdown.
+    // renderer, clock at 0, then the reset hooks run. Hooks stay registered. Tests and
+    // shutdown.
     void reset();
 
 private:
@@ -179,6 +184,7 @@ private:
     std::vector<Hook> _purgeHooks;
     std::vector<Hook> _latePurgeHooks;  // added with afterOthers
     std::vector<Hook> _shutdownHooks;
+    std::vector<Hook> _resetHooks;
 };
 
 }  // namespace engine

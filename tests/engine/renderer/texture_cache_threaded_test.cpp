@@ -5,6 +5,7 @@
 #include "engine/renderer/GLState.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/scene/Director.h"
 
 #include "support/GLTest.h"
 #include "support/MainThreadPump.h"
@@ -169,6 +170,32 @@ TEST_F(AsyncTextureTest, ACacheDestroyedWithPendingRequestsCallsNothing) {
     cache.reset();
     main_thread_queue::drain();
     EXPECT_EQ(answer.total(), 0);
+}
+
+// The director's reset empties the main-thread queue: a decode answered into it and a cached
+// picture's answer were lost there. The process's cache forgets both requests, and the file
+// whose decode was lost loads again instead of waiting for that decode for ever.
+TEST_F(AsyncTextureTest, TheDirectorsResetForgetsRequestsWhoseAnswersItDropped) {
+    TextureCache& shared = *TextureCache::getInstance();
+    ASSERT_EQ(shared.getPendingAsyncCount(), 0u);
+    ASSERT_NE(shared.addImage("rgb.png"), nullptr);
+    Answer decoded, cachedAnswer, again;
+    shared.addImageAsync("rgba.png", [&](Texture2D* t) { ++decoded.completions, decoded.texture = t; });
+    shared.addImageAsync("rgb.png", [&](Texture2D* t) { ++cachedAnswer.completions, cachedAnswer.texture = t; });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (shared.getUnpostedCount() > 0 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(shared.getUnpostedCount(), 0u) << "the decode's answer waits in the queue";
+    Director::getInstance()->reset();
+    EXPECT_EQ(shared.getPendingAsyncCount(), 0u);
+    shared.addImageAsync("rgba.png", [&](Texture2D* t) { ++again.completions, again.texture = t; });
+    EXPECT_TRUE(pumpMainThreadUntil([&] { return again.total() > 0; }, std::chrono::seconds(5)));
+    EXPECT_NE(again.texture, nullptr);
+    EXPECT_EQ(decoded.total() + cachedAnswer.total(), 0) << "a forgotten request calls nothing";
+    EXPECT_EQ(shared.getPendingAsyncCount(), 0u);
+    shared.removeTextureForKey("rgba.png");
+    shared.removeTextureForKey("rgb.png");
 }
 
 TEST_F(AsyncTextureTest, WorkersOnlyLookUp) {
