@@ -9,6 +9,7 @@
 #include "utils/StringUtils4Me.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -101,12 +102,15 @@ void ItemModel::checkUnlockItemByChapter(const std::string& stageId) {
 
 bool ItemModel::isUnLock(const std::string& id) const {
     const Item* item = getItemConfById(id);
-    if (!item) return false;
-    if (item->unlockGrade != -1 && item->unlockGrade > gameData().getLevel()) return false;
-    if (item->unlockChapter == "-1") return true;
+    return item && isUnLock(*item);
+}
+
+bool ItemModel::isUnLock(const Item& item) const {
+    if (item.unlockGrade != -1 && item.unlockGrade > gameData().getLevel()) return false;
+    if (item.unlockChapter == "-1") return true;
     const ChapterModel& chapters = *morvaxen::Singleton<ChapterModel>::getInstance();
-    const ChapterNode* stage = chapters.getChapterNodeConf(item->unlockChapter);
-    return stage && chapters.checkNodeOpen(stage->chapterId, item->unlockChapter);
+    const ChapterNode* stage = chapters.getChapterNodeConf(item.unlockChapter);
+    return stage && chapters.checkNodeOpen(stage->chapterId, item.unlockChapter);
 }
 
 bool ItemModel::filterProp(const std::string& id, const ItemFilter& filter) const {
@@ -140,30 +144,64 @@ std::vector<const ItemMake*> ItemModel::getDrawingListByType(DrawingType kind, c
 }
 
 std::vector<const ItemBuy*> ItemModel::getShopListByType(ItemType type, const ItemFilter& filter, int shopType) const {
-    struct Entry {
-        const ItemBuy* row;
-        bool isNew;
-        bool unlocked;
-        bool owned;
-    };
-    std::vector<Entry> kept;
-    for (const auto& entry : ConfigDataTemplateXml<ItemBuy>::all()) {
-        const ItemBuy& offer = *entry.second;
-        if (offer.shopType != shopType) continue;
-        const Item* item = getItemConfById(offer.Key);
-        if (!item || item->type != type || !filterProp(offer.Key, filter)) continue;
-        if (type == ITEM_DRAWING && gameData().getGoodsNumById(offer.Key) != 0) continue;
-        kept.push_back({&offer, isNew(offer.Key), isUnLock(offer.Key), gameData().ownGoods(offer.Key)});
-    }
-    std::sort(kept.begin(), kept.end(), [](const Entry& a, const Entry& b) {
-        if (a.isNew != b.isNew) return a.isNew;
-        if (a.unlocked != b.unlocked) return a.unlocked;
-        if (a.owned != b.owned) return !a.owned;
-        if (a.row->sortID != b.row->sortID) return a.row->sortID < b.row->sortID;
-        return a.row->Key < b.row->Key;
-    });
+    const std::vector<ShopListEntry> entries = getShopEntries(type, filter, shopType);
     std::vector<const ItemBuy*> list;
+    list.reserve(entries.size());
+    for (const ShopListEntry& entry : entries) list.push_back(entry.offer);
+    return list;
+}
+
+const std::vector<std::pair<const ItemBuy*, const Item*>>& ItemModel::shopRowsOf(ItemType type, int shopType) const {
+    const auto& offers = ConfigDataTemplateXml<ItemBuy>::all();
+    const auto& goods = ConfigDataTemplateXml<Item>::all();
+    ShopRows& kept = _shopRows[{static_cast<int>(type), shopType}];
+    const unsigned offerGeneration = ConfigDataTemplateXml<ItemBuy>::generation();
+    const unsigned itemGeneration = ConfigDataTemplateXml<Item>::generation();
+    if (kept.built && kept.offerGeneration == offerGeneration && kept.itemGeneration == itemGeneration) return kept.rows;
+    kept.rows.clear();
+    // Both tables are keyed by the goods id and walked in key order: the Item row of a shop
+    // row is mostly the one after the last found, tried before a search.
+    auto next = goods.end();
+    for (const auto& row : offers) {
+        const ItemBuy& offer = *row.second;
+        if (offer.shopType != shopType) continue;
+        if (next == goods.end() || next->first != offer.Key) next = goods.find(offer.Key);
+        if (next == goods.end()) continue;
+        const Item& item = *next->second;
+        ++next;
+        if (item.type == type) kept.rows.emplace_back(&offer, &item);
+    }
+    kept.built = true;
+    kept.offerGeneration = offerGeneration;
+    kept.itemGeneration = itemGeneration;
+    return kept.rows;
+}
+
+std::vector<ShopListEntry> ItemModel::getShopEntries(ItemType type, const ItemFilter& filter, int shopType) const {
+    const GameData& player = gameData();
+    // The order's first four criteria packed into one number, compared before the keys.
+    struct Ranked {
+        uint64_t rank;
+        ShopListEntry entry;
+    };
+    std::vector<Ranked> kept;
+    for (const auto& [offer, item] : shopRowsOf(type, shopType)) {
+        if (!filterProp(offer->Key, filter)) continue;
+        const int owned = player.getGoodsNumById(offer->Key);
+        if (type == ITEM_DRAWING && owned != 0) continue;
+        const ShopListEntry entry{offer, item, isNew(offer->Key), isUnLock(*item), owned};
+        // New first, unlocked first, not owned first, then by sortID (its sign bit flipped so
+        // that the unsigned order is the signed one).
+        const uint64_t flags = (entry.isNew ? 0u : 4u) | (entry.unlocked ? 0u : 2u) | (owned != 0 ? 1u : 0u);
+        const uint32_t sortId = static_cast<uint32_t>(offer->sortID) ^ 0x80000000u;
+        kept.push_back({flags << 32 | sortId, entry});
+    }
+    std::sort(kept.begin(), kept.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.rank != b.rank) return a.rank < b.rank;
+        return a.entry.offer->Key < b.entry.offer->Key;
+    });
+    std::vector<ShopListEntry> list;
     list.reserve(kept.size());
-    for (const Entry& entry : kept) list.push_back(entry.row);
+    for (const Ranked& ranked : kept) list.push_back(ranked.entry);
     return list;
 }

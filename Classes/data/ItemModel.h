@@ -13,6 +13,7 @@
 // typed) after a successful "buy". Main thread only.
 #include "engine/base/Types.h"
 
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -45,6 +46,17 @@ enum DrawingType { DRAWING_PATTERN = 1, DRAWING_STICKER = 2, DRAWING_JEWEL = 3 }
 
 // The style-and-tag filter: (wanted styles, wanted tags).
 using ItemFilter = std::pair<std::vector<std::string>, std::vector<std::string>>;
+
+// One shop row as ItemModel::getShopEntries ordered it, with what the order was made of: the
+// goods' Item row (never null), its new and unlock state and the count the player owns.
+// Borrowed from the tables: valid until they are released.
+struct ShopListEntry {
+    const ItemBuy* offer = nullptr;
+    const Item* item = nullptr;
+    bool isNew = false;
+    bool unlocked = false;
+    int owned = 0;
+};
 
 class ItemModel {
 public:
@@ -80,6 +92,8 @@ public:
     // Has an Item row, the player's level reaches its "unlockGrade" (-1: none), and its
     // "unlockChapter" is "-1" or names an existing stage that is open.
     bool isUnLock(const std::string& id) const;
+    // The same for an Item row already found.
+    bool isUnLock(const Item& item) const;
     // Passes when both lists are empty or the item has no Property row; else every wanted
     // style is one of the row's "style" entries and every wanted tag one of its "tags".
     bool filterProp(const std::string& id, const ItemFilter& filter) const;
@@ -89,6 +103,9 @@ public:
     // The shop rows of the shop type whose item has the type and passes the filter (an owned
     // type-80 item left out): new first, unlocked first, not owned first, by "sortID", by key.
     std::vector<const ItemBuy*> getShopListByType(ItemType type, const ItemFilter& filter, int shopType) const;
+    // The same rows in the same order, each with the state its place was decided by, so that
+    // a page shows them without looking each goods up again.
+    std::vector<ShopListEntry> getShopEntries(ItemType type, const ItemFilter& filter, int shopType) const;
 
     // "makeItem" {"id", "num"}; the reply goes to onMakeItem.
     void sendMakeItem(int recipeId, int num);
@@ -105,6 +122,17 @@ public:
 
 private:
     void markNew(const std::string& id) { _newState.emplace(id, true); }
+    // The shop rows of the shop type whose Item row has the type, with that row, in key
+    // order: the part of a shop list that only the tables decide, made again when either
+    // table was reloaded.
+    const std::vector<std::pair<const ItemBuy*, const Item*>>& shopRowsOf(ItemType type, int shopType) const;
 
     std::unordered_map<std::string, bool> _newState;
+    struct ShopRows {
+        bool built = false;
+        unsigned offerGeneration = 0;
+        unsigned itemGeneration = 0;
+        std::vector<std::pair<const ItemBuy*, const Item*>> rows;
+    };
+    mutable std::map<std::pair<int, int>, ShopRows> _shopRows;  // by (type, shop type)
 };

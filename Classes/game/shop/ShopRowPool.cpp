@@ -1,5 +1,6 @@
 #include "game/shop/ShopRowPool.h"
 
+#include "framework/sprite/ZQSprite.h"
 #include "framework/touch/ZQBase.h"
 #include "framework/utils/GameLog.h"
 #include "framework/widgets/ZQScrollLayer.h"
@@ -23,9 +24,9 @@ std::array<ShopRowPool::Cell, ShopRowPool::kCellsPerRow> bindCells(engine::Node*
         cell.node = content ? content->getChildByName(name) : nullptr;
         if (!cell.node) continue;
         cell.base = ZQBase::convertToZQBase(cell.node);
-        cell.icon = cell.node->getChildByName("icon");
+        cell.icon = dynamic_cast<ZQSprite*>(cell.node->getChildByName("icon"));
         if (engine::Node* money = cell.node->getChildByName("money_bg")) {
-            cell.moneyIcon = money->getChildByName("icon_money");
+            cell.moneyIcon = dynamic_cast<ZQSprite*>(money->getChildByName("icon_money"));
             cell.price = dynamic_cast<engine::Label*>(money->getChildByName("num_money"));
         }
         for (int m = 0; m < ShopRowPool::kMarkCount; ++m) cell.marks[m] = cell.node->getChildByName(kMarkNames[m]);

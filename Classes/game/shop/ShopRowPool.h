@@ -26,6 +26,7 @@ class Touch;
 class ZQBase;
 class ZQScrollItem;
 class ZQScrollLayer;
+class ZQSprite;
 
 class ShopRowPool {
 public:
@@ -36,8 +37,8 @@ public:
     struct Cell {
         engine::Node* node = nullptr;
         ZQBase* base = nullptr;
-        engine::Node* icon = nullptr;
-        engine::Node* moneyIcon = nullptr;   // "money_bg"/"icon_money"
+        ZQSprite* icon = nullptr;            // null when not a framework sprite
+        ZQSprite* moneyIcon = nullptr;       // "money_bg"/"icon_money"
         engine::Label* price = nullptr;      // "money_bg"/"num_money"
         engine::Node* marks[kMarkCount] = {};
         void show(Mark mark, bool shown) const;

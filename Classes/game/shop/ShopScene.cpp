@@ -30,7 +30,6 @@ namespace {
 const PLoader s_loader(GameNumber::Shop, &ShopScene::createSceneNode, &ShopScene::asyncLoadSceneResource);
 
 ItemModel& items() { return *morvaxen::Singleton<ItemModel>::getInstance(); }
-GameData& gameData() { return *morvaxen::Singleton<GameData>::getInstance(); }
 GuideModel& guide() { return *morvaxen::Singleton<GuideModel>::getInstance(); }
 engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
 void playClick() { morvaxen::Singleton<VoiceController>::getInstance()->playCommonBtnClickedSound(); }
@@ -205,9 +204,10 @@ void ShopScene::showPage(int page) {
     if (_selected) shop_view::setShown(_selected, "yes", true);
 
     _shown.clear();
-    std::vector<const ItemBuy*> offers;
-    if (type != 0) offers = items().getShopListByType(static_cast<ItemType>(type), _filter, _shopType);
-    for (const ItemBuy* row : offers) _shown.push_back(row->Key);
+    std::vector<ShopListEntry> offers;
+    if (type != 0) offers = items().getShopEntries(static_cast<ItemType>(type), _filter, _shopType);
+    _shown.reserve(offers.size());
+    for (const ShopListEntry& entry : offers) _shown.push_back(entry.offer->Key);
     const int n = static_cast<int>(_shown.size());
     // The currency of consecutive goods is mostly the same: looked up once per change.
     const Item* money = nullptr;
@@ -221,26 +221,27 @@ void ShopScene::showPage(int page) {
                 if (_remembered == cell->base) _remembered = nullptr;
                 ShopRowPool::retire(cell->node);
             } else {
-                const ItemBuy& offer = *offers[static_cast<size_t>(k)];
-                if (!money || money->Key != offer.moneyType) money = items().getItemConfById(offer.moneyType);
-                fillCell(*cell, offer, money);
+                const ShopListEntry& entry = offers[static_cast<size_t>(k)];
+                if (!money || money->Key != entry.offer->moneyType) money = items().getItemConfById(entry.offer->moneyType);
+                fillCell(*cell, entry, money);
             }
         }
     }
 }
 
-void ShopScene::fillCell(const ShopRowPool::Cell& cell, const ItemBuy& offer, const Item* money) {
+void ShopScene::fillCell(const ShopRowPool::Cell& cell, const ShopListEntry& entry, const Item* money) {
     ZQBase* base = cell.base;
     if (!base) return;
+    const ItemBuy& offer = *entry.offer;
     const std::string& id = offer.Key;
     cell.node->setVisible(true);
-    const bool locked = !items().isUnLock(id);
+    const bool locked = !entry.unlocked;
     cell.show(ShopRowPool::kUnlock, locked);
     cell.show(ShopRowPool::kButtonUnlock, locked);
-    cell.show(ShopRowPool::kNew, items().isNew(id));
-    cell.show(ShopRowPool::kOwned, gameData().getGoodsNumById(id) >= 1);
+    cell.show(ShopRowPool::kNew, entry.isNew);
+    cell.show(ShopRowPool::kOwned, entry.owned >= 1);
     base->setUserString(id);
-    if (const Item* item = items().getItemConfById(id)) shop_view::loadPicture(cell.icon, item->icon, true);
+    shop_view::loadPicture(cell.icon, entry.item->icon, true);
     if (money) {
         shop_view::loadPicture(cell.moneyIcon, money->icon, false);
     } else {

@@ -33,6 +33,7 @@ class EventListenerCustom;
 }  // namespace engine
 class Item;
 class ItemBuy;
+struct ShopListEntry;
 class TopAndBottomLayer;
 class ZQBase;
 class ZQScrollLayer;
@@ -86,7 +87,7 @@ public:
 private:
     void bindNodes();
     void initView();
-    void fillCell(const ShopRowPool::Cell& cell, const ItemBuy& offer, const Item* money);
+    void fillCell(const ShopRowPool::Cell& cell, const ShopListEntry& entry, const Item* money);
     void onCellTapped(engine::Node* cell, ZQTouchEvent* event, bool locked);
     void onPageTapped(int page);
     void onFilterTapped();

@@ -91,7 +91,10 @@ void setText(engine::Node* root, const char* name, const std::string& text) {
 }
 
 bool loadPicture(engine::Node* node, const std::string& file, bool async) {
-    auto* sprite = dynamic_cast<ZQSprite*>(node);
+    return loadPicture(dynamic_cast<ZQSprite*>(node), file, async);
+}
+
+bool loadPicture(ZQSprite* sprite, const std::string& file, bool async) {
     if (!sprite) return false;
     // A refilled cell that shows (or is loading) the same picture keeps it.
     if (file.empty() || (sprite->isSpriteLoaded() && sprite->getSpriteFileName() == file)) return true;

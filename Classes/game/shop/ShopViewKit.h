@@ -25,6 +25,7 @@ class ZQBase;
 class ZQLayer;
 class ZQLayerJson;
 class ZQLayerJsonEx;
+class ZQSprite;
 
 // The shop's settings of the resource pack, "config/shop.json": {"maxCount": 99}. maxCount is
 // the most pieces one purchase or one crafting asks for (1..999, the game server's own limit);
@@ -62,6 +63,8 @@ void setText(engine::Node* root, const char* name, const std::string& text);
 // the sprite's loader), unless it shows or is loading that picture already; false when the
 // node is no sprite.
 bool loadPicture(engine::Node* node, const std::string& file, bool async);
+// The same for a sprite already known (null: false).
+bool loadPicture(ZQSprite* sprite, const std::string& file, bool async);
 
 // The goods property panel under the root: "star01".."star05" each with "yes" lit up to the
 // row's "starLevel"; "theme_style_1".."theme_style_4" with the i-th "style" entry's picture
