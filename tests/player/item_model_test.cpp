@@ -194,4 +194,22 @@ TEST_F(ItemModelTest, TheShopListOrder) {
         << "an owned crafted design is not on sale";
 }
 
+// The list keeps what only the tables decide until either table is read again: a reloaded
+// Item table moves a goods to another kind, a reloaded ItemBuy table takes one off sale.
+TEST_F(ItemModelTest, TheShopListFollowsReloadedTables) {
+    chapter_save::load("{}");
+    gameData().getPlayer().level = 6;
+    ASSERT_EQ(keys(itemModel().getShopListByType(ITEM_JEWEL, {}, 1)), std::vector<std::string>{});
+    _scope->writeTable("configXml/Item.xml", R"(
+        <Item Key="2030" type="40" unlockGrade="-1" unlockChapter="-1"/>
+        <Item Key="2031" type="30" unlockGrade="-1" unlockChapter="-1"/>)");
+    ConfigDataTemplateXml<Item>::Release();
+    EXPECT_EQ(keys(itemModel().getShopListByType(ITEM_JEWEL, {}, 1)), (std::vector<std::string>{"2030"}));
+    EXPECT_EQ(keys(itemModel().getShopListByType(ITEM_STICKER, {}, 1)), (std::vector<std::string>{"2031"}));
+    _scope->writeTable("configXml/ItemBuy.xml", R"(<ItemBuy Key="2031" shopType="1" price="20" sortID="2"/>)");
+    ConfigDataTemplateXml<ItemBuy>::Release();
+    EXPECT_EQ(keys(itemModel().getShopListByType(ITEM_JEWEL, {}, 1)), std::vector<std::string>{});
+    EXPECT_EQ(keys(itemModel().getShopListByType(ITEM_STICKER, {}, 1)), (std::vector<std::string>{"2031"}));
+}
+
 }  // namespace
