@@ -110,6 +110,11 @@ void ShopScene::initView() {
             engine::Node* priceTo = to ? to->getChildByName("money_bg") : nullptr;
             auto* label = priceFrom ? dynamic_cast<engine::Label*>(priceFrom->getChildByName("num_money")) : nullptr;
             if (label && priceTo) Utils4Me::cloneLabel(label, label->getString(), priceTo);
+            // A cell lets a drag through to the list and does not move when tapped.
+            if (ZQBase* cell = ZQBase::convertToZQBase(to)) {
+                cell->setTouchSwallowsTouches(false);
+                cell->noClickMoveEffect();
+            }
         }
     });
     if (_filterButton) _filterButton->setOnClick([this](engine::Node*, ZQTouchEvent*) { onFilterTapped(); });
@@ -248,22 +253,23 @@ void ShopScene::fillCell(const ShopRowPool::Cell& cell, const ShopListEntry& ent
         game_log::warn("ShopScene::fillCell", "the goods " + id + " has no currency row");
     }
     if (cell.price) cell.price->setString(std::to_string(offer.price));
-    base->setTouchSwallowsTouches(false);
-    base->noClickMoveEffect();
     if (!locked && _focus && _focus->goodsId == id) {
         _remembered = base;
         items().setItemNewState(id, false);
         cell.show(ShopRowPool::kNew, false);
     }
-    base->setOnClick([this, locked](engine::Node* node, ZQTouchEvent* event) { onCellTapped(node, event, locked); });
+    // The handler reads the cell's goods when tapped; a retired cell lost it.
+    if (!base->hasOnClick()) {
+        base->setOnClick([this](engine::Node* node, ZQTouchEvent* event) { onCellTapped(node, event); });
+    }
 }
 
-void ShopScene::onCellTapped(engine::Node* node, ZQTouchEvent* event, bool locked) {
+void ShopScene::onCellTapped(engine::Node* node, ZQTouchEvent* event) {
     if (event && event->touch && !_pool.inListArea(event->touch)) return;
     ZQBase* base = ZQBase::convertToZQBase(node);
     if (!base || base->getUserString().empty()) return;
     const std::string id = base->getUserString();
-    if (locked) {
+    if (!items().isUnLock(id)) {
         ShopUnlockView::showView(id);
         return;
     }

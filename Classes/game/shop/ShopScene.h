@@ -88,7 +88,7 @@ private:
     void bindNodes();
     void initView();
     void fillCell(const ShopRowPool::Cell& cell, const ShopListEntry& entry, const Item* money);
-    void onCellTapped(engine::Node* cell, ZQTouchEvent* event, bool locked);
+    void onCellTapped(engine::Node* cell, ZQTouchEvent* event);
     void onPageTapped(int page);
     void onFilterTapped();
     void markSelected(ZQSpriteImageView* button);
