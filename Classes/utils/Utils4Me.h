@@ -56,9 +56,10 @@ public:
     static engine::Layer* getLayer(const std::string& name, engine::Node* node);
     static engine::Label* getLabel(const std::string& name, engine::Node* node);
     // A new label like the template (from the style sheet when the template carries a text
-    // id as its user object, at half its font size; else with its font and colour), with
-    // its name, the text, its position, anchor and z order, added to parent. The template
-    // is untouched.
+    // id or style name as its user object, at half its font size; else with its own font,
+    // box, alignment, outline and shadow), drawn in the template's text colour and scale as
+    // they are now, with its name, the text, its position, anchor and z order, added to
+    // parent; null when its font does not load. The template is untouched.
     static engine::Label* cloneLabel(engine::Label* templateLabel, const std::string& text, engine::Node* parent);
     // Replaces the sprite by a bar progress timer on its picture filling from the left, at
     // 0 percent, with its anchor, position, scale, parent and z order; the sprite leaves its

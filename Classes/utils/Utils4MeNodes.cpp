@@ -60,6 +60,31 @@ engine::Label* Utils4Me::getLabel(const std::string& name, engine::Node* node) {
     return dynamic_cast<engine::Label*>(getChildByName(name, node));
 }
 
+namespace {
+
+// A label of the template's own font (TrueType, system or bitmap), box, alignment, outline
+// and shadow, with the text; null when the font does not load.
+engine::Label* plainCopy(const engine::Label& from, const std::string& text) {
+    engine::Label* label = nullptr;
+    switch (from.getLabelType()) {
+        case engine::Label::Type::TTF: label = engine::Label::createWithTTF(from.getTTFConfig(), text); break;
+        case engine::Label::Type::SYSTEM_FONT:
+            label = engine::Label::createWithSystemFont(text, from.getSystemFontName(), from.getSystemFontSize());
+            break;
+        case engine::Label::Type::BMFONT: label = engine::Label::createWithBMFont(from.getBMFontFilePath(), text); break;
+    }
+    if (!label) return nullptr;
+    const engine::Size& box = from.getDimensions();
+    if (box.width > 0 || box.height > 0) label->setDimensions(box.width, box.height);
+    label->setHorizontalAlignment(from.getHorizontalAlignment());
+    label->setVerticalAlignment(from.getVerticalAlignment());
+    if (from.isOutlineEnabled()) label->enableOutline(from.getOutlineColor(), from.getOutlineSize());
+    if (from.isShadowEnabled()) label->enableShadow(from.getShadowColor(), from.getShadowOffset(), from.getShadowBlurRadius());
+    return label;
+}
+
+}  // namespace
+
 engine::Label* Utils4Me::cloneLabel(engine::Label* templateLabel, const std::string& text, engine::Node* parent) {
     if (!templateLabel) return nullptr;
     engine::Label* label = nullptr;
@@ -73,10 +98,14 @@ engine::Label* Utils4Me::cloneLabel(engine::Label* templateLabel, const std::str
                                                          : fonts.initLabelFromCssStyle(name.c_str(), text.c_str(), size);
         if (label) label->setUserObject(engine::String::create(name));
     } else {
-        label = engine::Label::createWithTTF(templateLabel->getTTFConfig(), text);
-        if (label) label->setTextColor(templateLabel->getTextColor());
+        label = plainCopy(*templateLabel, text);
     }
     if (!label) return nullptr;
+    // Drawn as the template is drawn now: its text colour and scale may come from the
+    // layout (every layout text node is at half scale) or from code after its style.
+    label->setTextColor(templateLabel->getTextColor());
+    label->setScaleX(templateLabel->getScaleX());
+    label->setScaleY(templateLabel->getScaleY());
     label->setName(templateLabel->getName());
     label->setString(text);
     label->setPosition(templateLabel->getPosition());

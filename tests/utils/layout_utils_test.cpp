@@ -6,9 +6,11 @@
 #include "data/Singleton.h"
 
 #include "data/GameData.h"
+#include "support/GLTest.h"
 #include "support/PlayerStateFixture.h"
 
 #include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Layer.h"
@@ -20,6 +22,9 @@
 namespace {
 
 class LayoutUtilsTest : public salon_test::PlayerStateTest {
+public:
+    static void SetUpTestSuite() { salon_test::GLTest::SetUpTestSuite(); }
+
 protected:
     void frame(float width, float height) { director()->getOpenGLView()->setFrameSize(width, height); }
 };
@@ -186,6 +191,59 @@ TEST_F(LayoutUtilsTest, ACloneOfALayoutLabelKeepsItsStyle) {
         EXPECT_FLOAT_EQ(clone->getScaleX(), styled->getScaleX());
         EXPECT_EQ(clone->getTTFConfig().fontSize, styled->getTTFConfig().fontSize);
         EXPECT_EQ(clone->getString(), "3/5");
+    }
+}
+
+// A clone is drawn as its template is drawn now, whatever made the template: a styled layout
+// text recoloured by code after its style, a layout text without a style (at the layout's half
+// scale), a system-font label made by code. On a white panel each clone's darkest pixel is its
+// template's dark colour, where a white text would vanish.
+TEST_F(LayoutUtilsTest, AClonedLabelIsDrawnInItsTemplatesColourAndScale) {
+    engine::Scene* scene = runScene();
+    ZQLayerJsonEx* styledLayout = ZQLayerJsonEx::create("game/json/Nailachievement.json");
+    ZQLayerJsonEx* plainLayout = ZQLayerJsonEx::create("game/json/Nailitem.json");
+    ASSERT_NE(styledLayout, nullptr);
+    ASSERT_NE(plainLayout, nullptr);
+    scene->addChild(styledLayout);
+    scene->addChild(plainLayout);
+    engine::Label* recoloured = styledLayout->getSubLabel("loading_num");
+    engine::Label* unstyled = plainLayout->getSubLabel("num1");
+    ASSERT_NE(recoloured, nullptr);
+    ASSERT_NE(unstyled, nullptr);
+    ASSERT_EQ(unstyled->getUserObject(), nullptr) << "a layout text whose style the sheet lacks";
+    recoloured->setTextColor(engine::Color4B(150, 20, 20, 255));
+    unstyled->setTextColor(engine::Color4B(20, 90, 40, 255));
+    engine::Label* system = engine::Label::create();
+    system->setSystemFontSize(40);
+    system->setTextColor(engine::Color4B(20, 30, 140, 255));
+    scene->addChild(system);
+    const struct {
+        const char* what;
+        engine::Label* from;
+    } cases[] = {{"styled, recoloured", recoloured}, {"unstyled layout text", unstyled}, {"system font", system}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::LayerColor* panel = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), 240, 120);
+        engine::Label* clone = Utils4Me::cloneLabel(c.from, "888", panel);
+        ASSERT_NE(clone, nullptr);
+        EXPECT_EQ(clone->getTextColor(), c.from->getTextColor());
+        EXPECT_FLOAT_EQ(clone->getScaleX(), c.from->getScaleX());
+        EXPECT_FLOAT_EQ(clone->getScaleY(), c.from->getScaleY());
+        EXPECT_EQ(clone->getTTFConfig().fontSize, c.from->getTTFConfig().fontSize);
+        clone->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        clone->setPosition(120, 60);
+        engine::RefPtr<engine::Image> frame = salon_test::renderToImage(panel, 240, 120);
+        ASSERT_NE(frame, nullptr);
+        const unsigned char* data = frame->getData();
+        const unsigned char* darkest = data;
+        for (int i = 0; i < 240 * 120; ++i) {
+            const unsigned char* p = data + i * 4;
+            if (p[0] + p[1] + p[2] < darkest[0] + darkest[1] + darkest[2]) darkest = p;
+        }
+        const engine::Color4B want = c.from->getTextColor();
+        EXPECT_NEAR(darkest[0], want.r, 24);
+        EXPECT_NEAR(darkest[1], want.g, 24);
+        EXPECT_NEAR(darkest[2], want.b, 24);
     }
 }
 
