@@ -16,6 +16,94 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+namespace {
+
+// The bytes the in-place reader's buffer holds past the text's terminating NUL, zero: the
+// whitespace skip below reads up to 15 bytes beyond the byte where it stops.
+constexpr size_t kTextPadding = 16;
+
+// The in-place stream over a buffer padded by kTextPadding. Its own type, so that the reader
+// finds the whitespace skip below for it (layouts as the editor writes them are two thirds
+// indentation).
+struct PaddedInsituStream : rapidjson::InsituStringStream {
+    explicit PaddedInsituStream(char* text) : rapidjson::InsituStringStream(text) {}
+};
+
+// Skips spaces, tabs and line ends, sixteen bytes a step; stops at the first other byte (the
+// terminating NUL at the latest).
+inline char* skipWhitespace(char* p) {
+    const auto space = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+    if (!space(*p)) return p;  // the common case: one byte or none between tokens
+#if defined(__SSE2__)
+    ++p;
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i newline = _mm_set1_epi8('\n');
+    const __m128i ret = _mm_set1_epi8('\r');
+    const __m128i tab = _mm_set1_epi8('\t');
+    for (;; p += 16) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i white = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(s, blank), _mm_cmpeq_epi8(s, newline)),
+                                           _mm_or_si128(_mm_cmpeq_epi8(s, ret), _mm_cmpeq_epi8(s, tab)));
+        const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(white)) & 0xFFFFu;
+        if (other != 0) return p + __builtin_ctz(other);
+    }
+#else
+    while (space(*p)) ++p;
+    return p;
+#endif
+}
+
+// Found by the reader's unqualified call for this stream type.
+inline void SkipWhitespace(PaddedInsituStream& stream) { stream.src_ = skipWhitespace(stream.src_); }
+
+// The first byte from p on that ends a string's plain run: a quote, a backslash or a control
+// byte below 0x20 (the terminating NUL at the latest), sixteen bytes a step.
+inline char* skipPlainString(char* p) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i control = _mm_set1_epi8(0x1F);
+    for (;; p += 16) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i low = _mm_cmpeq_epi8(_mm_max_epu8(s, control), control);  // s <= 0x1F, unsigned
+        const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(s, quote), _mm_cmpeq_epi8(s, backslash)), low);
+        const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(stop));
+        if (found != 0) return p + __builtin_ctz(found);
+    }
+#else
+    while (*p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) ++p;
+    return p;
+#endif
+}
+
+}  // namespace
+}  // namespace engine
+
+// The reader copies the stream into a local, as for its own in-place stream.
+namespace rapidjson {
+template <>
+struct StreamTraits<engine::PaddedInsituStream> {
+    enum { copyOptimization = 1 };
+};
+
+// The reader's optional scan over a string's plain run, for the padded stream: while the
+// string has needed no unescaping (the text is still in place) the run is skipped at once;
+// after an escape the reader copies byte by byte as without the scan.
+template <>
+template <>
+inline void GenericReader<UTF8<>, UTF8<>, CrtAllocator>::ScanCopyUnescapedString(engine::PaddedInsituStream& is,
+                                                                                 engine::PaddedInsituStream& os) {
+    (void)os;
+    if (is.src_ != is.dst_) return;
+    is.src_ = is.dst_ = engine::skipPlainString(is.src_);
+}
+}  // namespace rapidjson
+
 namespace engine {
 
 namespace {
@@ -215,6 +303,79 @@ private:
     uint32_t _following = 0;          // the member after the last one found
 };
 
+// The names of one middle-sized object (a layout object of some 10 to 20 members, asked for
+// some 30 names in a row, most of them absent) in a small open-addressed table of member
+// indices, hashed by length and last eight bytes. Each thread keeps the tables of the last
+// few objects it looked into, by tree serial number and object address, the one answered
+// last tried first; the smallest objects (a pair, a colour) are scanned and leave the tables
+// as they are, so that the object holding them keeps its table while they are read.
+class SmallTable {
+public:
+    static constexpr size_t kFrom = 8;
+
+    static SmallTable& of(uint64_t tree, const rapidjson::Value* object) {
+        struct Recent {
+            SmallTable tables[4];
+            uint32_t clock = 0;
+            SmallTable* last = &tables[0];
+        };
+        static thread_local Recent recent __attribute__((tls_model("initial-exec")));
+        Recent& mine = recent;
+        if (mine.last->_object == object && mine.last->_tree == tree) return *mine.last;
+        SmallTable* oldest = &mine.tables[0];
+        for (SmallTable& table : mine.tables) {
+            if (table._object == object && table._tree == tree) {
+                table._used = ++mine.clock;
+                return *(mine.last = &table);
+            }
+            if (table._used < oldest->_used) oldest = &table;
+        }
+        oldest->build(tree, object);
+        oldest->_used = ++mine.clock;
+        return *(mine.last = oldest);
+    }
+
+    // The index of the first member named name (ASCII case ignored), or -1. Members were
+    // entered in document order and names that match hash alike, so along the probe the
+    // earliest of duplicate names comes first.
+    int find(rapidjson::Value::ConstMemberIterator members, std::string_view name) const {
+        const uint32_t mask = (1u << _bits) - 1;
+        for (uint32_t slot = hash(name.data(), name.size(), _bits);; slot = (slot + 1) & mask) {
+            const uint8_t entry = _slots[slot];
+            if (entry == 0) return -1;
+            if (sameName(members[entry - 1].name, name)) return entry - 1;
+        }
+    }
+
+private:
+    static uint32_t hash(const char* text, size_t length, unsigned bits) {
+        const uint64_t word = length == 0 ? 0 : foldWord(lastWord(text, length));
+        return static_cast<uint32_t>(((word ^ length) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+    }
+
+    __attribute__((noinline)) void build(uint64_t tree, const rapidjson::Value* object) {
+        _tree = tree;
+        _object = object;
+        const size_t count = object->MemberCount();
+        _bits = count <= 24 ? 6 : 7;  // at most three eighths full with 24 members, half with 63
+        std::memset(_slots, 0, sizeof _slots);
+        const uint32_t mask = (1u << _bits) - 1;
+        const auto members = object->MemberBegin();
+        for (size_t i = 0; i < count; ++i) {
+            const rapidjson::Value& key = members[static_cast<ptrdiff_t>(i)].name;
+            uint32_t slot = hash(key.GetString(), key.GetStringLength(), _bits);
+            while (_slots[slot] != 0) slot = (slot + 1) & mask;
+            _slots[slot] = static_cast<uint8_t>(i + 1);
+        }
+    }
+
+    uint64_t _tree = 0;
+    const rapidjson::Value* _object = nullptr;
+    uint32_t _used = 0;
+    unsigned _bits = 6;
+    uint8_t _slots[128];  // member index + 1; 0 is empty
+};
+
 // The index of the first member of a large object named name, or -1 (the object must have
 // at least NameTable::kFrom members).
 __attribute__((noinline)) int findInLarge(uint64_t tree, const rapidjson::Value* object, std::string_view name) {
@@ -272,6 +433,10 @@ JsonNode JsonNode::item(std::string_view name) const {
     const size_t count = _value->MemberCount();
     if (count >= NameTable::kFrom) {
         const int index = findInLarge(_tree, _value, name);
+        return index < 0 ? JsonNode() : JsonNode(&members[index].value, &members[index].name, _tree);
+    }
+    if (count >= SmallTable::kFrom) {
+        const int index = SmallTable::of(_tree, _value).find(members, name);
         return index < 0 ? JsonNode() : JsonNode(&members[index].value, &members[index].name, _tree);
     }
     // Members are tested in document order, so the first match wins.
@@ -355,14 +520,14 @@ std::unique_ptr<JsonTree> JsonTree::parse(Data text, const char* source) {
     // The in-place reader stops at a NUL: a text holding one goes the copying way, which
     // refuses it as parse() does. An empty text too (it has no buffer to keep).
     if (size == 0 || std::memchr(bytes, 0, size) != nullptr) return parse(std::string_view(bytes, size), source);
-    // One byte more for the terminating NUL the in-place reader needs.
+    // The terminating NUL the in-place reader needs, and the padding of its whitespace skip.
     uint8_t* taken = text.takeBuffer();
-    auto* buffer = static_cast<char*>(std::realloc(taken, size + 1));
+    auto* buffer = static_cast<char*>(std::realloc(taken, size + 1 + kTextPadding));
     if (!buffer) {
         std::free(taken);
         return nullptr;
     }
-    buffer[size] = '\0';
+    std::memset(buffer + size, 0, 1 + kTextPadding);
     std::unique_ptr<JsonTree> tree(new JsonTree());
     tree->_text = std::unique_ptr<char, void (*)(void*)>(buffer, std::free);
     // The byte order mark is skipped as the copying reader's input stream skips it: each of
@@ -371,7 +536,7 @@ std::unique_ptr<JsonTree> JsonTree::parse(Data text, const char* source) {
     for (unsigned mark : {0xEFu, 0xBBu, 0xBFu}) {
         if (static_cast<unsigned char>(*start) == mark) ++start;
     }
-    rapidjson::InsituStringStream input(start);
+    PaddedInsituStream input(start);
     const rapidjson::ParseResult result = populate<rapidjson::kParseInsituFlag>(*tree->_document, input);
     if (!result.IsError()) return tree;
     // Offsets count from the text's first byte, the mark included.

@@ -10,11 +10,11 @@
 // A JsonNode is a small view into its tree, valid while the tree lives. An absent node (a
 // missing item, an index past the end) is falsy and answers every getter with its default,
 // so lookups chain without checks. Objects keep their members in document order, duplicate
-// names included; a lookup by name finds the first match. Lookups in a large object go
-// through a small table of its names (hashed over every byte) that each thread keeps for
-// the few objects it read last, and a lookup of the member after the last one found
-// answers at once (the tree itself is never changed). Getters never assert: a value of
-// another kind gives the default.
+// names included; a lookup by name finds the first match. Lookups in an object of 8 members
+// or more go through a small table of its names that each thread keeps for the few objects
+// it read last (smaller objects are scanned; in a large one a lookup of the member after the
+// last one found answers at once); the tree itself is never changed. Getters never assert:
+// a value of another kind gives the default.
 //
 // Untrusted text is safe to parse: a syntax error, an empty text or nesting deeper than
 // kMaxDepth gives null and a logged error (never the text itself). There is no global state:

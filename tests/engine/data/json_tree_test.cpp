@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,49 @@ TEST(JsonTreeTest, LargeObjectLookupsHoldForLookalikeLongAndNonAsciiNames) {
     };
     for (const auto& c : cases) EXPECT_EQ(root.getInt(c.name, -1), c.value) << c.name;
     EXPECT_STREQ(root.item("chapter_PROGRESS_alpha").name(), "chapter_progress_Alpha");
+}
+
+// Objects of a layout's size (some 10 to 60 members) read in turn, several at once, with
+// small objects read between their lookups: each lookup answers from its own object, the
+// first match without regard to case, names alike in length and last bytes told apart.
+TEST(JsonTreeTest, ObjectsReadInTurnAnswerFromTheirOwnMembers) {
+    const char* const names[] = {"Name", "Tag", "ActionTag", "RotationSkewX", "RotationSkewY", "Scale9OriginX",
+                                 "Scale9OriginY", "ctype", "Children", "FileData", "rotationskewx", "NAME"};
+    std::string text = "[";
+    const int objects = 7;
+    for (int o = 0; o < objects; ++o) {
+        text += o ? ",{" : "{";
+        // Objects of 12 up to 60 members: padding members first, the names above after them.
+        for (int p = 0; p < o * 8; ++p) text += "\"pad" + std::to_string(p) + "\":0,";
+        for (size_t n = 0; n < std::size(names); ++n) {
+            text += "\"" + std::string(names[n]) + "\":" + std::to_string(o * 100 + static_cast<int>(n)) + ",";
+        }
+        text += "\"Size\":{\"X\":" + std::to_string(o) + ",\"Y\":1}}";
+    }
+    auto tree = mustParse(text + "]");
+    const JsonNode root = tree->root();
+    const struct {
+        const char* name;
+        int index;  // into names; -1 absent
+    } cases[] = {
+        {"name", 0}, {"NAME", 0}, {"tag", 1}, {"actiontag", 2}, {"ROTATIONSKEWX", 3}, {"rotationskewy", 4},
+        {"scale9originx", 5}, {"Scale9OriginY", 6}, {"CTYPE", 7}, {"children", 8}, {"filedata", 9},
+        {"RotationSkewZ", -1}, {"otationSkewX", -1}, {"Tags", -1}, {"", -1}, {"pad99", -1},
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& c : cases) {
+            for (int o = 0; o < objects; ++o) {
+                const JsonNode object = root.at(static_cast<size_t>(o));
+                ASSERT_GE(object.size(), 12u);
+                EXPECT_EQ(object.item("Size").getInt("x", -1), o);
+                EXPECT_EQ(object.getInt(c.name, -1), c.index < 0 ? -1 : o * 100 + c.index) << c.name << " in " << o;
+                if (o >= 4) {
+                    EXPECT_EQ(object.getInt("PAD31", -1), 0);
+                }
+            }
+        }
+    }
+    EXPECT_STREQ(root.at(3).item("rotationSKEWx").name(), "RotationSkewX");
 }
 
 TEST(JsonTreeTest, ChildrenKeepDocumentOrderWithNamesAndIndexes) {
@@ -250,6 +294,19 @@ TEST(JsonTreeTest, AHandedOverTextParsesAsTheSameView) {
         "[1,]",
         "{",
         std::string(300, '['),
+        // Runs of white space and of plain string bytes longer than sixteen bytes, escapes
+        // after long runs, bytes of 0x80 and above, control bytes the reader refuses.
+        "{\n\t\t  \r\n" + std::string(37, ' ') + "\"k\" \t: \r\n  [ 1 ,\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t 2 ]\n}",
+        "{\"" + std::string(40, 'a') + "\": \"" + std::string(33, 'b') + "\\n" + std::string(20, 'c') +
+            "\\\"" + std::string(17, 'd') + "\\u00e9" + std::string(50, 'e') + "\"}",
+        "[\"" + std::string(20, 'x') + "\xC3\xA9\xE2\x82\xAC" + std::string(20, 'y') + "\"]",
+        "[\"" + std::string(20, 'x') + "\x1F" + "\"]",
+        "[\"" + std::string(20, 'x') + "\x1A" + std::string(20, 'y') + "\"]",
+        "[\"" + std::string(3, 'x') + "\t" + "\"]",
+        "[\"" + std::string(40, 'x'),
+        "[1," + std::string(45, ' '),
+        std::string(50, ' '),
+        std::string(20, ' ') + "x" + std::string(20, ' '),
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
@@ -265,6 +322,14 @@ TEST(JsonTreeTest, AHandedOverTextParsesAsTheSameView) {
             ASSERT_EQ(viewLog.entries().size(), 1u);
             EXPECT_EQ(ownedLog.entries()[0].text, viewLog.entries()[0].text);
         }
+    }
+    // White space and strings ending at every place of a sixteen-byte step, up to the end.
+    for (size_t pad = 0; pad < 40; ++pad) {
+        const std::string text = "{\"" + std::string(pad, 's') + "\":" + std::string(pad, ' ') + "1}" + std::string(pad, '\n');
+        const std::unique_ptr<JsonTree> owned = JsonTree::parse(Data(text));
+        ASSERT_TRUE(owned) << pad;
+        EXPECT_EQ(owned->root().getInt(std::string(pad, 'S')), 1) << pad;
+        EXPECT_EQ(JsonTree::parse(Data(text.substr(0, text.size() - pad - 1))), nullptr) << pad;
     }
     EXPECT_EQ(JsonTree::parse(Data()), nullptr);
 }
