@@ -212,7 +212,21 @@ void Label::relayout() {
     layOut();
 }
 
+Label::LayoutHold::LayoutHold(Label* label) : _label(label) {
+    if (_label) ++_label->_layoutHolds;
+}
+
+Label::LayoutHold::~LayoutHold() {
+    if (!_label || --_label->_layoutHolds > 0 || !_label->_layoutDue) return;
+    _label->_layoutDue = false;
+    _label->layOut();
+}
+
 void Label::layOut() {
+    if (_layoutHolds > 0) {
+        _layoutDue = true;
+        return;
+    }
     _textureDirty = true;
     TextLayoutOptions options;
     options.maxLineWidth = _dimensions.width;

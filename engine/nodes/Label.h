@@ -63,6 +63,21 @@ public:
                                    TextHAlignment hAlignment = TextHAlignment::LEFT, int maxLineWidth = 0,
                                    const Vec2& imageOffset = Vec2::ZERO);
 
+    // Holds the layout while several settings change in a row (a layout reader applying a
+    // node's options): the setters only note that the text is due to be laid out again, and
+    // the end of the outermost hold lays it out once, as the last setter would have. Until
+    // then the content size is the one from before the hold. Holds nest.
+    class LayoutHold {
+    public:
+        explicit LayoutHold(Label* label);
+        ~LayoutHold();
+        LayoutHold(const LayoutHold&) = delete;
+        LayoutHold& operator=(const LayoutHold&) = delete;
+
+    private:
+        Label* _label;
+    };
+
     Label();
     ~Label() override;
     bool init() override;
@@ -159,6 +174,8 @@ private:
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
 
     bool _textureDirty = true;
+    int _layoutHolds = 0;
+    bool _layoutDue = false;  // a setter asked for a layout during a hold
     RefPtr<Font> _font;
     std::vector<std::pair<int, RefPtr<Texture2D>>> _bitmapPages;  // page id, texture
     TextLayoutResult _layout;

@@ -181,6 +181,8 @@ Node* ZQLayerJson2x::readJsonNodeOptionsButton(const JsonNode& object, Node* nod
 Node* ZQLayerJson2x::readJsonNodeOptionsLabel(const JsonNode& object, Node* node) {
     auto* label = dynamic_cast<engine::Label*>(node);
     if (!label) return node;
+    // Laid out once, with every option applied.
+    const engine::Label::LayoutHold hold(label);
     if (Json_getBool(object, "IsCustomSize", false) && object.hasItem("Size")) {
         const engine::Size size = readSize(object);
         label->setDimensions(size.width, size.height);
@@ -214,6 +216,7 @@ Node* ZQLayerJson2x::readJsonNodeOptionsLabel(const JsonNode& object, Node* node
 Node* ZQLayerJson2x::readJsonNodeOptionsBMFont(const JsonNode& object, Node* node) {
     auto* label = dynamic_cast<engine::Label*>(node);
     if (!label) return node;
+    const engine::Label::LayoutHold hold(label);
     const char* font = readPath(object, "LabelBMFontFile_CNB");
     if (*font) label->setBMFontFilePath(font, engine::Vec2::ZERO);
     if (object.hasItem("LabelText")) label->setString(object.getString("LabelText"));

@@ -184,6 +184,39 @@ TEST_F(LabelTest, FixedWidthWrapsAndGrowsInHeight) {
     EXPECT_FLOAT_EQ(label->getContentSize().height, oneLine * label->getStringNumLines());
 }
 
+// A label whose settings change under a hold keeps its old size until the hold ends, then
+// is laid out as the same settings applied one by one lay it out: size, lines and pixels.
+TEST_F(LabelTest, ALayoutHoldLaysTheLabelOutOnceAtItsEnd) {
+    const auto configure = [](Label* label) {
+        label->setDimensions(70, 0);
+        label->setAlignment(TextHAlignment::CENTER, TextVAlignment::BOTTOM);
+        label->setTTFConfig(TTFConfig(kFont, 15));
+        label->enableOutline(Color4B(255, 0, 0, 255), 2);
+        label->setString("one two three four");
+    };
+    Label* plain = Label::create();
+    configure(plain);
+    Label* held = Label::create();
+    const Size before = held->getContentSize();
+    const size_t linesBefore = held->getStringNumLines();
+    {
+        const Label::LayoutHold outer(held);
+        {
+            const Label::LayoutHold inner(held);
+            configure(held);
+        }
+        EXPECT_EQ(held->getContentSize(), before);  // the outer hold still holds
+        EXPECT_EQ(held->getStringNumLines(), linesBefore);
+    }
+    EXPECT_GT(held->getStringNumLines(), 1u);
+    EXPECT_EQ(held->getStringNumLines(), plain->getStringNumLines());
+    EXPECT_EQ(held->getContentSize(), plain->getContentSize());
+    EXPECT_TRUE(salon_test::imagesNear(*renderToImage(atOrigin(held), 96, 96), *renderToImage(atOrigin(plain), 96, 96)));
+    // Later settings lay out at once again.
+    held->setString("one");
+    EXPECT_EQ(held->getStringNumLines(), 1u);
+}
+
 TEST_F(LabelTest, BitmapFontLabelDrawsItsPagePictures) {
     Label* label = Label::createWithBMFont("fonts/blocks.fnt", "012");
     ASSERT_NE(label, nullptr);
