@@ -19,11 +19,12 @@ const char* const kWhiteTextureKey = "/engine/white-2x2";
 // The texture a sprite without one draws with.
 Texture2D* whiteTexture() {
     TextureCache* cache = TextureCache::getInstance();
-    if (Texture2D* texture = cache->getTextureForKey(kWhiteTextureKey)) return texture;
+    static const std::string key(kWhiteTextureKey);  // every plain sprite asks: no string made per call
+    if (Texture2D* texture = cache->getTextureForKey(key)) return texture;
     const unsigned char pixels[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
     Image image;
     image.initWithRawData(pixels, sizeof pixels, 2, 2, 8, true);
-    return cache->addImage(&image, kWhiteTextureKey);
+    return cache->addImage(&image, key);
 }
 }  // namespace
 

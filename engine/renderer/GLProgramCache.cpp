@@ -65,7 +65,7 @@ void GLProgramCache::loadDefaultPrograms() {
     _defaultsLoaded = loaded;
 }
 
-GLProgram* GLProgramCache::getGLProgram(const std::string& key) {
+GLProgram* GLProgramCache::getGLProgram(std::string_view key) {
     if (!_defaultsLoaded) loadDefaultPrograms();
     auto it = _programs.find(key);
     return it == _programs.end() ? nullptr : it->second.get();

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -31,8 +32,8 @@ public:
 
     static GLProgramCache* getInstance();
 
-    // The program under the key, or null.
-    GLProgram* getGLProgram(const std::string& key);
+    // The program under the key, or null (looked up without making a string of the key).
+    GLProgram* getGLProgram(std::string_view key);
     // Stores (retains) the program under the key, releasing any program stored there before.
     void addGLProgram(GLProgram* program, const std::string& key);
     void removeGLProgram(const std::string& key);
@@ -45,7 +46,7 @@ private:
     bool _defaultsLoaded = false;  // every built-in program is there
     bool _loggedNoContext = false;
     std::set<std::string> _loggedFailures;  // built-in keys whose failure was logged
-    std::map<std::string, RefPtr<GLProgram>> _programs;
+    std::map<std::string, RefPtr<GLProgram>, std::less<>> _programs;
 };
 
 }  // namespace engine

@@ -42,7 +42,7 @@ GLProgramState* GLProgramState::getOrCreateWithGLProgram(GLProgram* program) {
     return state;
 }
 
-GLProgramState* GLProgramState::getOrCreateWithGLProgramName(const std::string& key) {
+GLProgramState* GLProgramState::getOrCreateWithGLProgramName(std::string_view key) {
     return getOrCreateWithGLProgram(GLProgramCache::getInstance()->getGLProgram(key));
 }
 

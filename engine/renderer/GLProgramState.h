@@ -17,6 +17,7 @@
 #include "engine/renderer/Texture2D.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -25,7 +26,7 @@ class GLProgramState : public Ref {
 public:
     static GLProgramState* create(GLProgram* program);
     static GLProgramState* getOrCreateWithGLProgram(GLProgram* program);
-    static GLProgramState* getOrCreateWithGLProgramName(const std::string& key);
+    static GLProgramState* getOrCreateWithGLProgramName(std::string_view key);
     // Drops the shared states nothing else holds (the director's purge does it).
     static void removeUnusedSharedStates();
 

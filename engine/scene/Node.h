@@ -135,6 +135,11 @@ public:
     const std::string& getName() const { return _name; }
     void setUserData(void* data) { _userData = data; }
     void* getUserData() const { return _userData; }
+    // An opaque part that a layer above the engine attaches to the nodes of its own kinds
+    // (the framework's node mix-in), so that it finds the part from a Node* without a type
+    // check across libraries; null unless set. The engine never reads it.
+    void setExtension(void* part) { _extension = part; }
+    void* getExtension() const { return _extension; }
     // Retained while set.
     void setUserObject(Ref* object);
     Ref* getUserObject() const { return _userObject; }
@@ -153,6 +158,9 @@ public:
     Node* getChildByName(const std::string& name) const;
     const Vector<Node*>& getChildren() const { return _children; }
     size_t getChildrenCount() const { return _children.size(); }
+    // Room for count children in all without growing the list (a builder that knows how
+    // many children it is about to add); the children stay as they are.
+    void reserveChildren(size_t count) { _children.reserve(count); }
     Node* getParent() const { return _parent; }
     // The scene at the root of this node's tree, or null.
     Scene* getScene() const;
@@ -290,6 +298,7 @@ protected:
     int _tag = kInvalidTag;
     std::string _name;
     void* _userData = nullptr;
+    void* _extension = nullptr;
     Ref* _userObject = nullptr;
     unsigned short _cameraMask = kDefaultCameraMask;
     GLProgramState* _glProgramState = nullptr;

@@ -219,7 +219,9 @@ Node* ZQLayerJson2x::readSubtree(const JsonNode& object, Node* node, int kind) {
 
 void ZQLayerJson2x::readChildren(const JsonNode& object, Node* node, int kind) {
     int z = 0;
-    for (const JsonNode childObject : object.item("Children")) {
+    const JsonNode children = object.item("Children");
+    node->reserveChildren(node->getChildrenCount() + children.size());
+    for (const JsonNode childObject : children) {
         Node* child = createAndReadJsonNode(childObject);
         if (!child) continue;
         z += 10;

@@ -20,9 +20,10 @@ using engine::Vec2;
 
 // ---------------------------------------------------------------- creation
 
-ZQSkeletonAnimation::ZQSkeletonAnimation() = default;
+// Found by ZQBase::convertToZQBase from construction until destruction begins, as a ZQNode.
+ZQSkeletonAnimation::ZQSkeletonAnimation() { setExtension(static_cast<ZQBase*>(this)); }
 
-ZQSkeletonAnimation::~ZQSkeletonAnimation() = default;
+ZQSkeletonAnimation::~ZQSkeletonAnimation() { setExtension(nullptr); }
 
 ZQSkeletonAnimation* ZQSkeletonAnimation::createWithData(engine::SkeletonData* data) {
     return engine::createWithInit<ZQSkeletonAnimation>([&](ZQSkeletonAnimation* node) {

@@ -70,7 +70,8 @@ Node* ZQBase::nodeInstance() const {
     return _node;
 }
 
-ZQBase* ZQBase::convertToZQBase(Node* node) { return dynamic_cast<ZQBase*>(node); }
+// Every ZQBase (a ZQNode, a ZQSkeletonAnimation) attaches itself as its node's extension.
+ZQBase* ZQBase::convertToZQBase(Node* node) { return node ? static_cast<ZQBase*>(node->getExtension()) : nullptr; }
 
 int ZQBase::nodeZQInstanceType(Node* node) {
     const ZQBase* base = convertToZQBase(node);

@@ -93,11 +93,14 @@ public:
     using engine::Node::visit;
 
 protected:
+    // The node answers ZQBase::convertToZQBase from construction until its destruction begins.
     ZQNode() {
+        this->setExtension(static_cast<ZQBase*>(this));
         this->setCascadeOpacityEnabled(true);
         this->setCascadeColorEnabled(true);
     }
     ~ZQNode() override {
+        this->setExtension(nullptr);
         if (_protectedNode) _protectedNode->release();
     }
 
