@@ -208,10 +208,10 @@ void ZQSprite::loadSpriteTextureRemoveSuffix(const char* suffix, bool async) {
 
 void ZQSprite::setEnabled(bool enabled, bool recursive) {
     ZQBase::setEnabled(enabled, recursive);
-    if (!_disabledSuffix) return;
+    if (!rareView().disabledSuffix) return;
     // A copy: loading a variant may replace what the fields hold.
-    const std::string suffix = *_disabledSuffix;
-    const std::string extra = _disabledExtra;
+    const std::string suffix = *rareView().disabledSuffix;
+    const std::string extra = rareView().disabledExtra;
     if (enabled)
         loadSpriteTextureRemoveSuffix(suffix.c_str(), false);
     else

@@ -54,6 +54,7 @@ float clampMagnitude(float scale, float low, float high) {
 int ZQBase::globalMovingTouchId = -1;
 int ZQBase::s_endTouchCounter = 0;
 const engine::Color3B ZQBase::kEffectGrey(166, 166, 166);
+const ZQBase::Rare ZQBase::kNoRare;
 
 ZQBase::ZQBase() : _lastClickTime(kNoClickYet), _effectColor(kEffectGrey) {}
 
@@ -81,28 +82,30 @@ int ZQBase::nodeZQInstanceType(Node* node) {
 // ---------------------------------------------------------------- hooks
 
 bool ZQBase::doEventTouchAble(Node* node, ZQTouchEvent* event) {
-    return _onTouchAble ? _onTouchAble(node, event) : true;
+    const TouchQuery& query = rareView().onTouchAble;
+    return query ? query(node, event) : true;
 }
 
-void ZQBase::doEventClick(Node* node, ZQTouchEvent* event) { notify(_onClick, node, event); }
+void ZQBase::doEventClick(Node* node, ZQTouchEvent* event) { notify(rareView().onClick, node, event); }
 
-void ZQBase::doEventDblClick(Node* node, ZQTouchEvent* event) { notify(_onDoubleClick, node, event); }
+void ZQBase::doEventDblClick(Node* node, ZQTouchEvent* event) { notify(rareView().onDoubleClick, node, event); }
 
 bool ZQBase::doEventWillMoveTo(Node* node, ZQTouchEvent* event) {
-    return _onWillMoveTo ? _onWillMoveTo(node, event) : true;
+    const TouchQuery& query = rareView().onWillMoveTo;
+    return query ? query(node, event) : true;
 }
 
-void ZQBase::doEventMoving(Node* node, ZQTouchEvent* event) { notify(_onMoving, node, event); }
+void ZQBase::doEventMoving(Node* node, ZQTouchEvent* event) { notify(rareView().onMoving, node, event); }
 
-void ZQBase::doEventMoveEnded(Node* node, ZQTouchEvent* event) { notify(_onMoveEnded, node, event); }
+void ZQBase::doEventMoveEnded(Node* node, ZQTouchEvent* event) { notify(rareView().onMoveEnded, node, event); }
 
 void ZQBase::doEventSelected(Node* node, bool selected) {
-    if (_onSelected) _onSelected(node, selected);
+    if (const SelectedCallback& callback = rareView().onSelected) callback(node, selected);
 }
 
-void ZQBase::doEventTouchEnded(Node* node, ZQTouchEvent* event) { notify(_onTouchEnded, node, event); }
+void ZQBase::doEventTouchEnded(Node* node, ZQTouchEvent* event) { notify(rareView().onTouchEnded, node, event); }
 
-void ZQBase::doEventTouchCancelled(Node* node, ZQTouchEvent* event) { notify(_onTouchCancelled, node, event); }
+void ZQBase::doEventTouchCancelled(Node* node, ZQTouchEvent* event) { notify(rareView().onTouchCancelled, node, event); }
 
 void ZQBase::doOnEnter() { autoAddTouchEventListener(); }
 
@@ -114,38 +117,56 @@ void ZQBase::doOnExit() {
 
 // ---------------------------------------------------------------- callbacks and flags
 
+// A callback set to nothing on a node without its rare part leaves the part unmade.
 void ZQBase::setOnClick(const TouchCallback& callback) {
-    _onClick = callback;
-    setClickAble(_onClick || _onDoubleClick);
+    if (callback || _rare) rare().onClick = callback;
+    setClickAble(rareView().onClick || rareView().onDoubleClick);
 }
 
 void ZQBase::setOnDoubleClick(const TouchCallback& callback) {
-    _onDoubleClick = callback;
-    setClickAble(_onClick || _onDoubleClick);
+    if (callback || _rare) rare().onDoubleClick = callback;
+    setClickAble(rareView().onClick || rareView().onDoubleClick);
 }
 
-void ZQBase::setOnTouchAble(const TouchQuery& callback) { _onTouchAble = callback; }
+void ZQBase::setOnTouchAble(const TouchQuery& callback) {
+    if (callback || _rare) rare().onTouchAble = callback;
+}
 
 void ZQBase::setOnWillMoveTo(const TouchQuery& callback) {
-    _onWillMoveTo = callback;
-    setMoveAble(_onMoving || _onWillMoveTo || _onMoveEnded);
+    if (callback || _rare) rare().onWillMoveTo = callback;
+    setMoveAble(rareView().onMoving || rareView().onWillMoveTo || rareView().onMoveEnded);
 }
 
 void ZQBase::setOnMoving(const TouchCallback& callback) {
-    _onMoving = callback;
-    setMoveAble(_onMoving || _onWillMoveTo || _onMoveEnded);
+    if (callback || _rare) rare().onMoving = callback;
+    setMoveAble(rareView().onMoving || rareView().onWillMoveTo || rareView().onMoveEnded);
 }
 
 void ZQBase::setOnMoveEnded(const TouchCallback& callback) {
-    _onMoveEnded = callback;
-    setMoveAble(_onMoving || _onWillMoveTo || _onMoveEnded);
+    if (callback || _rare) rare().onMoveEnded = callback;
+    setMoveAble(rareView().onMoving || rareView().onWillMoveTo || rareView().onMoveEnded);
 }
 
-void ZQBase::setOnTouchEnded(const TouchCallback& callback) { _onTouchEnded = callback; }
+void ZQBase::setOnTouchEnded(const TouchCallback& callback) {
+    if (callback || _rare) rare().onTouchEnded = callback;
+}
 
-void ZQBase::setOnTouchCancelled(const TouchCallback& callback) { _onTouchCancelled = callback; }
+void ZQBase::setOnTouchCancelled(const TouchCallback& callback) {
+    if (callback || _rare) rare().onTouchCancelled = callback;
+}
 
-void ZQBase::setOnSelected(const SelectedCallback& callback) { _onSelected = callback; }
+void ZQBase::setOnSelected(const SelectedCallback& callback) {
+    if (callback || _rare) rare().onSelected = callback;
+}
+
+void ZQBase::setUserString(const std::string& text) {
+    if (!text.empty() || _rare) rare().userString = text;
+}
+
+ZQBase::Rare& ZQBase::rare() {
+    if (!_rare) _rare = std::make_unique<Rare>();
+    return *_rare;
+}
 
 void ZQBase::setClickAble(bool on) {
     _clickAble = on;
@@ -396,7 +417,7 @@ void ZQBase::touchEnded(Touch* touch, engine::Event*) {
     const bool click = _clickAble && _isClick;
     if (click && !_pinching && _enabled) {
         const long long now = nowMs();
-        if (now - _lastClickTime <= _doubleClickSpeed && _onDoubleClick)
+        if (now - _lastClickTime <= _doubleClickSpeed && rareView().onDoubleClick)
             doEventDblClick(node, event.get());
         else
             doEventClick(node, event.get());

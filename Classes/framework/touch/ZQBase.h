@@ -1,7 +1,9 @@
 #pragma once
 // The touch and event mix-in of every touchable framework node.
 //
-// A framework node class derives from an engine node class first and from ZQBase second;
+// A framework node class derives from an engine node class first and from ZQBase second,
+// and attaches its ZQBase as the engine node's extension (engine::Node::setExtension) from
+// its construction until its destruction begins, which is how convertToZQBase finds it;
 // ZQBase always works on that engine node, nodeInstance(). It gives the node clicks (a touch
 // that stays within 15 points of its start), double clicks (a second click within 250 ms, when
 // a double-click callback is set), drags along one or both axes with a veto and limits, in
@@ -28,6 +30,7 @@
 #include "framework/touch/ZQTouchEvent.h"
 
 #include <cstdint>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <string>
@@ -192,7 +195,7 @@ public:
     void setOnTouchEnded(const TouchCallback& callback);
     void setOnTouchCancelled(const TouchCallback& callback);
     void setOnSelected(const SelectedCallback& callback);
-    bool hasOnClick() const { return static_cast<bool>(_onClick); }
+    bool hasOnClick() const { return static_cast<bool>(rareView().onClick); }
 
     // Turning a flag on registers the listeners of a running node; off keeps them.
     void setClickAble(bool on);
@@ -259,7 +262,7 @@ public:
     void setDisabledFileName(const char* file);
     // The file to go back to from a whole-file variant.
     void setNormalFileName(const char* file);
-    const std::string& getNormalFileName() const { return _normalFileName; }
+    const std::string& getNormalFileName() const { return rareView().normalFileName; }
 
     // --- saved properties
     void saveCurrentPosition();
@@ -307,8 +310,8 @@ public:
     // --- free slots for game code
     void setUserTag(float tag) { _userTag = tag; }
     float getUserTag() const { return _userTag; }
-    void setUserString(const std::string& text) { _userString = text; }
-    const std::string& getUserString() const { return _userString; }
+    void setUserString(const std::string& text);
+    const std::string& getUserString() const { return rareView().userString; }
     // Retained while stored.
     void setUserRef(engine::Ref* object);
     engine::Ref* getUserRef() const { return _userRef; }
@@ -346,17 +349,33 @@ protected:
     // What nodeZQInstanceType reports for this node's class.
     virtual int zqInstanceType() const { return kInstanceNone; }
 
+    // What most nodes never set (file-name variants, the user string, the callbacks): made
+    // on first use, so that the nodes of a layout stay small.
+    struct Rare {
+        std::optional<std::string> selectedSuffix;
+        std::string selectedExtra;
+        std::string normalFileName;
+        std::optional<std::string> disabledSuffix;
+        std::string disabledExtra;
+        std::string userString;
+        TouchCallback onClick, onDoubleClick, onMoveEnded, onMoving;
+        TouchQuery onTouchAble;
+        SelectedCallback onSelected;
+        TouchCallback onTouchEnded;
+        TouchQuery onWillMoveTo;
+        TouchCallback onTouchCancelled;
+    };
+    // The node's rare part, made now when it has none.
+    Rare& rare();
+    // The node's rare part to read; an empty one when it has none (nothing is made).
+    const Rare& rareView() const { return _rare ? *_rare : kNoRare; }
+
     // --- fields the node classes read
-    std::optional<std::string> _selectedSuffix;
-    std::string _selectedExtra;
     bool _selectedAsync = false;
-    std::string _normalFileName;
-    std::optional<std::string> _disabledSuffix;
-    std::string _disabledExtra;
 
 private:
     ZQTouchEvent* newTouchEvent(engine::Touch* touch);
-    bool hasSelectedSuffix() const { return _selectedSuffix.has_value(); }
+    bool hasSelectedSuffix() const { return rareView().selectedSuffix.has_value(); }
     bool wantsPressFeedback() const;
     void releaseTrackedTouch();
     void registerListener(engine::EventListener* listener);
@@ -377,6 +396,7 @@ private:
     void forEachZQChild(const std::function<void(ZQBase*)>& fn) const;
 
     static int s_endTouchCounter;
+    static const Rare kNoRare;
 
     long long _lastClickTime;
     double _previousFingerDistance = 0;
@@ -396,8 +416,8 @@ private:
     engine::Vec2 _lastPointWorld;
     engine::Vec2 _directionPoint;  // world
     engine::Vec2 _largestOffsets;
-    bool _relativeMove = true;
     long long _touchStartTime = 0;
+    bool _relativeMove = true;
     bool _lastRightwards = false;
     bool _lastUpwards = false;
     bool _firstMovePending = false;
@@ -419,7 +439,6 @@ private:
     bool _grey = false;
 
     float _userTag = -1;
-    std::string _userString;
     engine::Ref* _userRef = nullptr;
     engine::Vec2 _savedPosition;
     float _savedScaleX = 1, _savedScaleY = 1;
@@ -433,18 +452,13 @@ private:
     engine::Vec2 _followOffset;
     bool _followScale = false;
     bool _followRotation = false;
+    bool _autoRegister = true;
 
     engine::EventListenerTouchOneByOne* _oneByOneListener = nullptr;
     engine::EventListenerTouchAllAtOnce* _allAtOnceListener = nullptr;
     engine::EventListenerCustom* _startListener = nullptr;
-    bool _autoRegister = true;
 
-    TouchCallback _onClick, _onDoubleClick, _onMoveEnded, _onMoving;
-    TouchQuery _onTouchAble;
-    SelectedCallback _onSelected;
-    TouchCallback _onTouchEnded;
-    TouchQuery _onWillMoveTo;
-    TouchCallback _onTouchCancelled;
+    std::unique_ptr<Rare> _rare;
 
     long long _doubleClickSpeed = 250;
     bool _clickEffect = true;

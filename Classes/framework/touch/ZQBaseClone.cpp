@@ -55,13 +55,13 @@ void copyPlacement(const Node* from, Node* to) {
 void ZQBase::copyProperties(ZQBase* from, ZQBase* to, bool withCallbacks) {
     if (!from || !to) return;
     if (withCallbacks) {
-        to->setOnTouchAble(from->_onTouchAble);
-        to->setOnClick(from->_onClick);
-        to->setOnDoubleClick(from->_onDoubleClick);
-        to->setOnMoveEnded(from->_onMoveEnded);
-        to->setOnTouchEnded(from->_onTouchEnded);
-        to->setOnMoving(from->_onMoving);
-        to->setOnWillMoveTo(from->_onWillMoveTo);
+        to->setOnTouchAble(from->rareView().onTouchAble);
+        to->setOnClick(from->rareView().onClick);
+        to->setOnDoubleClick(from->rareView().onDoubleClick);
+        to->setOnMoveEnded(from->rareView().onMoveEnded);
+        to->setOnTouchEnded(from->rareView().onTouchEnded);
+        to->setOnMoving(from->rareView().onMoving);
+        to->setOnWillMoveTo(from->rareView().onWillMoveTo);
     }
 
     Node* source = from->nodeInstance();
@@ -90,8 +90,10 @@ void ZQBase::copyProperties(ZQBase* from, ZQBase* to, bool withCallbacks) {
         to->_effectOpacityEnabled = from->_effectOpacityEnabled;
     }
     if (from->_customRectOn) to->setCustomizeTouchRect(from->_customTouchRect, from->_customRectInNodeSpace);
-    to->_selectedSuffix = from->_selectedSuffix;
-    to->_selectedExtra = from->_selectedExtra;
+    if (from->_rare || to->_rare) {
+        to->rare().selectedSuffix = from->rareView().selectedSuffix;
+        to->rare().selectedExtra = from->rareView().selectedExtra;
+    }
     to->_selectedAsync = false;
     to->setIsSelected(from->_selected);
     if (withCallbacks) {
@@ -99,7 +101,7 @@ void ZQBase::copyProperties(ZQBase* from, ZQBase* to, bool withCallbacks) {
         to->_rotateAble = from->_rotateAble;
         to->_zoomMinScale = from->_zoomMinScale;
         to->_zoomMaxScale = from->_zoomMaxScale;
-        to->setOnSelected(from->_onSelected);
+        to->setOnSelected(from->rareView().onSelected);
     }
 
     to->_relativeMove = from->_relativeMove;

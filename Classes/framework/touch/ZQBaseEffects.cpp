@@ -82,10 +82,10 @@ engine::FiniteTimeAction* showOrWait(bool show) {
 // ---------------------------------------------------------------- feedback and states
 
 void ZQBase::setEffect(bool on) {
-    if (_selectedSuffix) {
+    if (rareView().selectedSuffix) {
         // Copies: loading a variant may run code that changes the fields.
-        const std::string suffix = *_selectedSuffix;
-        const std::string extra = _selectedExtra;
+        const std::string suffix = *rareView().selectedSuffix;
+        const std::string extra = rareView().selectedExtra;
         if (on)
             loadSpriteTextureAddSuffix(suffix.c_str(), extra.c_str(), _selectedAsync);
         else
@@ -121,10 +121,10 @@ ZQBase* ZQBase::defaultClickMoveEffect() {
 
 void ZQBase::setSelectedSpriteSuffix(const char* suffix, const char* extra, bool async) {
     if (suffix)
-        _selectedSuffix = suffix;
-    else
-        _selectedSuffix.reset();
-    if (extra) _selectedExtra = extra;
+        rare().selectedSuffix = suffix;
+    else if (_rare)
+        _rare->selectedSuffix.reset();
+    if (extra) rare().selectedExtra = extra;
     _selectedAsync = async;
 }
 
@@ -132,15 +132,17 @@ void ZQBase::setSelectedFileName(const char* file) { setSelectedSpriteSuffix("|"
 
 void ZQBase::setDisabledSpriteSuffix(const char* suffix, const char* extra) {
     if (suffix)
-        _disabledSuffix = suffix;
-    else
-        _disabledSuffix.reset();
-    if (extra) _disabledExtra = extra;
+        rare().disabledSuffix = suffix;
+    else if (_rare)
+        _rare->disabledSuffix.reset();
+    if (extra) rare().disabledExtra = extra;
 }
 
 void ZQBase::setDisabledFileName(const char* file) { setDisabledSpriteSuffix("|", file); }
 
-void ZQBase::setNormalFileName(const char* file) { _normalFileName = file ? file : ""; }
+void ZQBase::setNormalFileName(const char* file) {
+    if ((file && *file) || _rare) rare().normalFileName = file ? file : "";
+}
 
 void ZQBase::setEnabled(bool enabled, bool recursive) {
     _enabled = enabled;
