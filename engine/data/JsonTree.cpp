@@ -358,7 +358,7 @@ private:
         _object = object;
         const size_t count = object->MemberCount();
         _bits = count <= 24 ? 6 : 7;  // at most three eighths full with 24 members, half with 63
-        std::memset(_slots, 0, sizeof _slots);
+        std::memset(_slots, 0, size_t{1} << _bits);
         const uint32_t mask = (1u << _bits) - 1;
         const auto members = object->MemberBegin();
         for (size_t i = 0; i < count; ++i) {

@@ -229,7 +229,8 @@ int ZQLayerJson::kindByName(const engine::JsonNode& object, const char* key, con
     if (!name.isString()) return JsonNodeTypeNone;
     const char* text = name.asCString("");
     for (size_t i = 0; i < count; ++i) {
-        if (std::strcmp(text, kinds[i].name) == 0) return kinds[i].kind;
+        // The first byte tells most kinds apart without a call.
+        if (text[0] == kinds[i].name[0] && std::strcmp(text, kinds[i].name) == 0) return kinds[i].kind;
     }
     return JsonNodeTypeNone;
 }
