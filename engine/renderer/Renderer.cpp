@@ -42,14 +42,37 @@ struct QueuedCommand {
 
 struct QueuedGroup;
 
+// Grows by doubling and keeps its storage when cleared: a stroke appends thousands of
+// four-vertex pieces, and growing a vector by each piece (constructing its elements, then
+// overwriting them) cost more than the copies themselves.
+template <typename T>
+class AppendBuffer {
+public:
+    size_t size() const { return _size; }
+    const T* data() const { return _storage.data(); }
+    T* data() { return _storage.data(); }
+    // Room for count more elements at the end, left for the caller to write.
+    T* append(size_t count) {
+        if (_size + count > _storage.size()) _storage.resize(std::max(_size + count, 2 * _storage.size() + 64));
+        T* at = _storage.data() + _size;
+        _size += count;
+        return at;
+    }
+    void clear() { _size = 0; }
+
+private:
+    std::vector<T> _storage;
+    size_t _size = 0;
+};
+
 struct RenderQueue {
     std::vector<QueuedCommand> commands;
     std::vector<QueuedTriangles> triangles;
     std::vector<QueuedCustom> customs;
     std::vector<QueuedGroup> groups;
-    std::vector<V3F_C4B_T2F> vertices;  // in world space
-    std::vector<uint16_t> indices;      // relative to the command's first vertex
-    size_t added = 0;                   // commands added, those that joined the one before included
+    AppendBuffer<V3F_C4B_T2F> vertices;  // in world space
+    AppendBuffer<uint16_t> indices;      // relative to the command's first vertex
+    size_t added = 0;                    // commands added, those that joined the one before included
 
     void clear();
 };
@@ -80,17 +103,35 @@ struct Renderer::Scope {
     RefPtr<Ref> owner;
 };
 
-// Vertices and indices of consecutive triangles, drawn in segments of one material.
+// Vertices and indices of consecutive triangles, drawn in segments of one material. A batch
+// of one queued entry (a stroke's joined stamps, most sprites of a render target) is drawn
+// from the queue's own arrays; the arrays here gather the entries of a longer batch.
 struct Renderer::Batch {
     struct Segment {
         const QueuedTriangles* material;
         uint32_t firstIndex, indexCount;
     };
+    const RenderQueue* single = nullptr;  // the queue of the one entry, while there is one
     std::vector<V3F_C4B_T2F> vertices;
     std::vector<uint16_t> indices;
     std::vector<Segment> segments;
     GLuint vbo = 0, ibo = 0;
+
+    size_t vertexCount() const { return single ? segments.front().material->vertexCount : vertices.size(); }
+    void gather(const RenderQueue& queue, const QueuedTriangles& triangles);
 };
+
+// The entry's vertices and indices appended, the indices rebased to where its vertices land.
+void Renderer::Batch::gather(const RenderQueue& queue, const QueuedTriangles& triangles) {
+    const auto base = static_cast<uint16_t>(vertices.size());
+    const V3F_C4B_T2F* from = queue.vertices.data() + triangles.firstVertex;
+    vertices.insert(vertices.end(), from, from + triangles.vertexCount);
+    const size_t firstIndex = indices.size();
+    indices.resize(firstIndex + triangles.indexCount);
+    uint16_t* to = indices.data() + firstIndex;
+    const uint16_t* given = queue.indices.data() + triangles.firstIndex;
+    for (uint32_t i = 0; i < triangles.indexCount; ++i) to[i] = static_cast<uint16_t>(base + given[i]);
+}
 
 Renderer* Renderer::current() {
     Director* director = Director::getInstance();
@@ -128,32 +169,30 @@ void Renderer::recycleQueue(std::unique_ptr<RenderQueue> queue) {
     _freeQueues.push_back(std::move(queue));
 }
 
-void Renderer::addCommand(const TrianglesCommand& command) { queueTriangles(command, false); }
+void Renderer::addCommand(const TrianglesCommand& command) {
+    if (!command.indices) return;
+    queueTriangles(command.globalZOrder, command.texture, command.programState, command.blendFunc, command.vertices,
+                   command.vertexCount, command.indices, command.indexCount, command.modelView, command.skipBatching);
+}
 
 void Renderer::addQuads(float globalZOrder, Texture2D* texture, GLProgramState* programState, const BlendFunc& blend,
                         const V3F_C4B_T2F_Quad* quads, size_t count, const Mat4& modelView, bool skipBatching) {
-    TrianglesCommand command;
-    command.globalZOrder = globalZOrder;
-    command.texture = texture;
-    command.programState = programState;
-    command.blendFunc = blend;
-    command.vertices = quads ? &quads[0].tl : nullptr;
-    command.vertexCount = count * 4;
-    command.indexCount = count * 6;
-    command.modelView = modelView;
-    command.skipBatching = skipBatching;
-    queueTriangles(command, true);
+    queueTriangles(globalZOrder, texture, programState, blend, quads ? &quads[0].tl : nullptr, count * 4, nullptr,
+                   count * 6, modelView, skipBatching);
 }
 
-void Renderer::queueTriangles(const TrianglesCommand& command, bool quads) {
+// indices null: the vertices are quads, four corners each, drawn as two triangles.
+void Renderer::queueTriangles(float globalZOrder, Texture2D* texture, GLProgramState* programState,
+                              const BlendFunc& blend, const V3F_C4B_T2F* vertices, size_t vertexCount,
+                              const uint16_t* indices, size_t indexCount, const Mat4& modelView, bool skipBatching) {
     ENGINE_ASSERT_MAIN_THREAD();
-    if (!command.programState || !command.vertices || command.vertexCount == 0 || command.indexCount == 0 ||
-        (!quads && !command.indices))
-        return;
-    if (command.vertexCount > kMaxBatchVertices) {
-        log::error("Renderer: %zu vertices in one command, more than %zu", command.vertexCount, kMaxBatchVertices);
+    if (!programState || !vertices || vertexCount == 0 || indexCount == 0) return;
+    if (vertexCount > kMaxBatchVertices) {
+        log::error("Renderer: %zu vertices in one command, more than %zu", vertexCount, kMaxBatchVertices);
         return;
     }
+    const bool quads = indices == nullptr;
+    if (quads) indexCount = vertexCount / 4 * 6;
     RenderQueue& queue = currentQueue();
     const auto firstVertex = static_cast<uint32_t>(queue.vertices.size());
     const auto firstIndex = static_cast<uint32_t>(queue.indices.size());
@@ -162,13 +201,12 @@ void Renderer::queueTriangles(const TrianglesCommand& command, bool quads) {
     // the batch one after the other and be drawn as one segment anyway. A stroke of
     // thousands of stamps then queues a few commands instead of one per stamp.
     QueuedTriangles* joined = nullptr;
-    if (!queue.commands.empty() && !command.skipBatching) {
+    if (!queue.commands.empty() && !skipBatching) {
         const QueuedCommand& last = queue.commands.back();
-        if (last.type == CommandType::TRIANGLES && last.globalZOrder == command.globalZOrder) {
+        if (last.type == CommandType::TRIANGLES && last.globalZOrder == globalZOrder) {
             QueuedTriangles& previous = queue.triangles[last.index];
-            if (!previous.skipBatching && previous.texture == command.texture &&
-                previous.programState == command.programState && previous.blend == command.blendFunc &&
-                previous.vertexCount + command.vertexCount <= kMaxBatchVertices &&
+            if (!previous.skipBatching && previous.texture == texture && previous.programState == programState &&
+                previous.blend == blend && previous.vertexCount + vertexCount <= kMaxBatchVertices &&
                 previous.firstVertex + previous.vertexCount == firstVertex &&
                 previous.firstIndex + previous.indexCount == firstIndex)
                 joined = &previous;
@@ -176,22 +214,23 @@ void Renderer::queueTriangles(const TrianglesCommand& command, bool quads) {
     }
     // Indices count from the first vertex of the command they end up in.
     const auto indexBase = static_cast<uint16_t>(joined ? joined->vertexCount : 0);
-    // Written through pointers after one resize each: a stroke queues thousands of small
-    // commands, and per-element growth checks cost more than the copies themselves.
-    queue.vertices.resize(firstVertex + command.vertexCount);
-    V3F_C4B_T2F* vertex = queue.vertices.data() + firstVertex;
-    const float* m = command.modelView.m;
-    for (size_t i = 0; i < command.vertexCount; ++i, ++vertex) {
-        *vertex = command.vertices[i];
-        const Vec3 p = vertex->vertices;  // the same sums as Mat4::transformPoint
-        vertex->vertices = Vec3(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-                                m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
+    // The same sums as Mat4::transformPoint, with the matrix read into locals once: the
+    // stores into the queue could alias it, which would reload it for every vertex.
+    const float* m = modelView.m;
+    const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[4], m5 = m[5], m6 = m[6];
+    const float m8 = m[8], m9 = m[9], m10 = m[10], m12 = m[12], m13 = m[13], m14 = m[14];
+    V3F_C4B_T2F* vertex = queue.vertices.append(vertexCount);
+    for (size_t i = 0; i < vertexCount; ++i, ++vertex) {
+        const V3F_C4B_T2F& from = vertices[i];
+        const Vec3 p = from.vertices;
+        vertex->vertices = Vec3(m0 * p.x + m4 * p.y + m8 * p.z + m12, m1 * p.x + m5 * p.y + m9 * p.z + m13,
+                                m2 * p.x + m6 * p.y + m10 * p.z + m14);
+        vertex->colors = from.colors;
+        vertex->texCoords = from.texCoords;
     }
-    const size_t indexCount = quads ? command.vertexCount / 4 * 6 : command.indexCount;
-    queue.indices.resize(firstIndex + indexCount);
-    uint16_t* index = queue.indices.data() + firstIndex;
+    uint16_t* index = queue.indices.append(indexCount);
     if (quads) {
-        for (size_t q = 0; q < command.vertexCount / 4; ++q, index += 6) {
+        for (size_t q = 0; q < vertexCount / 4; ++q, index += 6) {
             const auto corner = static_cast<uint16_t>(indexBase + q * 4);
             index[0] = corner;
             index[1] = static_cast<uint16_t>(corner + 1);
@@ -202,27 +241,27 @@ void Renderer::queueTriangles(const TrianglesCommand& command, bool quads) {
         }
     } else {
         for (size_t i = 0; i < indexCount; ++i) {
-            const uint16_t given = command.indices[i];
+            const uint16_t given = indices[i];
             // No reads past the vertices.
-            index[i] = static_cast<uint16_t>(indexBase + (given < command.vertexCount ? given : 0));
+            index[i] = static_cast<uint16_t>(indexBase + (given < vertexCount ? given : 0));
         }
     }
     ++queue.added;
     if (joined) {
-        joined->vertexCount += static_cast<uint32_t>(command.vertexCount);
+        joined->vertexCount += static_cast<uint32_t>(vertexCount);
         joined->indexCount += static_cast<uint32_t>(indexCount);
         return;
     }
-    queue.commands.push_back({CommandType::TRIANGLES, command.globalZOrder, static_cast<uint32_t>(queue.triangles.size())});
+    queue.commands.push_back({CommandType::TRIANGLES, globalZOrder, static_cast<uint32_t>(queue.triangles.size())});
     QueuedTriangles& queued = queue.triangles.emplace_back();
-    queued.texture = command.texture;
-    queued.programState = command.programState;
-    queued.blend = command.blendFunc;
+    queued.texture = texture;
+    queued.programState = programState;
+    queued.blend = blend;
     queued.firstVertex = firstVertex;
-    queued.vertexCount = static_cast<uint32_t>(command.vertexCount);
+    queued.vertexCount = static_cast<uint32_t>(vertexCount);
     queued.firstIndex = firstIndex;
     queued.indexCount = static_cast<uint32_t>(indexCount);
-    queued.skipBatching = command.skipBatching;
+    queued.skipBatching = skipBatching;
 }
 
 void Renderer::addCommand(const CustomCommand& command) {
@@ -365,23 +404,25 @@ void Renderer::execute(RenderQueue& queue) {
 void Renderer::appendToBatch(const RenderQueue& queue, size_t index) {
     const QueuedTriangles& triangles = queue.triangles[index];
     Batch& batch = *_batch;
-    if (batch.vertices.size() + triangles.vertexCount > kMaxBatchVertices) flushBatch();
-    const auto base = static_cast<uint16_t>(batch.vertices.size());
-    const uint32_t firstIndex = static_cast<uint32_t>(batch.indices.size());
-    batch.vertices.insert(batch.vertices.end(), queue.vertices.begin() + triangles.firstVertex,
-                          queue.vertices.begin() + triangles.firstVertex + triangles.vertexCount);
-    batch.indices.resize(firstIndex + triangles.indexCount);
-    uint16_t* to = batch.indices.data() + firstIndex;
-    const uint16_t* from = queue.indices.data() + triangles.firstIndex;
-    for (uint32_t i = 0; i < triangles.indexCount; ++i) to[i] = static_cast<uint16_t>(base + from[i]);
-    if (!batch.segments.empty()) {
-        Batch::Segment& last = batch.segments.back();
-        const QueuedTriangles& m = *last.material;
-        if (!m.skipBatching && !triangles.skipBatching && m.texture == triangles.texture &&
-            m.programState == triangles.programState && m.blend == triangles.blend) {
-            last.indexCount += triangles.indexCount;
-            return;
-        }
+    if (batch.vertexCount() + triangles.vertexCount > kMaxBatchVertices) flushBatch();
+    if (batch.segments.empty()) {
+        // Copied only when a second entry joins the batch.
+        batch.single = &queue;
+        batch.segments.push_back({&triangles, 0, triangles.indexCount});
+        return;
+    }
+    if (batch.single) {
+        batch.gather(*batch.single, *batch.segments.front().material);
+        batch.single = nullptr;
+    }
+    const auto firstIndex = static_cast<uint32_t>(batch.indices.size());
+    batch.gather(queue, triangles);
+    Batch::Segment& last = batch.segments.back();
+    const QueuedTriangles& m = *last.material;
+    if (!m.skipBatching && !triangles.skipBatching && m.texture == triangles.texture &&
+        m.programState == triangles.programState && m.blend == triangles.blend) {
+        last.indexCount += triangles.indexCount;
+        return;
     }
     batch.segments.push_back({&triangles, firstIndex, triangles.indexCount});
 }
@@ -393,12 +434,22 @@ void Renderer::flushBatch() {
         glGenBuffers(1, &batch.vbo);
         glGenBuffers(1, &batch.ibo);
     }
+    const V3F_C4B_T2F* vertices = batch.vertices.data();
+    const uint16_t* indices = batch.indices.data();
+    size_t vertexCount = batch.vertices.size(), indexCount = batch.indices.size();
+    if (batch.single) {
+        const QueuedTriangles& only = *batch.segments.front().material;
+        vertices = batch.single->vertices.data() + only.firstVertex;
+        indices = batch.single->indices.data() + only.firstIndex;
+        vertexCount = only.vertexCount;
+        indexCount = only.indexCount;
+    }
     gl::bindArrayBuffer(batch.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F) * batch.vertices.size()),
-                 batch.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F) * vertexCount), vertices,
+                 GL_STREAM_DRAW);
     gl::bindElementArrayBuffer(batch.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(uint16_t) * batch.indices.size()),
-                 batch.indices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(uint16_t) * indexCount), indices,
+                 GL_STREAM_DRAW);
     gl::enableVertexAttribs(gl::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
     const auto stride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
     glVertexAttribPointer(gl::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
@@ -416,10 +467,11 @@ void Renderer::flushBatch() {
                        reinterpret_cast<const void*>(sizeof(uint16_t) * segment.firstIndex));
         addDrawnBatches(1);
     }
-    addDrawnVertices(batch.vertices.size());
+    addDrawnVertices(vertexCount);
     // Direct GL code may draw from client memory next: leave no buffer bound.
     gl::bindArrayBuffer(0);
     gl::bindElementArrayBuffer(0);
+    batch.single = nullptr;
     batch.vertices.clear();
     batch.indices.clear();
     batch.segments.clear();

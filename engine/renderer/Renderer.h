@@ -87,7 +87,9 @@ private:
     struct Batch;
 
     RenderQueue& currentQueue();
-    void queueTriangles(const TrianglesCommand& command, bool quads);
+    void queueTriangles(float globalZOrder, Texture2D* texture, GLProgramState* programState, const BlendFunc& blend,
+                        const V3F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices, size_t indexCount,
+                        const Mat4& modelView, bool skipBatching);
     std::unique_ptr<RenderQueue> takeQueue();
     void recycleQueue(std::unique_ptr<RenderQueue> queue);
     void execute(RenderQueue& queue);

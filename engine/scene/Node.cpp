@@ -387,7 +387,10 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     uint32_t flags = parentFlags;
     if (_transformUpdated) flags |= FLAGS_TRANSFORM_DIRTY;
     if (_contentSizeDirty) flags |= FLAGS_CONTENT_SIZE_DIRTY;
-    _modelViewTransform = parentTransform * getNodeToParentTransform();
+    // Under an identity (a node visited from the origin, such as a brush stamp or what is
+    // drawn into a render texture in its own pixels) the product is the node's own transform.
+    if (parentTransform.isIdentity()) _modelViewTransform = getNodeToParentTransform();
+    else _modelViewTransform = parentTransform * getNodeToParentTransform();
     _transformUpdated = false;
     _contentSizeDirty = false;
     return flags;
@@ -406,8 +409,11 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
 }
 
 void Node::visit() {
-    const Mat4 parentTransform = _parent ? _parent->getNodeToWorldTransform() : Mat4::IDENTITY;
-    visit(Renderer::current(), parentTransform, FLAGS_TRANSFORM_DIRTY);
+    if (!_parent) {
+        visit(Renderer::current(), Mat4::IDENTITY, FLAGS_TRANSFORM_DIRTY);
+        return;
+    }
+    visit(Renderer::current(), _parent->getNodeToWorldTransform(), FLAGS_TRANSFORM_DIRTY);
 }
 
 void Node::draw(Renderer*, const Mat4&, uint32_t) {}
