@@ -8,6 +8,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/FrameBuffer.h"
 #include "engine/renderer/GL.h"
+#include "engine/renderer/GLContext.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLState.h"
@@ -131,7 +132,12 @@ bool frameShowsDecorations(const Image& image) {
 
 // ------------------------------------------------------------------ quads
 
-RawQuads::RawQuads() { glGenBuffers(2, _buffers); }
+// The context first: a raw side that runs before anything else made it would otherwise get
+// no buffer names, bind none and draw from a null index pointer.
+RawQuads::RawQuads() {
+    GLContext::getInstance();
+    glGenBuffers(2, _buffers);
+}
 
 RawQuads::~RawQuads() { glDeleteBuffers(2, _buffers); }
 

@@ -389,7 +389,8 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     if (_contentSizeDirty) flags |= FLAGS_CONTENT_SIZE_DIRTY;
     // Under an identity (a node visited from the origin, such as a brush stamp or what is
     // drawn into a render texture in its own pixels) the product is the node's own transform.
-    if (parentTransform.isIdentity()) _modelViewTransform = getNodeToParentTransform();
+    if (&parentTransform == &Mat4::IDENTITY || parentTransform.isIdentity())
+        _modelViewTransform = getNodeToParentTransform();
     else _modelViewTransform = parentTransform * getNodeToParentTransform();
     _transformUpdated = false;
     _contentSizeDirty = false;
@@ -434,8 +435,10 @@ GLProgram* Node::getGLProgram() const { return _glProgramState ? _glProgramState
 
 const Mat4& Node::getNodeToParentTransform() const {
     if (!_transformDirty) return _transform;
-    const float rx = -degreesToRadians(_rotationX);
-    const float ry = -degreesToRadians(_rotationY);
+    // An unturned node needs no conversion either (-x is what -degreesToRadians(x) gives for
+    // a zero of either sign).
+    const float rx = _rotationX == 0 ? -_rotationX : -degreesToRadians(_rotationX);
+    const float ry = _rotationY == 0 ? -_rotationY : -degreesToRadians(_rotationY);
     // Most nodes are not turned: no sine or cosine for them (sin(+-0) is +-0, cos is 1).
     const float cx = rx == 0 ? 1.0f : std::cos(rx), sx = rx == 0 ? rx : std::sin(rx);
     const float cy = ry == 0 ? 1.0f : std::cos(ry), sy = ry == 0 ? ry : std::sin(ry);
