@@ -43,6 +43,10 @@ void removeListener(engine::EventListenerCustom*& listener) {
     listener = nullptr;
 }
 
+std::function<void(engine::Node*)>& viewObserver() {
+    static std::function<void(engine::Node*)> observer;
+    return observer;
+}
 }  // namespace
 
 PBase::PBase() : _lastClickTime(ZQUtils::millisecond()) {}
@@ -140,6 +144,13 @@ void PBase::addView(engine::Node* view, LOCAL_ZORDER depth) {
         return;
     }
     addChild(view, depth);
+    noteViewShown(view);
+}
+
+void PBase::setViewObserver(std::function<void(engine::Node* view)> observer) { viewObserver() = std::move(observer); }
+
+void PBase::noteViewShown(engine::Node* view) {
+    if (view && viewObserver()) viewObserver()(view);
 }
 
 float PBase::getRemainingHeight() const {

@@ -126,6 +126,11 @@ public:
     virtual void back();
 
     void addView(engine::Node* view, LOCAL_ZORDER depth);
+    // Told of every view shown over a scene: each addView (the pop-ups, boards and dialogs) and
+    // the bar's settings panel, which announces itself with noteViewShown. The host's replay
+    // log records them. An empty observer removes it. Main thread.
+    static void setViewObserver(std::function<void(engine::Node* view)> observer);
+    static void noteViewShown(engine::Node* view);
     // The scene's layout, or null before initSceneJson (or when it did not load).
     ZQLayerJsonEx* getSceneLayout() const { return _sceneLayout; }
 

@@ -38,6 +38,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <cmath>
 #include <filesystem>
 #include <cstdio>
@@ -46,6 +48,7 @@
 #include <map>
 #include <memory>
 #include <thread>
+#include <typeinfo>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -86,6 +89,16 @@ std::string sceneName(engine::Scene* scene) {
     return "scene";
 }
 
+// The class of a view without its namespace ("MailView"): the name of a "dialog" line.
+std::string viewName(engine::Node* view) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(*view).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : typeid(*view).name();
+    std::free(demangled);
+    const size_t colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
 // The shell's side of one run: its launch picture, its answers, the screenshots, the replay log.
 class HostShell {
 public:
@@ -106,6 +119,7 @@ public:
         }
         ZQHeadlessShell::install();
         HostStandIns::install();
+        PBase::setViewObserver([this](engine::Node* view) { this->log("dialog " + viewName(view)); });
         engine::JavaBridge::setActionHandler(kSplashReplacedAction, [this](const engine::JavaBridge::ActionCall&) {
             _launchPictureDone = true;
             return std::string();
@@ -169,6 +183,7 @@ public:
         logServed();
         logBridge();
         log(_failed ? "failed " + _failure : std::string("end"));
+        PBase::setViewObserver(nullptr);
         _log.close();
         const std::string sheet = _options.out + "/contact_sheet.png";
         if (!_sheet.empty() && _sheet.write(sheet)) std::printf("Contact sheet: %s\n", sheet.c_str());

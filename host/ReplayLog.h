@@ -12,6 +12,8 @@
 //   <frame> <game seconds> bridge <call>         a bridge call with its answer
 //   <frame> <game seconds> request <path> <envelope> rt=<rt> status=<http status>
 //   <frame> <game seconds> scene <number> <name>
+//   <frame> <game seconds> dialog <class>        a view shown over the scene (a pop-up, board,
+//                                                 dialog or the settings panel), by its class
 //   <frame> <game seconds> shot <name> <SHA-256 of the PNG file>
 //   <frame> <game seconds> end | failed <what>
 //

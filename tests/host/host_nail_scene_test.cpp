@@ -208,7 +208,7 @@ void checkWholeHandSteps() {
 }
 
 // The contest block: the hub from the home scene's button; after the entry, the vote and four
-// days asleep, 301's own result page (3.75 points: three full stars, a half and an empty one)
+// hours asleep, 301's own result page (3.75 points: three full stars, a half and an empty one)
 // claimed its reward from the game server.
 void checkContestSteps() {
     using T = HostNailSceneTest;
@@ -227,9 +227,9 @@ void checkContestSteps() {
 }
 
 // The sign-in boards of the job: at the first home entry the seven-day board's day 1 and the
-// daily board's day 1 signed through the first-entry sequence; after the contest results' four
-// days and one more, the seven-day board from the home menu signing day 6; the stamp (the pack's "claimed" mark) on each signed
-// cell after its tap and not before.
+// daily board's day 1 signed through the first-entry sequence; after the sleep across 05:00
+// UTC, the seven-day board from the home menu signing day 2; the stamp (the pack's "claimed"
+// mark) on each signed cell after its tap and not before.
 void checkSignBoards() {
     using T = HostNailSceneTest;
     const Rgb stamp = packPixel("game/ui/sign/claimed.png", 40, 12);
@@ -240,7 +240,7 @@ void checkSignBoards() {
     } shots[] = {
         {"home_seven_day_board", "home_seven_day_signed", 170, 943},
         {"home_daily_board", "home_daily_signed", 120, 934},
-        {"menu_seven_day_board", "menu_seven_day_signed", 550, 793},
+        {"menu_seven_day_board", "menu_seven_day_signed", 360, 943},
     };
     for (const Shot& shot : shots) {
         EXPECT_TRUE(near(T::pixel(shot.after, shot.x, shot.y), stamp, 24)) << shot.after << " " << T::pixel(shot.after, shot.x, shot.y);
@@ -273,19 +273,19 @@ TEST_F(HostNailSceneTest, ThePictureStageIsPaintedOnOneFingerAndTheWholeHandThen
         EXPECT_LT(detail, claim);
         EXPECT_NE(output.find("\"rewards\":{\"1001\":500,\"1002\":20}"), std::string::npos) << "the attachment";
         const std::string reset = "daily reset at 05:00 UTC";
-        // Each jump of the clock (the contest results' four days, the day on before the
-        // seven-day board from the menu, the last sleep) crosses 05:00 UTC and runs the daily
-        // reset once.
+        // The clock's jumps: four hours past the contest's voting stay in the server's first day
+        // (no reset), the sleep across 05:00 UTC runs the daily reset once.
         std::vector<size_t> jumps;
         for (size_t at = output.find("script: clock"); at != std::string::npos; at = output.find("script: clock", at + 1)) {
             jumps.push_back(at);
         }
-        ASSERT_EQ(jumps.size(), 3u);
+        const std::vector<size_t> resets = {0, 1};
+        ASSERT_EQ(jumps.size(), resets.size());
         jumps.push_back(output.size());
-        for (size_t i = 0; i + 1 < jumps.size(); ++i) {
-            const size_t first = output.find(reset, jumps[i]);
-            EXPECT_LT(first, jumps[i + 1]) << "jump " << i;
-            EXPECT_FALSE(output.find(reset, first + 1) < jumps[i + 1]) << "once, jump " << i;
+        for (size_t i = 0; i < resets.size(); ++i) {
+            size_t count = 0;
+            for (size_t at = output.find(reset, jumps[i]); at < jumps[i + 1]; at = output.find(reset, at + 1)) ++count;
+            EXPECT_EQ(count, resets[i]) << "jump " << i;
         }
     }
     {

@@ -60,7 +60,7 @@ protected:
     int runScript(const std::string& script, const std::string& serverArgs) {
         const std::string command = std::string(SALON_HOST_TOOL) + " --resources " + SALON_SOURCE_DIR +
                                     "/Resources --out " + _dir.path() + " --writable " + _dir.path() +
-                                    "/writable --script " + script + " " + serverArgs +
+                                    "/writable --frame 360x640 --script " + script + " " + serverArgs +
                                     " > " + _dir.file("host.log") + " 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -69,8 +69,8 @@ protected:
     void expectHomeShot() {
         engine::RefPtr<engine::Image> image = engine::RefPtr<engine::Image>::adopt(new engine::Image());
         ASSERT_TRUE(image->initWithImageFile(_dir.file("screenshots/home_bar.png"), false));
-        EXPECT_EQ(image->getWidth(), 720);
-        EXPECT_EQ(image->getHeight(), 1280);
+        EXPECT_EQ(image->getWidth(), 360);  // the frame asked for (half size: the runs stay short)
+        EXPECT_EQ(image->getHeight(), 640);
     }
 
     salon_test::TempDir _dir;

@@ -234,6 +234,7 @@ void TopAndBottomLayer::settingBtnClicked(engine::Node*, ZQTouchEvent*) {
         addChild(_settingLayer, kSettingPanelZ);
     }
     _settingLayer->show();
+    PBase::noteViewShown(_settingLayer);
 }
 
 void TopAndBottomLayer::goShopBuyBtnClicked(int page, engine::Node*, ZQTouchEvent*) {

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <future>
@@ -35,17 +36,20 @@ constexpr bool kShort = true;
 constexpr bool kShort = false;
 #endif
 
-// The screenshots a run wrote, in the order its log names them (the steps).
-std::vector<std::string> shotsOf(const std::string& log) {
+// The names of the log's lines of one kind, in order: "shot" gives the screenshots a run wrote
+// (the steps), "dialog" the classes of the pop-ups it showed.
+std::vector<std::string> namesOf(const std::string& log, const std::string& wanted) {
     std::vector<std::string> names;
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);
         std::string frame, time, kind, name;
-        if (words >> frame >> time >> kind >> name && kind == "shot") names.push_back(name);
+        if (words >> frame >> time >> kind >> name && kind == wanted) names.push_back(name);
     }
     return names;
 }
+
+std::vector<std::string> shotsOf(const std::string& log) { return namesOf(log, "shot"); }
 
 std::set<int> scenesOf(const std::string& log) {
     std::set<int> scenes;
@@ -75,16 +79,28 @@ protected:
     std::string shot(const std::string& name, const std::string& shot) const {
         return readFile(_dir.file(name + "/screenshots/" + shot + ".png"));
     }
-    // The first screenshot of the run that is not byte for byte the one of the first run;
-    // "" when all are the same.
-    std::string firstDifference(const std::string& name) const {
+    // The screenshots of the run that are not byte for byte those of the first run, in step
+    // order, each named ("<name> (another step there)" where the steps part, "<name> (a step
+    // more)" past the first run's end); empty when all are the same.
+    std::vector<std::string> differences(const std::string& name) const {
         const std::vector<std::string> first = shotsOf(log("first"));
         const std::vector<std::string> other = shotsOf(log(name));
+        std::vector<std::string> differ;
         for (size_t i = 0; i < first.size(); ++i) {
-            if (i >= other.size() || other[i] != first[i]) return first[i] + " (another step there)";
-            if (shot(name, first[i]) != shot("first", first[i])) return first[i];
+            if (i >= other.size() || other[i] != first[i]) {
+                differ.push_back(first[i] + " (another step there)");
+                return differ;
+            }
+            if (shot(name, first[i]) != shot("first", first[i])) differ.push_back(first[i]);
         }
-        return other.size() > first.size() ? other[first.size()] + " (a step more)" : std::string();
+        if (other.size() > first.size()) differ.push_back(other[first.size()] + " (a step more)");
+        return differ;
+    }
+    // The comparison's text: "" when the run wrote the same pictures, else the pictures that differ.
+    std::string comparison(const std::string& name) const {
+        std::string text;
+        for (const std::string& picture : differences(name)) text += (text.empty() ? "pictures differ: " : ", ") + picture;
+        return text;
     }
     // The job, or its first part up to the first stage's result (the block after it, the home
     // scene's, is cut off).
@@ -132,6 +148,16 @@ TEST_F(HostPlaythroughTest, TheMainJobRepeatsReplaysAndMatchesItsGoldens) {
     const std::vector<int> reached = kShort ? std::vector<int>{14, 5, 16, 6, 10}
                                          : std::vector<int>{14, 5, 16, 6, 8, 10, 15, 13, 7, 11, 12};
     for (int number : reached) EXPECT_TRUE(scenes.count(number)) << "scene " << number << " is not in the log";
+    // The pop-ups: the story dialogue, the stage result, the sign-in boards, the award, the
+    // settings, the mail list and a mail, the vote view.
+    const std::vector<std::string> shownLog = namesOf(firstLog, "dialog");
+    const std::set<std::string> dialogs(shownLog.begin(), shownLog.end());
+    const std::vector<std::string> shown =
+        kShort ? std::vector<std::string>{"ChapterDialogueView", "NailResultView"}
+               : std::vector<std::string>{"ChapterDialogueView", "NailResultView", "Sign7DayView", "SignDailyView",
+                                          "AwardLayer",          "SettingLayer",   "MailView",     "MailDetailView",
+                                          "CompetitionVoteView"};
+    for (const std::string& dialog : shown) EXPECT_TRUE(dialogs.count(dialog)) << "dialog " << dialog << " is not in the log";
     if (kShort) return;
 
     // The second run, the replay and the replay with another seed, side by side.
@@ -142,13 +168,17 @@ TEST_F(HostPlaythroughTest, TheMainJobRepeatsReplaysAndMatchesItsGoldens) {
     ASSERT_EQ(again.get(), 0) << output("again");
     ASSERT_EQ(replay.get(), 0) << output("replay");
     seeded.get();  // its inputs may miss what the other seed put elsewhere: its pictures are what count
-    EXPECT_EQ(firstDifference("again"), "");
+    EXPECT_EQ(comparison("again"), "");
     EXPECT_TRUE(log("again") == firstLog) << "the second run's log differs";
-    EXPECT_EQ(firstDifference("replay"), "");
+    EXPECT_EQ(comparison("replay"), "");
     EXPECT_TRUE(log("replay") == firstLog) << "the replay's log differs";
-    const std::string differs = firstDifference("seeded");
-    EXPECT_NE(differs, "") << "another seed draws other pairs and players";
-    std::printf("with seed 2 the first picture that differs is %s\n", differs.c_str());
+    // Another seed draws other pairs for the vote view (the server's seeded stage rewards may
+    // make pictures differ before it): the comparison names the vote view's picture.
+    const std::string seededText = comparison("seeded");
+    const std::vector<std::string> seededDiffer = differences("seeded");
+    EXPECT_NE(std::find(seededDiffer.begin(), seededDiffer.end(), "contest_vote"), seededDiffer.end()) << seededText;
+    EXPECT_NE(seededText.find("contest_vote"), std::string::npos) << seededText;
+    std::printf("with seed 2: %s\n", seededText.c_str());
 }
 
 }  // namespace
