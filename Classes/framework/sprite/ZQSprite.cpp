@@ -3,6 +3,7 @@
 #include "framework/utils/GameLog.h"
 #include "framework/utils/ZQUtils.h"
 
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/renderer/Image.h"
@@ -135,44 +136,35 @@ void ZQSprite::loadSpriteTexture(bool async) {
     _loaded = true;
     const unsigned load = ++_loadCount;
     if (async) {
-        retain();
-        // A load that a later one overtook is dropped, so a refilled list cell never ends on
-        // the picture of the goods it showed before.
+        // The request holds the sprite until it is answered or the cache drops it. A load
+        // that a later one overtook is ignored, so a refilled list cell never ends on the
+        // picture of the goods it showed before.
+        const engine::RefPtr<ZQSprite> self(this);
         engine::TextureCache::getInstance()->addImageAsync(
             _spriteFileName,
-            [this, load](engine::Texture2D* texture) {
-                if (load != _loadCount) {
-                    release();
-                    return;
-                }
-                asyncLoadCallback(texture, true);
+            [self, load](engine::Texture2D* texture) {
+                if (load == self->_loadCount) self->asyncLoadCallback(texture, true);
             },
-            [this, load] {
-                if (load != _loadCount) {
-                    release();
-                    return;
-                }
-                asyncLoadFailCallback();
+            [self, load] {
+                if (load == self->_loadCount) self->asyncLoadFailCallback();
             });
         return;
     }
     asyncLoadCallback(engine::TextureCache::getInstance()->addImage(_spriteFileName), false);
 }
 
-void ZQSprite::asyncLoadCallback(engine::Ref* texture, bool release) {
+void ZQSprite::asyncLoadCallback(engine::Ref* texture, bool background) {
     if (auto* loaded = dynamic_cast<engine::Texture2D*>(texture)) {
         const Look look = currentLook();
         initWithTexture(loaded);
         restoreLook(look);
-    } else if (release) {
+    } else if (background) {
         _loaded = false;  // a failed background load may be retried
     }
-    if (release) this->release();
 }
 
 void ZQSprite::asyncLoadFailCallback() {
     _loaded = false;  // the placeholder stays; the next load tries again
-    release();
 }
 
 void ZQSprite::loadSpriteTexture(const char* file, bool async, bool premultiplied) {

@@ -45,9 +45,10 @@ public:
 
     ZQSprite() = default;
 
-    // Completion of a load: texture (a Texture2D, or null) replaces the image; release
-    // balances the retain a background load took.
-    virtual void asyncLoadCallback(engine::Ref* texture, bool release);
+    // Completion of a load: texture (a Texture2D, or null) replaces the image; a failed
+    // background load may be tried again. A background load's request holds the sprite
+    // (also when the cache drops the request unanswered).
+    virtual void asyncLoadCallback(engine::Ref* texture, bool background);
     virtual void asyncLoadFailCallback();
     // Shows the placeholder, keeping the file name.
     virtual void loadLazySpriteTexture();

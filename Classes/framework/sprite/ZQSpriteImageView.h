@@ -46,7 +46,7 @@ public:
 
     engine::Scale9Sprite* getScale9Sprite() const { return _inner; }
 
-    void asyncLoadCallback(engine::Ref* texture, bool release) override;
+    void asyncLoadCallback(engine::Ref* texture, bool background) override;
     void loadLazySpriteTexture() override;
     void loadSpriteTexture(bool async) override;
     using ZQSprite::loadSpriteTexture;

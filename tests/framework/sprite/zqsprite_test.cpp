@@ -14,6 +14,7 @@
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,19 @@ TEST_F(ZQSpriteTest, ABackgroundLoadALaterLoadOvertookIsDropped) {
     ASSERT_TRUE(pumpUntilNoLoads());
     EXPECT_EQ(sprite->getTexture(), texture("img/btn_d.png"));
     EXPECT_EQ(sprite->getReferenceCount(), 1u);
+}
+
+// The director's reset drops every pending request unanswered: the sprite the request held is
+// given back all the same (a hold taken by hand and given back only by an answer stayed).
+TEST_F(ZQSpriteTest, ABackgroundLoadDroppedUnansweredGivesTheSpriteBack) {
+    ZQSprite* sprite = ZQSprite::spriteWithoutLoad("img/btn.png");
+    sprite->retain();  // kept across the reset, which empties the autorelease pool
+    const unsigned before = sprite->getReferenceCount();
+    sprite->loadSpriteTexture(true);
+    EXPECT_GT(sprite->getReferenceCount(), before) << "the pending request holds the sprite";
+    engine::Director::getInstance()->reset();
+    EXPECT_EQ(sprite->getReferenceCount(), 1u) << "only this test's hold is left";
+    sprite->release();
 }
 
 TEST_F(ZQSpriteTest, PressShowsTheSuffixVariantAndReleaseRevertsIt) {
