@@ -95,7 +95,9 @@ TEST_F(LayoutPreloadTest, AShellThatAwaitsTheWorkersSeesALoadEndInTheSameFrameEv
     preloader()->setUploadBudget(std::numeric_limits<double>::infinity());
     PreloadEvents events;
     preloader()->asyncPreload("bust.json", nullptr, nullptr);
-    EXPECT_EQ(preloader()->getUnpostedCount(), 1) << "the scan is queued";
+    // The scan is queued, or a fast worker has already posted it: either way the frames below
+    // must see the load end in the same two frames.
+    EXPECT_LE(preloader()->getUnpostedCount(), 1);
     int frames = 0;
     while (events.completions() == 0 && frames < 10) {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
