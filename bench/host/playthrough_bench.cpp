@@ -1,5 +1,6 @@
 // playthrough_realtime: the first part of the main job (a fresh install through the update,
-// the sign-in and the intro into the first stage's nail scene), run headless by the host in a
+// the sign-in, the intro and the first stage painted, submitted and shown with its result,
+// up to the home scene's block), run headless by the host in a
 // process of its own at 720 x 1280 against the in-process game server, as wall time over the
 // game time it played (frames / 60, read from its replay log). At most 0.5 is the target: the
 // playthrough runs twice as fast as real time on the software driver.
