@@ -4,14 +4,16 @@
 // opens plainly), and helpers that enter a registered scene and tap a node.
 #include "support/ShellFixture.h"
 
+#include "PBase.h"
 #include "PLoader.h"
+#include "data/GameData.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Node;
 }  // namespace engine
-class PBase;
 class TopAndBottomLayer;
 
 namespace salon_test {
@@ -31,6 +33,17 @@ protected:
     static void tapNode(engine::Node* node);
     // How many times the file was played since the last clearCalls of the audio engine.
     static int playCount(const std::string& file);
+    // The views of type T that are direct children of the current scene, in child order.
+    template <class T>
+    static std::vector<T*> shown() {
+        std::vector<T*> found;
+        if (PBase* scene = gameData().getPBase()) {
+            for (engine::Node* child : scene->getChildren()) {
+                if (T* view = dynamic_cast<T*>(child)) found.push_back(view);
+            }
+        }
+        return found;
+    }
     static constexpr const char* kClick = "sound/click.wav";
     static constexpr const char* kMenuSound = "sound/menu.wav";
 };

@@ -42,16 +42,6 @@ protected:
         _scope->writeTable(file, rows);
         ConfigDataTemplateXml<T>::Release();
     }
-    template <class T>
-    static std::vector<T*> shown() {
-        std::vector<T*> found;
-        if (PBase* scene = gameData().getPBase()) {
-            for (engine::Node* child : scene->getChildren()) {
-                if (T* view = dynamic_cast<T*>(child)) found.push_back(view);
-            }
-        }
-        return found;
-    }
     // The texts of the message boxes on the current scene, in order.
     static std::vector<std::string> messages() {
         std::vector<std::string> texts;

@@ -60,16 +60,6 @@ protected:
         const engine::JsonNode data = tree->root();
         handler(&data);
     }
-    template <class T>
-    static std::vector<T*> shown() {
-        std::vector<T*> found;
-        if (PBase* scene = gameData().getPBase()) {
-            for (engine::Node* child : scene->getChildren()) {
-                if (T* view = dynamic_cast<T*>(child)) found.push_back(view);
-            }
-        }
-        return found;
-    }
     // The colour drawn in the next frame at a point of the node (fractions of its size; by
     // default near its left edge, clear of centred labels).
     engine::Color4B drawnAt(engine::Node* node, float fx = 0.12f, float fy = 0.5f) {

@@ -81,16 +81,6 @@ protected:
         }
         return bodies;
     }
-    template <class T>
-    static std::vector<T*> shown() {
-        std::vector<T*> found;
-        if (PBase* scene = gameData().getPBase()) {
-            for (engine::Node* child : scene->getChildren()) {
-                if (T* view = dynamic_cast<T*>(child)) found.push_back(view);
-            }
-        }
-        return found;
-    }
     // The reward pop-up closed as the player closes it: a tap once it is shown, per page.
     void closeAward() {
         for (int page = 0; page < 4 && !shown<AwardLayer>().empty(); ++page) {
