@@ -75,7 +75,13 @@ int GameData::getAppFlag(const std::string& key) const {
     return it == _player.appFlags.end() ? 0 : it->second;
 }
 
+uint64_t GameData::newRevision() {
+    static uint64_t revisions = 0;
+    return ++revisions;
+}
+
 void GameData::initOwnGoods(const engine::JsonNode& save) {
+    touch();
     _player.ownGoods.clear();
     for (engine::JsonNode child : save.item("items")) {
         const std::string id = child.name();
@@ -89,6 +95,7 @@ void GameData::initOwnGoods(const engine::JsonNode& save) {
 }
 
 void GameData::initPlayerData(const engine::JsonNode& summary) {
+    touch();
     _player.name = summary.getString("name");
     _player.ownGoods["1001"] = summary.getInt("gold");
     _player.ownGoods["1002"] = summary.getInt("diamond");

@@ -73,7 +73,12 @@ public:
     GameData& operator=(const GameData&) = delete;
 
     // --- The records ---------------------------------------------------------------------
-    Player& getPlayer() { return _player; }
+    // The record to read or write: any use of it counts as a change of the goods and the level
+    // (see getGoodsAndLevelRevision).
+    Player& getPlayer() {
+        touch();
+        return _player;
+    }
     GameSetting& getSetting() { return _setting; }
     SystemData& getSystemData() { return _systemData; }
 
@@ -121,6 +126,11 @@ public:
 
     void addAppFlag(const std::string& key, int value) { _player.appFlags[key] = value; }
     int getAppFlag(const std::string& key) const;
+
+    // A number that changes whenever the owned goods or the level may have changed (through
+    // the methods here or getPlayer()), never the same for two GameData objects: what is
+    // computed from them may be kept while it holds.
+    uint64_t getGoodsAndLevelRevision() const { return _revision; }
 
     // --- Save loading (the login scene, on the "getsave" reply) --------------------------
     // Owned goods from "items" (an empty name skipped, a repeated name overwriting), used
@@ -217,6 +227,10 @@ public:
 private:
     // First-gain marks of an id without a new/old entry.
     void markFirstGain(const std::string& id);
+    // A new revision: the goods or the level change.
+    void touch() { _revision = newRevision(); }
+    // A process-wide count, so that no two objects or states share a revision.
+    static uint64_t newRevision();
 
     Player _player;
     GameSetting _setting;
@@ -224,4 +238,5 @@ private:
     std::string _provisionalData;
     ShopData _shopData;
     PBase* _pBase = nullptr;
+    uint64_t _revision = newRevision();
 };

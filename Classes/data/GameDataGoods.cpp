@@ -73,6 +73,7 @@ void GameData::addOwnGoodsNum(const std::string& id, int n) {
         return;
     }
     markFirstGain(id);
+    touch();
     auto owned = _player.ownGoods.find(id);
     if (owned != _player.ownGoods.end()) {
         owned->second = saturatingAdd(owned->second, n);
@@ -88,6 +89,7 @@ void GameData::addOwnGoodsNum(const std::string& id, int n) {
 void GameData::delOwnGoodsNum(const std::string& id, int n) {
     auto owned = _player.ownGoods.find(id);
     if (owned != _player.ownGoods.end() && owned->second >= n) {
+        touch();
         owned->second -= n;
         data_events::dispatchGoods("GoodsNumReduce", id);
     } else {
@@ -104,6 +106,7 @@ int GameData::getGoodsNumById(const std::string& id) const {
 bool GameData::ownGoods(const std::string& id) const { return getGoodsNumById(id) != 0; }
 
 void GameData::setEnergy(int n) {
+    touch();
     _player.ownGoods[kEnergyId] = n;
     data_events::dispatchGoods("GoodsNumIncrease", kEnergyId);
 }

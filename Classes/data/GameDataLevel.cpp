@@ -80,6 +80,7 @@ void GameData::changeExp(int n) {
 
 void GameData::changeLevel(int level) {
     const int oldLevel = _player.level;
+    touch();
     _player.level = level;
     morvaxen::Singleton<ItemModel>::getInstance()->checkUnlockItemByLv(level);
     if (const Experience* row = Experience::forLevel(level)) _systemData.energyMax = row->energy;

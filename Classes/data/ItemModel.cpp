@@ -87,6 +87,16 @@ int ItemModel::getUnwornStar(const std::string& id) const {
 
 engine::Color4B ItemModel::getStyleColor(const std::string& styleId) const { return AttributeColor::colorOf(styleId); }
 
+void ItemModel::setItemNewState(const std::string& id, bool isNew) {
+    _newState[id] = isNew;
+    ++_newRevision;
+}
+
+void ItemModel::clearNewItem() {
+    _newState.clear();
+    ++_newRevision;
+}
+
 bool ItemModel::isNew(const std::string& id) const {
     auto it = _newState.find(id);
     return it != _newState.end() && it->second;
@@ -144,21 +154,22 @@ std::vector<const ItemMake*> ItemModel::getDrawingListByType(DrawingType kind, c
 }
 
 std::vector<const ItemBuy*> ItemModel::getShopListByType(ItemType type, const ItemFilter& filter, int shopType) const {
-    const std::vector<ShopListEntry> entries = getShopEntries(type, filter, shopType);
+    const std::vector<ShopListEntry>& entries = getShopEntries(type, filter, shopType).list;
     std::vector<const ItemBuy*> list;
     list.reserve(entries.size());
     for (const ShopListEntry& entry : entries) list.push_back(entry.offer);
     return list;
 }
 
-const std::vector<std::pair<const ItemBuy*, const Item*>>& ItemModel::shopRowsOf(ItemType type, int shopType) const {
+ItemModel::ShopRows& ItemModel::shopRowsOf(ItemType type, int shopType) const {
     const auto& offers = ConfigDataTemplateXml<ItemBuy>::all();
     const auto& goods = ConfigDataTemplateXml<Item>::all();
     ShopRows& kept = _shopRows[{static_cast<int>(type), shopType}];
     const unsigned offerGeneration = ConfigDataTemplateXml<ItemBuy>::generation();
     const unsigned itemGeneration = ConfigDataTemplateXml<Item>::generation();
-    if (kept.built && kept.offerGeneration == offerGeneration && kept.itemGeneration == itemGeneration) return kept.rows;
+    if (kept.built && kept.offerGeneration == offerGeneration && kept.itemGeneration == itemGeneration) return kept;
     kept.rows.clear();
+    kept.ordered = false;
     // Both tables are keyed by the goods id and walked in key order: the Item row of a shop
     // row is mostly the one after the last found, tried before a search.
     auto next = goods.end();
@@ -174,10 +185,33 @@ const std::vector<std::pair<const ItemBuy*, const Item*>>& ItemModel::shopRowsOf
     kept.built = true;
     kept.offerGeneration = offerGeneration;
     kept.itemGeneration = itemGeneration;
-    return kept.rows;
+    return kept;
 }
 
-std::vector<ShopListEntry> ItemModel::getShopEntries(ItemType type, const ItemFilter& filter, int shopType) const {
+const ShopEntries& ItemModel::getShopEntries(ItemType type, const ItemFilter& filter, int shopType) const {
+    ShopRows& rows = shopRowsOf(type, shopType);
+    if (!filter.first.empty() || !filter.second.empty()) {
+        orderShopRows(rows, type, filter, _filteredEntries, nullptr);
+        return _filteredEntries;
+    }
+    const uint64_t playerRevision = gameData().getGoodsAndLevelRevision();
+    bool holds = rows.ordered && rows.playerRevision == playerRevision && rows.newRevision == _newRevision;
+    // A stage opening changes no revision: the goods a stage locks are asked again.
+    for (size_t k = 0; holds && k < rows.stageLocked.size(); ++k) {
+        const ShopListEntry& entry = rows.entries.list[rows.stageLocked[k]];
+        holds = isUnLock(*entry.item) == entry.unlocked;
+    }
+    if (holds) return rows.entries;
+    orderShopRows(rows, type, filter, rows.entries, &rows.stageLocked);
+    rows.ordered = true;
+    rows.playerRevision = playerRevision;
+    rows.newRevision = _newRevision;
+    return rows.entries;
+}
+
+void ItemModel::orderShopRows(const ShopRows& rows, ItemType type, const ItemFilter& filter, ShopEntries& into,
+                              std::vector<size_t>* stageLocked) const {
+    static uint64_t stamps = 0;
     const GameData& player = gameData();
     // The order's first four criteria packed into one number, compared before the keys.
     struct Ranked {
@@ -185,7 +219,8 @@ std::vector<ShopListEntry> ItemModel::getShopEntries(ItemType type, const ItemFi
         ShopListEntry entry;
     };
     std::vector<Ranked> kept;
-    for (const auto& [offer, item] : shopRowsOf(type, shopType)) {
+    kept.reserve(rows.rows.size());
+    for (const auto& [offer, item] : rows.rows) {
         if (!filterProp(offer->Key, filter)) continue;
         const int owned = player.getGoodsNumById(offer->Key);
         if (type == ITEM_DRAWING && owned != 0) continue;
@@ -200,8 +235,12 @@ std::vector<ShopListEntry> ItemModel::getShopEntries(ItemType type, const ItemFi
         if (a.rank != b.rank) return a.rank < b.rank;
         return a.entry.offer->Key < b.entry.offer->Key;
     });
-    std::vector<ShopListEntry> list;
-    list.reserve(kept.size());
-    for (const Ranked& ranked : kept) list.push_back(ranked.entry);
-    return list;
+    into.list.clear();
+    into.list.reserve(kept.size());
+    if (stageLocked) stageLocked->clear();
+    for (const Ranked& ranked : kept) {
+        if (stageLocked && ranked.entry.item->unlockChapter != "-1") stageLocked->push_back(into.list.size());
+        into.list.push_back(ranked.entry);
+    }
+    into.stamp = ++stamps;
 }

@@ -13,6 +13,7 @@
 // typed) after a successful "buy". Main thread only.
 #include "engine/base/Types.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -58,6 +59,13 @@ struct ShopListEntry {
     int owned = 0;
 };
 
+// An ordered shop list and its stamp: a number no other list built in the process had, so
+// that a page still showing the list of a stamp can tell the list has not changed.
+struct ShopEntries {
+    std::vector<ShopListEntry> list;
+    uint64_t stamp = 0;
+};
+
 class ItemModel {
 public:
     ItemModel() = default;
@@ -83,8 +91,8 @@ public:
     engine::Color4B getStyleColor(const std::string& styleId) const;
 
     bool isNew(const std::string& id) const;
-    void setItemNewState(const std::string& id, bool isNew) { _newState[id] = isNew; }
-    void clearNewItem() { _newState.clear(); }
+    void setItemNewState(const std::string& id, bool isNew);
+    void clearNewItem();
     // Marks new (unless already marked either way) the items the level / stage unlocks.
     void checkUnlockItemByLv(int level);
     void checkUnlockItemByChapter(const std::string& stageId);
@@ -104,8 +112,12 @@ public:
     // type-80 item left out): new first, unlocked first, not owned first, by "sortID", by key.
     std::vector<const ItemBuy*> getShopListByType(ItemType type, const ItemFilter& filter, int shopType) const;
     // The same rows in the same order, each with the state its place was decided by, so that
-    // a page shows them without looking each goods up again.
-    std::vector<ShopListEntry> getShopEntries(ItemType type, const ItemFilter& filter, int shopType) const;
+    // a page shows them without looking each goods up again. Valid until the next call. An
+    // unfiltered list is kept, and given again with its stamp, while nothing it was made of
+    // changed: the Item and ItemBuy tables, the player's goods and level
+    // (GameData::getGoodsAndLevelRevision), the new marks, and the unlock state of each
+    // goods locked by a stage (asked again on every call).
+    const ShopEntries& getShopEntries(ItemType type, const ItemFilter& filter, int shopType) const;
 
     // "makeItem" {"id", "num"}; the reply goes to onMakeItem.
     void sendMakeItem(int recipeId, int num);
@@ -121,18 +133,31 @@ public:
     void onBuyItem(int code, const engine::JsonNode& data, const std::string& id, int count);
 
 private:
-    void markNew(const std::string& id) { _newState.emplace(id, true); }
-    // The shop rows of the shop type whose Item row has the type, with that row, in key
-    // order: the part of a shop list that only the tables decide, made again when either
-    // table was reloaded.
-    const std::vector<std::pair<const ItemBuy*, const Item*>>& shopRowsOf(ItemType type, int shopType) const;
-
-    std::unordered_map<std::string, bool> _newState;
+    void markNew(const std::string& id) {
+        if (_newState.emplace(id, true).second) ++_newRevision;
+    }
     struct ShopRows {
         bool built = false;
         unsigned offerGeneration = 0;
         unsigned itemGeneration = 0;
         std::vector<std::pair<const ItemBuy*, const Item*>> rows;
+        // The ordered list without a filter, valid while its revisions hold (reset with rows).
+        bool ordered = false;
+        uint64_t playerRevision = 0;
+        uint64_t newRevision = 0;
+        ShopEntries entries;
+        std::vector<size_t> stageLocked;  // places in entries of goods with an "unlockChapter"
     };
+    // The shop rows of the shop type whose Item row has the type, with that row, in key
+    // order: the part of a shop list that only the tables decide, made again (and its
+    // ordered list dropped) when either table was reloaded.
+    ShopRows& shopRowsOf(ItemType type, int shopType) const;
+    // Orders the rows that pass the filter into the list.
+    void orderShopRows(const ShopRows& rows, ItemType type, const ItemFilter& filter, ShopEntries& into,
+                       std::vector<size_t>* stageLocked) const;
+
+    std::unordered_map<std::string, bool> _newState;
+    uint64_t _newRevision = 0;  // counts changes of _newState
     mutable std::map<std::pair<int, int>, ShopRows> _shopRows;  // by (type, shop type)
+    mutable ShopEntries _filteredEntries;                       // the last filtered list
 };

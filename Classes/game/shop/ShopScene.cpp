@@ -208,11 +208,16 @@ void ShopScene::showPage(int page) {
     if (page >= kNail && page <= kJewelry) _selected = _pageButtons[page - 1];
     if (_selected) shop_view::setShown(_selected, "yes", true);
 
-    _shown.clear();
-    std::vector<ShopListEntry> offers;
-    if (type != 0) offers = items().getShopEntries(static_cast<ItemType>(type), _filter, _shopType);
-    _shown.reserve(offers.size());
-    for (const ShopListEntry& entry : offers) _shown.push_back(entry.offer->Key);
+    static const ShopEntries kNone;
+    const ShopEntries& shown = type != 0 ? items().getShopEntries(static_cast<ItemType>(type), _filter, _shopType) : kNone;
+    const std::vector<ShopListEntry>& offers = shown.list;
+    // The same list as the last fill's (its stamp) has the same keys.
+    if (shown.stamp == 0 || shown.stamp != _shownStamp) {
+        _shown.clear();
+        _shown.reserve(offers.size());
+        for (const ShopListEntry& entry : offers) _shown.push_back(entry.offer->Key);
+        _shownStamp = shown.stamp;
+    }
     const int n = static_cast<int>(_shown.size());
     // The currency of consecutive goods is mostly the same: looked up once per change.
     const Item* money = nullptr;

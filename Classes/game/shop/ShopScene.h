@@ -23,6 +23,7 @@
 #include "game/common/SceneEntry.h"
 #include "game/shop/ShopRowPool.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -109,4 +110,5 @@ private:
     ZQBase* _remembered = nullptr;  // a cell of a pooled row
     int _shopType = 1;
     std::vector<std::string> _shown;
+    uint64_t _shownStamp = 0;  // the stamp of the list _shown was made from
 };

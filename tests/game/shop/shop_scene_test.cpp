@@ -26,6 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 using salon_test::ShopTest;
@@ -166,6 +169,64 @@ TEST_F(ShopSceneTest, CellsShowPriceAndMarksAndTapsActOnlyInsideTheList) {
     clickWithTouchAt(locked->nodeInstance(), locked->nodeInstance()->convertToWorldSpace(engine::Vec2(70, 85)));
     ASSERT_EQ(viewsOf<ShopUnlockView>().size(), 1u);
     EXPECT_EQ(viewsOf<ShopUnlockView>()[0]->getKey(), "20101005");
+}
+
+// A page's ordered list is kept between fills while nothing it was made of changes: each
+// change below shows in the very next fill of its page (and did not show before it).
+TEST_F(ShopSceneTest, TheNextFillShowsEveryChangeThePagesListWasMadeOf) {
+    ShopScene* shop = enterShop();
+    ASSERT_NE(shop, nullptr);
+    auto cellOf = [&](const char* id) {
+        ZQBase* cell = shop->getGoodsItem(id);
+        return cell ? cell->nodeInstance() : nullptr;
+    };
+    auto place = [&](const char* id) {
+        const std::vector<std::string>& ids = shop->getShownIds();
+        return std::find(ids.begin(), ids.end(), id) - ids.begin();
+    };
+    auto price = [&](const char* id) {
+        engine::Node* money = cellOf(id) ? cellOf(id)->getChildByName("money_bg") : nullptr;
+        auto* label = money ? dynamic_cast<engine::Label*>(money->getChildByName("num_money")) : nullptr;
+        return label ? label->getString() : "(none)";
+    };
+    struct Case {
+        const char* what;
+        int page;
+        std::function<void()> change;
+        std::function<bool()> shows;
+    };
+    const Case cases[] = {
+        {"a purchase", ShopScene::kNail,
+         [&] {
+             auto reply = engine::JsonTree::parse(R"({"items_map": {"20101002": 1}})");
+             items().onBuyItem(0, reply->root(), "20101002", 1);
+         },
+         [&] { return shown(cellOf("20101002"), "owned") && place("20101002") > place("20101008"); }},
+        {"a new mark", ShopScene::kNail, [&] { items().setItemNewState("20101007", true); },
+         [&] { return place("20101007") == 0 && shown(cellOf("20101007"), "new"); }},
+        {"a level-up", ShopScene::kNail, [&] { gameData().changeLevel(3); },
+         [&] { return !shown(cellOf("20101005"), "unlock") && !shown(cellOf("20101005"), "button_unlock"); }},
+        {"a stage opened", ShopScene::kChartlet, [&] { chapter_save::stars({{"10101", 3}, {"10102", 3}}); },
+         [&] { return cellOf("20301004") && !shown(cellOf("20301004"), "unlock"); }},
+        {"a reloaded price list", ShopScene::kNail,
+         [&] {
+             _scope->writeTable("configXml/ItemBuy.xml", R"(
+                 <ItemBuy Key="20101001" shopType="1" moneyType="1001" price="200" sortID="1"/>
+                 <ItemBuy Key="20101002" shopType="1" moneyType="1001" price="250" sortID="2"/>
+                 <ItemBuy Key="20101003" shopType="1" moneyType="1001" price="999" sortID="3"/>)");
+             ConfigDataTemplateXml<ItemBuy>::Release();
+         },
+         [&] { return price("20101003") == "999" && shop->getShownIds().size() == 3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shop->showPage(c.page);
+        shop->showPage(c.page);
+        ASSERT_FALSE(c.shows());
+        c.change();
+        shop->showPage(c.page);
+        EXPECT_TRUE(c.shows());
+    }
 }
 
 TEST_F(ShopSceneTest, TheFilterNarrowsThePageAndItsButtonClearsIt) {
