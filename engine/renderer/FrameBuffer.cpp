@@ -172,6 +172,9 @@ void FrameBuffer::clear(const Color4F& color) const {
         if (_depthStencil != DepthStencil::NONE) {
             glClearStencil(0);
             mask |= GL_STENCIL_BUFFER_BIT;
+            // The stencil ids a clipping node may still find in place are gone. A skipped
+            // clear leaves them (nothing wrote the stencil since its last whole clear).
+            gl::noteStencilCleared();
         }
         // Whole only without a scissor and with every depth and stencil bit writable.
         GLboolean depthWrites = GL_TRUE;

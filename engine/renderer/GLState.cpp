@@ -150,7 +150,18 @@ void deleteBuffer(GLuint buffer) {
     glDeleteBuffers(1, &buffer);
 }
 
-void invalidateStateCache() { cache() = Cache(); }
+namespace {
+unsigned g_directGLGeneration = 0;
+}  // namespace
+
+void invalidateStateCache() {
+    cache() = Cache();
+    ++g_directGLGeneration;
+}
+
+unsigned directGLGeneration() { return g_directGLGeneration; }
+
+void noteStencilCleared() { ++g_directGLGeneration; }
 
 void finish() {
     if (checkThread("gl::finish")) glFinish();

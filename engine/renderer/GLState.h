@@ -63,6 +63,12 @@ uint64_t depthStencilUses();
 
 // Forgets the cached state, so the next calls reach GL.
 void invalidateStateCache();
+// Counts invalidateStateCache() calls and stencil clears (noteStencilCleared(), called by
+// FrameBuffer::clear when it really clears the stencil): while it stays the same, GL was only
+// changed through the engine's cached calls and commands that change no more than masks,
+// stencil and scissor state (what a node may assume of the stencil buffer's contents).
+unsigned directGLGeneration();
+void noteStencilCleared();
 // Waits until the driver has carried out every command given so far (glFinish): for callers
 // outside the engine that time what was drawn.
 void finish();

@@ -69,6 +69,11 @@ public:
     Ref* getOwner() const { return _owner; }
 
     std::function<void()> func;
+    // Set when func changes no GL state the engine caches (programs, uniforms, textures,
+    // blending, buffers, vertex attributes), only masks, stencil or scissor state: the
+    // renderer then keeps its caches, so the next draw sends no program or uniform again
+    // (each re-sent program costs the driver a state validation).
+    bool keepsStateCache = false;
 
 private:
     float _globalZOrder = 0;

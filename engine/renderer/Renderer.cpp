@@ -29,6 +29,7 @@ struct QueuedTriangles {
 struct QueuedCustom {
     std::function<void()> func;
     RefPtr<Ref> owner;
+    bool keepsStateCache = false;
 };
 
 enum class CommandType : uint8_t { TRIANGLES, CUSTOM, GROUP };
@@ -81,6 +82,8 @@ struct QueuedGroup {
     std::function<void()> onBegin, onEnd;
     std::unique_ptr<RenderQueue> queue;
     RefPtr<Ref> owner;
+    bool keepsStateCache = false;
+    std::function<bool()> runs;  // empty: always
 };
 
 void RenderQueue::clear() {
@@ -101,6 +104,8 @@ struct Renderer::Scope {
     std::function<void()> onBegin, onEnd;
     bool immediate = false;
     RefPtr<Ref> owner;
+    bool keepsStateCache = false;
+    std::function<bool()> runs;
 };
 
 // Vertices and indices of consecutive triangles, drawn in segments of one material. A batch
@@ -270,11 +275,11 @@ void Renderer::addCommand(const CustomCommand& command) {
     RenderQueue& queue = currentQueue();
     ++queue.added;
     queue.commands.push_back({CommandType::CUSTOM, command.getGlobalZOrder(), static_cast<uint32_t>(queue.customs.size())});
-    queue.customs.push_back({command.func, command.getOwner()});
+    queue.customs.push_back({command.func, command.getOwner(), command.keepsStateCache});
 }
 
 Renderer::GroupId Renderer::beginGroup(float globalZOrder, std::function<void()> onBegin, std::function<void()> onEnd,
-                                       bool immediate, Ref* owner) {
+                                       bool immediate, Ref* owner, bool keepsStateCache) {
     ENGINE_ASSERT_MAIN_THREAD();
     Scope scope;
     scope.owned = takeQueue();
@@ -285,12 +290,19 @@ Renderer::GroupId Renderer::beginGroup(float globalZOrder, std::function<void()>
     scope.onEnd = std::move(onEnd);
     scope.immediate = immediate;
     scope.owner = owner;
+    scope.keepsStateCache = keepsStateCache;
     if (immediate && scope.onBegin) {
         scope.onBegin();
-        afterDirectGL();
+        if (!keepsStateCache) afterDirectGL();
     }
     _scopes.push_back(std::move(scope));
     return _scopes.back().id;
+}
+
+Renderer::GroupId Renderer::beginConditionalGroup(float globalZOrder, std::function<bool()> runs, Ref* owner) {
+    const GroupId id = beginGroup(globalZOrder, nullptr, nullptr, false, owner, true);
+    _scopes.back().runs = std::move(runs);
+    return id;
 }
 
 void Renderer::endGroup(GroupId id) {
@@ -313,7 +325,7 @@ void Renderer::closeTopScope() {
         ++_executionDepth;
         execute(*scope.queue);
         if (scope.onEnd) scope.onEnd();
-        afterDirectGL();
+        if (!scope.keepsStateCache) afterDirectGL();
         --_executionDepth;
         recycleQueue(std::move(scope.owned));
         return;
@@ -326,6 +338,8 @@ void Renderer::closeTopScope() {
     group.onEnd = std::move(scope.onEnd);
     group.queue = std::move(scope.owned);
     group.owner = std::move(scope.owner);
+    group.keepsStateCache = scope.keepsStateCache;
+    group.runs = std::move(scope.runs);
     parent.groups.push_back(std::move(group));
 }
 
@@ -382,18 +396,20 @@ void Renderer::execute(RenderQueue& queue) {
             case CommandType::TRIANGLES: appendToBatch(queue, command.index); break;
             case CommandType::CUSTOM: {
                 flushBatch();
-                queue.customs[command.index].func();
-                afterDirectGL();
+                const QueuedCustom& custom = queue.customs[command.index];
+                custom.func();
+                if (!custom.keepsStateCache) afterDirectGL();
                 break;
             }
             case CommandType::GROUP: {
                 flushBatch();
                 QueuedGroup& group = queue.groups[command.index];
+                if (group.runs && !group.runs()) break;
                 if (group.onBegin) group.onBegin();
-                afterDirectGL();
+                if (!group.keepsStateCache) afterDirectGL();
                 execute(*group.queue);
                 if (group.onEnd) group.onEnd();
-                afterDirectGL();
+                if (!group.keepsStateCache) afterDirectGL();
                 break;
             }
         }

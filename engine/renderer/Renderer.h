@@ -58,8 +58,13 @@ public:
     void addQuads(float globalZOrder, Texture2D* texture, GLProgramState* programState, const BlendFunc& blend,
                   const V3F_C4B_T2F_Quad* quads, size_t count, const Mat4& modelView, bool skipBatching = false);
 
+    // keepsStateCache: onBegin and onEnd change no state the engine caches (as a custom
+    // command's keepsStateCache).
     GroupId beginGroup(float globalZOrder, std::function<void()> onBegin, std::function<void()> onEnd,
-                       bool immediate = false, Ref* owner = nullptr);
+                       bool immediate = false, Ref* owner = nullptr, bool keepsStateCache = false);
+    // A group whose commands run only when runs() returns true at the group's turn (asked
+    // then, not now); it has no set-up of its own and changes no cached state around them.
+    GroupId beginConditionalGroup(float globalZOrder, std::function<bool()> runs, Ref* owner = nullptr);
     // Closes the group (and any group opened inside it and left open, logged).
     void endGroup(GroupId id);
     size_t getOpenGroupCount() const;

@@ -6,6 +6,7 @@
 #include "engine/renderer/GL.h"
 #include "engine/renderer/GLState.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/RenderCommand.h"
 #include "engine/renderer/Renderer.h"
 
 #include "support/GLTest.h"
@@ -109,6 +110,103 @@ TEST_F(ClippingTest, EachNodeGivesItsStencilBackSoSiblingsClipByTheirOwn) {
     }
 }
 
+TEST_F(ClippingTest, ManySiblingsEachClipByTheirOwnStencilAcrossTheReuseOfIds) {
+    // 70 outermost siblings, more than two rounds of stencil ids: sibling i's stencil is
+    // column i (4 pixels wide), its child the whole width in a colour of its own; every third
+    // holds a nested node cut to the column's top half. Each column shows its own colour
+    // only: no later sibling sees an earlier one's stencil, also once the ids begin again.
+    // Last, an inverted one (never cut to its stencil's rectangle) over the bottom row
+    // outside column 0: it shows in every other column, as no earlier id is left to match.
+    constexpr int kSiblings = 70;
+    auto colour = [](int i) {
+        return Color4B(static_cast<uint8_t>(3 * i), static_cast<uint8_t>(255 - 3 * i), static_cast<uint8_t>(i % 2 * 255), 255);
+    };
+    Node* root = Node::create();
+    const Size all(4.0f * kSiblings, 8);
+    for (int i = 0; i < kSiblings; ++i) {
+        Sprite* stencil = stencilSprite({255, 255}, 1, 2);
+        stencil->setPosition(Vec2(4.0f * i, 0));
+        ClippingNode* clip = ClippingNode::create(stencil);
+        clip->setAlphaThreshold(0.5f);
+        if (i % 3 == 0) {
+            Sprite* top = stencilSprite({255, 0}, 1, 2);
+            top->setPosition(Vec2(4.0f * i, 0));
+            clip->addChild(clipped(top, 0.5f, colour(i), all));
+        } else {
+            clip->addChild(LayerColor::create(colour(i), all.width, all.height));
+        }
+        root->addChild(clip, i);
+    }
+    ClippingNode* inverted = clipped(stencilSprite({255, 255}, 1, 2), 0.5f, kBlue, Size(all.width, 1));
+    inverted->setInverted(true);
+    root->addChild(inverted, kSiblings);
+    auto image = renderToStencilImage(root, static_cast<int>(all.width), 8);  // top-down rows
+    for (int i = 0; i < kSiblings; ++i) {
+        EXPECT_TRUE(pixelNear(*image, 4 * i + 2, 1, colour(i))) << "column " << i << ", top";
+        EXPECT_TRUE(pixelNear(*image, 4 * i + 2, 5, i % 3 == 0 ? kNone : colour(i))) << "column " << i << ", bottom";
+        const Color4B last = i == 0 ? kNone : kBlue;  // column 0 holds a nested node: its bottom empty
+        EXPECT_TRUE(pixelNear(*image, 4 * i + 2, 7, last)) << "column " << i << ", the inverted sibling's row";
+    }
+}
+
+// A node whose drawing clears the target's stencil directly (as any direct GL code may).
+class StencilClearNode : public Node {
+public:
+    static StencilClearNode* create() {
+        auto* node = new StencilClearNode();
+        node->autorelease();
+        return node;
+    }
+    void draw(Renderer* renderer, const Mat4&, uint32_t) override {
+        CustomCommand command;
+        command.init(_globalZOrder);
+        command.setOwner(this);
+        command.func = [] {
+            glStencilMask(0xFF);
+            glClearStencil(0);
+            glClear(GL_STENCIL_BUFFER_BIT);
+        };
+        renderer->addCommand(command);
+    }
+};
+
+TEST_F(ClippingTest, AnEqualStencilRightAfterAnotherIsDrawnOnceUnlessGLWasTouchedBetween) {
+    // The layers of one nail: clipping nodes with copies of one stencil (the left quarter),
+    // the first inverted (red, the top row), the second plain (blue, the whole width), one
+    // after the other with a plain sprite between them. The second takes the first's stencil
+    // pixels without drawing its stencil again; after a direct stencil clear it draws it.
+    const struct {
+        const char* name;
+        bool clearBetween;
+        size_t batches;  // stencil passes, children and the sprite between
+    } cases[] = {
+        {"nothing between", false, 4},
+        {"the stencil cleared between", true, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* root = Node::create();
+        Sprite* stencil = stencilSprite({255, 0, 0, 0}, 4, 1);
+        Sprite* copy = Sprite::createWithTexture(stencil->getTexture());
+        copy->setAnchorPoint(Vec2::ZERO);
+        copy->setScale(4);
+        ClippingNode* first = clipped(stencil, 0.5f, kRed, Size(16, 1));
+        first->setInverted(true);
+        root->addChild(first, 0);
+        root->addChild(LayerColor::create(Color4B(0, 255, 0, 255), 1, 1), 1);  // the pixel at (0, 3)
+        if (c.clearBetween) root->addChild(StencilClearNode::create(), 2);
+        root->addChild(clipped(copy, 0.5f, kBlue, Size(16, 4)), 3);
+        Renderer* renderer = Renderer::current();
+        renderer->clearDrawStats();
+        auto image = renderToStencilImage(root, 16, 4);  // top-down rows
+        EXPECT_TRUE(pixelNear(*image, 2, 0, kBlue)) << "the second inside the stencil";
+        EXPECT_TRUE(pixelNear(*image, 2, 3, kBlue));
+        EXPECT_TRUE(pixelNear(*image, 10, 3, kRed)) << "the first outside it, the second not";
+        EXPECT_TRUE(pixelNear(*image, 10, 0, kNone));
+        EXPECT_EQ(renderer->getDrawnBatches(), c.batches);
+    }
+}
+
 TEST_F(ClippingTest, StencilStateComesBackForWhatFollows) {
     Node* root = Node::create();
     root->addChild(clipped(stencilSprite({255, 0}, 2, 1), 0.5f, kRed, Size(8, 4)), 0);
@@ -191,6 +289,58 @@ TEST_F(ClippingTest, TheNextFrameClearsAStencilLeftDirty) {
         const int bottom = image->getHeight() - 1;
         EXPECT_TRUE(pixelNear(*image, 1, bottom, kRed));
         EXPECT_TRUE(pixelNear(*image, 6, bottom, Color4B(0, 0, 0, 255)));
+    }
+}
+
+// Frames in the director: a frame's clear that is skipped (nothing wrote the stencil since
+// its last whole clear) leaves the stencil as it is, and one that clears it removes every
+// id. 20 column siblings and a last inverted one with a copy of column 0's stencil over the
+// bottom row: 21 ids a frame, so the second frame drawn (after two hidden ones whose clears
+// are skipped) runs out of ids and begins them again, as does the third, and each drawn
+// frame's first node follows an equal stencil (the previous drawn frame's last) that a clear
+// has removed: it must draw its own.
+TEST_F(ClippingTest, FramesClipAcrossSkippedClearsAndTheReuseOfIds) {
+    constexpr int kColumns = 20;
+    auto colour = [](int i) {
+        return Color4B(static_cast<uint8_t>(10 * i), static_cast<uint8_t>(250 - 10 * i), 128, 255);
+    };
+    Scene* scene = runScene();
+    Node* root = Node::create();
+    scene->addChild(root);
+    const Size all(4.0f * kColumns, 8);
+    Sprite* first = nullptr;
+    for (int i = 0; i < kColumns; ++i) {
+        Sprite* stencil = stencilSprite({255, 255}, 1, 2);
+        stencil->setPosition(Vec2(4.0f * i, 0));
+        if (i == 0) first = stencil;
+        root->addChild(clipped(stencil, 0.5f, colour(i), all), i);
+    }
+    Sprite* copy = Sprite::createWithTexture(first->getTexture());
+    copy->setAnchorPoint(Vec2::ZERO);
+    copy->setScale(4);
+    ClippingNode* inverted = clipped(copy, 0.5f, kBlue, Size(all.width, 1));
+    inverted->setInverted(true);
+    root->addChild(inverted, kColumns);
+    // Shown or hidden; the clears of frames 2 and 3 are skipped.
+    const bool frames[] = {true, false, false, true, true};
+    int frameIndex = 0;
+    for (const bool shown : frames) {
+        SCOPED_TRACE(testing::Message() << "frame " << frameIndex++);
+        root->setVisible(shown);
+        const uint64_t uses = gl::depthStencilUses();
+        director()->step(1.0 / 60, true);
+        if (!shown) {
+            EXPECT_EQ(gl::depthStencilUses(), uses) << "a hidden frame writes no stencil";
+            continue;
+        }
+        auto image = salon_test::captureFrame();
+        ASSERT_TRUE(image);
+        const int bottom = image->getHeight() - 1;
+        for (int i = 0; i < kColumns; ++i) {
+            EXPECT_TRUE(pixelNear(*image, 4 * i + 2, bottom - 5, colour(i))) << "column " << i;
+            EXPECT_TRUE(pixelNear(*image, 4 * i + 2, bottom, i == 0 ? colour(0) : kBlue)) << "column " << i << ", bottom row";
+        }
+        EXPECT_TRUE(pixelNear(*image, 4 * kColumns + 2, bottom - 5, Color4B(0, 0, 0, 255))) << "right of the columns";
     }
 }
 
