@@ -16,6 +16,8 @@ namespace engine {
 
 namespace {
 constexpr size_t kMaxBatchVertices = 65535;  // 16-bit indices
+// Batches of up to this many vertices draw from client memory (see flushBatch).
+constexpr size_t kClientArrayVertices = 256;
 
 struct QueuedTriangles {
     RefPtr<Texture2D> texture;
@@ -446,10 +448,6 @@ void Renderer::appendToBatch(const RenderQueue& queue, size_t index) {
 void Renderer::flushBatch() {
     Batch& batch = *_batch;
     if (batch.segments.empty()) return;
-    if (!batch.vbo) {
-        glGenBuffers(1, &batch.vbo);
-        glGenBuffers(1, &batch.ibo);
-    }
     const V3F_C4B_T2F* vertices = batch.vertices.data();
     const uint16_t* indices = batch.indices.data();
     size_t vertexCount = batch.vertices.size(), indexCount = batch.indices.size();
@@ -460,27 +458,43 @@ void Renderer::flushBatch() {
         vertexCount = only.vertexCount;
         indexCount = only.indexCount;
     }
-    gl::bindArrayBuffer(batch.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F) * vertexCount), vertices,
-                 GL_STREAM_DRAW);
-    gl::bindElementArrayBuffer(batch.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(uint16_t) * indexCount), indices,
-                 GL_STREAM_DRAW);
+    // A small batch (the few quads between two custom commands) is drawn from client memory:
+    // the driver copies it into its own streaming buffer, where a buffer object would be
+    // given new storage for every batch.
+    const char* vertexBase = nullptr;
+    const char* indexBase = nullptr;
+    if (vertexCount <= kClientArrayVertices) {
+        gl::bindArrayBuffer(0);
+        gl::bindElementArrayBuffer(0);
+        vertexBase = reinterpret_cast<const char*>(vertices);
+        indexBase = reinterpret_cast<const char*>(indices);
+    } else {
+        if (!batch.vbo) {
+            glGenBuffers(1, &batch.vbo);
+            glGenBuffers(1, &batch.ibo);
+        }
+        gl::bindArrayBuffer(batch.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F) * vertexCount), vertices,
+                     GL_STREAM_DRAW);
+        gl::bindElementArrayBuffer(batch.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(uint16_t) * indexCount), indices,
+                     GL_STREAM_DRAW);
+    }
     gl::enableVertexAttribs(gl::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
     const auto stride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
     glVertexAttribPointer(gl::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, vertices)));
+                          vertexBase + offsetof(V3F_C4B_T2F, vertices));
     glVertexAttribPointer(gl::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, colors)));
+                          vertexBase + offsetof(V3F_C4B_T2F, colors));
     glVertexAttribPointer(gl::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, texCoords)));
+                          vertexBase + offsetof(V3F_C4B_T2F, texCoords));
     for (const Batch::Segment& segment : batch.segments) {
         const QueuedTriangles& m = *segment.material;
         m.programState->apply(Mat4::IDENTITY);
         gl::bindTexture2D(m.texture ? m.texture->getName() : 0);
         gl::blendFunc(m.blend);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(segment.indexCount), GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(sizeof(uint16_t) * segment.firstIndex));
+                       indexBase + sizeof(uint16_t) * segment.firstIndex);
         addDrawnBatches(1);
     }
     addDrawnVertices(vertexCount);
