@@ -237,10 +237,20 @@ void ItemModel::orderShopRows(const ShopRows& rows, ItemType type, const ItemFil
     });
     into.list.clear();
     into.list.reserve(kept.size());
+    into.icons.clear();
     if (stageLocked) stageLocked->clear();
-    for (const Ranked& ranked : kept) {
-        if (stageLocked && ranked.entry.item->unlockChapter != "-1") stageLocked->push_back(into.list.size());
-        into.list.push_back(ranked.entry);
+    // The currency of consecutive goods is mostly the same: looked up once per change.
+    const Item* currency = nullptr;
+    for (Ranked& ranked : kept) {
+        ShopListEntry& entry = ranked.entry;
+        if (stageLocked && entry.item->unlockChapter != "-1") stageLocked->push_back(into.list.size());
+        entry.price = entry.offer->price;
+        if (!currency || currency->Key != entry.offer->moneyType) currency = getItemConfById(entry.offer->moneyType);
+        entry.currency = currency;
+        entry.iconAt = static_cast<uint32_t>(into.icons.size());
+        entry.iconSize = static_cast<uint32_t>(entry.item->icon.size());
+        into.icons += entry.item->icon;
+        into.list.push_back(entry);
     }
     into.stamp = ++stamps;
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -49,21 +50,33 @@ enum DrawingType { DRAWING_PATTERN = 1, DRAWING_STICKER = 2, DRAWING_JEWEL = 3 }
 using ItemFilter = std::pair<std::vector<std::string>, std::vector<std::string>>;
 
 // One shop row as ItemModel::getShopEntries ordered it, with what the order was made of: the
-// goods' Item row (never null), its new and unlock state and the count the player owns.
-// Borrowed from the tables: valid until they are released.
+// goods' Item row (never null), its new and unlock state and the count the player owns; and
+// what a page shows of it: the price, the currency's Item row (null without one) and where
+// the goods' icon name lies in its list's names (ShopEntries::icon). Borrowed from the
+// tables: valid until they are released.
 struct ShopListEntry {
     const ItemBuy* offer = nullptr;
     const Item* item = nullptr;
     bool isNew = false;
     bool unlocked = false;
     int owned = 0;
+    int price = 0;
+    const Item* currency = nullptr;
+    uint32_t iconAt = 0;
+    uint32_t iconSize = 0;
 };
 
 // An ordered shop list and its stamp: a number no other list built in the process had, so
-// that a page still showing the list of a stamp can tell the list has not changed.
+// that a page still showing the list of a stamp can tell the list has not changed. The
+// goods' icon names are copied one after another into one text, which a page reads in
+// order instead of visiting each goods' Item row.
 struct ShopEntries {
     std::vector<ShopListEntry> list;
+    std::string icons;
     uint64_t stamp = 0;
+    std::string_view icon(const ShopListEntry& entry) const {
+        return std::string_view(icons).substr(entry.iconAt, entry.iconSize);
+    }
 };
 
 class ItemModel {

@@ -212,4 +212,44 @@ TEST_F(ItemModelTest, TheShopListFollowsReloadedTables) {
     EXPECT_EQ(keys(itemModel().getShopListByType(ITEM_STICKER, {}, 1)), (std::vector<std::string>{"2031"}));
 }
 
+// Each entry carries what a page shows of its goods, in the list's order: the price, the
+// currency's row (a change of currency between neighbours, and none for an unknown one) and
+// the icon name.
+TEST_F(ItemModelTest, ShopEntriesCarryPriceCurrencyAndIcon) {
+    _scope->writeTable("configXml/Item.xml", R"(
+        <Item Key="1001" type="0" unlockGrade="-1" unlockChapter="-1" icon="coin.png"/>
+        <Item Key="1002" type="0" unlockGrade="-1" unlockChapter="-1" icon="gem.png"/>
+        <Item Key="2041" type="40" unlockGrade="-1" unlockChapter="-1" icon="a-long-name-past-the-inline-text-of-a-string.png"/>
+        <Item Key="2042" type="40" unlockGrade="-1" unlockChapter="-1" icon="b.png"/>
+        <Item Key="2043" type="40" unlockGrade="-1" unlockChapter="-1" icon=""/>
+        <Item Key="2044" type="40" unlockGrade="-1" unlockChapter="-1" icon="d.png"/>)");
+    _scope->writeTable("configXml/ItemBuy.xml", R"(
+        <ItemBuy Key="2041" shopType="1" moneyType="1001" price="10" sortID="1"/>
+        <ItemBuy Key="2042" shopType="1" moneyType="1002" price="20" sortID="2"/>
+        <ItemBuy Key="2043" shopType="1" moneyType="7777" price="30" sortID="3"/>
+        <ItemBuy Key="2044" shopType="1" moneyType="1001" price="40" sortID="4"/>)");
+    ConfigDataTemplateXml<Item>::Release();
+    ConfigDataTemplateXml<ItemBuy>::Release();
+    const ShopEntries& entries = itemModel().getShopEntries(ITEM_JEWEL, {}, 1);
+    struct Expected {
+        const char* key;
+        int price;
+        const char* currency;  // null: none
+        const char* icon;
+    };
+    const Expected expected[] = {{"2041", 10, "1001", "a-long-name-past-the-inline-text-of-a-string.png"},
+                                 {"2042", 20, "1002", "b.png"},
+                                 {"2043", 30, nullptr, ""},
+                                 {"2044", 40, "1001", "d.png"}};
+    ASSERT_EQ(entries.list.size(), std::size(expected));
+    for (size_t k = 0; k < entries.list.size(); ++k) {
+        const ShopListEntry& entry = entries.list[k];
+        SCOPED_TRACE(expected[k].key);
+        EXPECT_EQ(entry.offer->Key, expected[k].key);
+        EXPECT_EQ(entry.price, expected[k].price);
+        EXPECT_EQ(entry.currency ? entry.currency->Key : "(none)", expected[k].currency ? expected[k].currency : "(none)");
+        EXPECT_EQ(entries.icon(entry), expected[k].icon);
+    }
+}
+
 }  // namespace

@@ -160,7 +160,10 @@ void ZQBase::setOnSelected(const SelectedCallback& callback) {
 }
 
 void ZQBase::setUserString(const std::string& text) {
-    if (!text.empty() || _rare) rare().userString = text;
+    if (text.empty() && !_rare) return;
+    // A refill mostly gives the text the node holds.
+    std::string& held = rare().userString;
+    if (held != text) held = text;
 }
 
 ZQBase::Rare& ZQBase::rare() {

@@ -219,8 +219,6 @@ void ShopScene::showPage(int page) {
         _shownStamp = shown.stamp;
     }
     const int n = static_cast<int>(_shown.size());
-    // The currency of consecutive goods is mostly the same: looked up once per change.
-    const Item* money = nullptr;
     _pool.fit((n + ShopRowPool::kCellsPerRow - 1) / ShopRowPool::kCellsPerRow);
     for (int r = 0; r * ShopRowPool::kCellsPerRow < n; ++r) {
         for (int i = 1; i <= ShopRowPool::kCellsPerRow; ++i) {
@@ -231,19 +229,16 @@ void ShopScene::showPage(int page) {
                 if (_remembered == cell->base) _remembered = nullptr;
                 ShopRowPool::retire(cell->node);
             } else {
-                const ShopListEntry& entry = offers[static_cast<size_t>(k)];
-                if (!money || money->Key != entry.offer->moneyType) money = items().getItemConfById(entry.offer->moneyType);
-                fillCell(*cell, entry, money);
+                fillCell(*cell, offers[static_cast<size_t>(k)], shown, _shown[static_cast<size_t>(k)]);
             }
         }
     }
 }
 
-void ShopScene::fillCell(const ShopRowPool::Cell& cell, const ShopListEntry& entry, const Item* money) {
+void ShopScene::fillCell(const ShopRowPool::Cell& cell, const ShopListEntry& entry, const ShopEntries& list,
+                         const std::string& id) {
     ZQBase* base = cell.base;
     if (!base) return;
-    const ItemBuy& offer = *entry.offer;
-    const std::string& id = offer.Key;
     cell.node->setVisible(true);
     const bool locked = !entry.unlocked;
     cell.show(ShopRowPool::kUnlock, locked);
@@ -251,13 +246,13 @@ void ShopScene::fillCell(const ShopRowPool::Cell& cell, const ShopListEntry& ent
     cell.show(ShopRowPool::kNew, entry.isNew);
     cell.show(ShopRowPool::kOwned, entry.owned >= 1);
     base->setUserString(id);
-    shop_view::loadPicture(cell.icon, entry.item->icon, true);
-    if (money) {
-        shop_view::loadPicture(cell.moneyIcon, money->icon, false);
+    shop_view::loadPicture(cell.icon, list.icon(entry), true);
+    if (entry.currency) {
+        shop_view::loadPicture(cell.moneyIcon, entry.currency->icon, false);
     } else {
         game_log::warn("ShopScene::fillCell", "the goods " + id + " has no currency row");
     }
-    if (cell.price) cell.price->setString(std::to_string(offer.price));
+    if (cell.price) cell.price->setString(std::to_string(entry.price));
     if (!locked && _focus && _focus->goodsId == id) {
         _remembered = base;
         items().setItemNewState(id, false);

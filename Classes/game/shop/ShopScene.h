@@ -34,6 +34,7 @@ class EventListenerCustom;
 }  // namespace engine
 class Item;
 class ItemBuy;
+struct ShopEntries;
 struct ShopListEntry;
 class TopAndBottomLayer;
 class ZQBase;
@@ -88,7 +89,9 @@ public:
 private:
     void bindNodes();
     void initView();
-    void fillCell(const ShopRowPool::Cell& cell, const ShopListEntry& entry, const Item* money);
+    // Fills the cell with the list's entry, whose goods id is given (the page's own copy).
+    void fillCell(const ShopRowPool::Cell& cell, const ShopListEntry& entry, const ShopEntries& list,
+                  const std::string& id);
     void onCellTapped(engine::Node* cell, ZQTouchEvent* event);
     void onPageTapped(int page);
     void onFilterTapped();

@@ -90,15 +90,15 @@ void setText(engine::Node* root, const char* name, const std::string& text) {
     if (auto* label = dynamic_cast<engine::Label*>(find(root, name))) label->setString(text);
 }
 
-bool loadPicture(engine::Node* node, const std::string& file, bool async) {
+bool loadPicture(engine::Node* node, std::string_view file, bool async) {
     return loadPicture(dynamic_cast<ZQSprite*>(node), file, async);
 }
 
-bool loadPicture(ZQSprite* sprite, const std::string& file, bool async) {
+bool loadPicture(ZQSprite* sprite, std::string_view file, bool async) {
     if (!sprite) return false;
     // A refilled cell that shows (or is loading) the same picture keeps it.
     if (file.empty() || (sprite->isSpriteLoaded() && sprite->getSpriteFileName() == file)) return true;
-    sprite->loadSpriteTexture(file.c_str(), async, true);
+    sprite->loadSpriteTexture(std::string(file).c_str(), async, true);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/base/Types.h"
 
 #include <string>
+#include <string_view>
 
 #include <functional>
 #include <utility>
@@ -62,9 +63,9 @@ void setText(engine::Node* root, const char* name, const std::string& text);
 // Loads the picture into the node when it is a framework sprite (a missing file is logged by
 // the sprite's loader), unless it shows or is loading that picture already; false when the
 // node is no sprite.
-bool loadPicture(engine::Node* node, const std::string& file, bool async);
+bool loadPicture(engine::Node* node, std::string_view file, bool async);
 // The same for a sprite already known (null: false).
-bool loadPicture(ZQSprite* sprite, const std::string& file, bool async);
+bool loadPicture(ZQSprite* sprite, std::string_view file, bool async);
 
 // The goods property panel under the root: "star01".."star05" each with "yes" lit up to the
 // row's "starLevel"; "theme_style_1".."theme_style_4" with the i-th "style" entry's picture

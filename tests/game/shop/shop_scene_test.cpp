@@ -6,6 +6,7 @@
 
 #include "SceneManager.h"
 #include "framework/layout/ZQLayerJsonEx.h"
+#include "framework/sprite/ZQSprite.h"
 #include "framework/widgets/ZQScrollLayer.h"
 #include "game/common/FilterLayer.h"
 #include "game/common/SceneEntry.h"
@@ -49,6 +50,10 @@ protected:
         engine::Node* child = cell ? cell->getChildByName(mark) : nullptr;
         return child && child->isVisible();
     }
+    static std::string pictureOf(engine::Node* node) {
+        auto* sprite = dynamic_cast<ZQSprite*>(node);
+        return sprite ? sprite->getSpriteFileName() : "(no sprite)";
+    }
     static std::string userString(engine::Node* cell) {
         ZQBase* base = ZQBase::convertToZQBase(cell);
         return base ? base->getUserString() : "(none)";
@@ -89,6 +94,12 @@ TEST_F(ShopSceneTest, PagesComeFromThePoolThatGrowsOnceAndHidesSurplusCellsEmpti
                 EXPECT_EQ(userString(cell), k < ids.size() ? ids[k] : "") << "a hidden cell keeps no goods";
                 if (k >= ids.size()) {
                     EXPECT_FALSE(ZQBase::convertToZQBase(cell)->hasOnClick());
+                } else {
+                    // The goods' icon, and its currency's beside the price (coins or diamonds).
+                    const Item* currency = items().getItemConfById(ConfigDataTemplateXml<ItemBuy>::find(ids[k])->moneyType);
+                    ASSERT_NE(currency, nullptr);
+                    EXPECT_EQ(pictureOf(cell->getChildByName("icon")), items().getItemConfById(ids[k])->icon);
+                    EXPECT_EQ(pictureOf(cell->getChildByName("money_bg")->getChildByName("icon_money")), currency->icon);
                 }
             }
         }
