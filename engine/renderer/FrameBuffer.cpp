@@ -94,6 +94,7 @@ bool FrameBuffer::initWithTexture(Texture2D* texture, DepthStencil depthStencil)
 bool FrameBuffer::attachTexture(Texture2D* texture) {
     if (!gl::checkThread("FrameBuffer::attachTexture") || !texture || !_fbo) return false;
     _texture = texture;
+    texture->noteDrawnInto();
     const int width = texture->getPixelsWide(), height = texture->getPixelsHigh();
     BindingGuard guard;
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);

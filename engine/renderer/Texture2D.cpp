@@ -13,6 +13,15 @@ namespace engine {
 namespace {
 bool isPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
 
+// Whether every one of the count RGBA pixels has alpha 255 (a picture with any transparency
+// usually shows it in its first row, so the scan of such a picture stops early).
+bool allOpaque(const void* rgba, size_t count) {
+    const auto* alpha = static_cast<const unsigned char*>(rgba) + 3;
+    for (size_t i = 0; i < count; ++i, alpha += 4)
+        if (*alpha != 255) return false;
+    return true;
+}
+
 int maxTextureSize() {
     GLContext* context = GLContext::getInstance();
     return context ? context->getCapabilities().maxTextureSize : 0;
@@ -44,9 +53,11 @@ bool Texture2D::initWithData(const void* data, size_t dataLen, PixelFormat forma
         return false;
     }
     _format = format;
+    _opaque = false;
     if (!upload(data, pixelsWide, pixelsHigh)) return false;
     _contentSize = contentSize;
     _premultiplied = premultiplied;
+    _opaque = data && allOpaque(data, static_cast<size_t>(pixelsWide) * pixelsHigh);
     return true;
 }
 
@@ -79,10 +90,17 @@ bool Texture2D::zq_replaceTextureFromImage(Image* image) {
         return false;
     }
     _premultiplied = image->hasPremultipliedAlpha();
-    if (image->getWidth() == _pixelsWide && image->getHeight() == _pixelsHigh)
-        return updateSubImage(0, 0, _pixelsWide, _pixelsHigh, image);
+    if (image->getWidth() == _pixelsWide && image->getHeight() == _pixelsHigh) {
+        // All of the storage is replaced: its opacity is the image's alone.
+        _opaque = true;
+        if (updateSubImage(0, 0, _pixelsWide, _pixelsHigh, image)) return true;
+        _opaque = false;  // refused or failed: what the storage holds is not known
+        return false;
+    }
+    _opaque = false;
     if (!upload(image->getData(), image->getWidth(), image->getHeight())) return false;
     _contentSize = Size(static_cast<float>(_pixelsWide), static_cast<float>(_pixelsHigh));
+    _opaque = allOpaque(image->getData(), static_cast<size_t>(_pixelsWide) * _pixelsHigh);
     return true;
 }
 
@@ -104,6 +122,8 @@ bool Texture2D::updateSubImage(int x, int y, int width, int height, const void* 
     gl::bindTexture2D(_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl::discardErrors("Texture2D sub-image");
+    // Opaque pixels keep an opaque texture so; the rest of the storage is as it was.
+    if (_opaque) _opaque = allOpaque(data, static_cast<size_t>(width) * height);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, data);
     return gl::checkError("Texture2D sub-image");
 }

@@ -64,6 +64,13 @@ public:
     Size getContentSizeInPixels() const { return Size(static_cast<float>(_pixelsWide), static_cast<float>(_pixelsHigh)); }
     bool hasPremultipliedAlpha() const { return _premultiplied; }
     PixelFormat getPixelFormat() const { return _format; }
+    // True while every pixel is known to have alpha 255: the pixels it was made from were all
+    // opaque (checked at each upload), and nothing has drawn into it since. Storage left
+    // uninitialised, a sub-image with any other alpha and a framebuffer made over the texture
+    // (noteDrawnInto) make it false. What is drawn with such a texture hides what lies below it
+    // wherever the tint and blend keep the alpha at 255.
+    bool isOpaque() const { return _opaque; }
+    void noteDrawnInto() { _opaque = false; }
 
 private:
     bool upload(const void* data, int width, int height);
@@ -74,6 +81,7 @@ private:
     int _pixelsHigh = 0;
     Size _contentSize;
     bool _premultiplied = false;
+    bool _opaque = false;
     PixelFormat _format = PixelFormat::RGBA8888;
     TexParams _params;
 };

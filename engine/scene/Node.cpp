@@ -403,10 +403,14 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     sortAllChildren();
     size_t i = 0;
     for (; i < _children.size() && _children.at(i)->_localZOrder < 0; ++i) {
-        _children.at(i)->visit(renderer, _modelViewTransform, flags);
+        Node* child = _children.at(i);
+        if (!child->_covered) child->visit(renderer, _modelViewTransform, flags);
     }
     if (isVisitableByVisitingCamera()) draw(renderer, _modelViewTransform, flags);
-    for (; i < _children.size(); ++i) _children.at(i)->visit(renderer, _modelViewTransform, flags);
+    for (; i < _children.size(); ++i) {
+        Node* child = _children.at(i);
+        if (!child->_covered) child->visit(renderer, _modelViewTransform, flags);
+    }
 }
 
 void Node::visit() {

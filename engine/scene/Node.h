@@ -102,6 +102,13 @@ public:
 
     virtual void setVisible(bool visible) { _visible = visible; }
     virtual bool isVisible() const { return _visible; }
+    // Covered: an opaque view over the whole window hides this node, so its parent's visit
+    // passes over it (neither it nor its children are drawn there). Nothing else changes: it
+    // stays visible to the game (isVisible, the touch checks), and its actions and scheduled
+    // updates run. Whoever covers it uncovers it; a node visited by itself (drawn into a
+    // render texture) is drawn whether covered or not.
+    void setCovered(bool covered) { _covered = covered; }
+    bool isCovered() const { return _covered; }
 
     // --- colour. With cascading on, a node passes its displayed opacity/colour down, so
     // children show their own value times the parent's.
@@ -287,6 +294,7 @@ protected:
     Size _contentSize;
     bool _ignoreAnchorPointForPosition = false;
     bool _visible = true;
+    bool _covered = false;
 
     uint8_t _realOpacity = 255, _displayedOpacity = 255;
     Color3B _realColor = Color3B::WHITE, _displayedColor = Color3B::WHITE;

@@ -5,6 +5,7 @@
 #include "data/Singleton.h"
 #include "framework/layout/ZQLayerJsonEx.h"
 #include "framework/layout/ZQLayerJsonPreload.h"
+#include "framework/sprite/ZQOpaqueCover.h"
 #include "framework/sprite/ZQSprite.h"
 #include "framework/utils/GameLog.h"
 #include "game/chapter/ChapterModel.h"
@@ -319,7 +320,13 @@ void NailMainScene::onEnterTransitionDidFinish() {
     if (_singleFingerBottomMenu) _singleFingerBottomMenu->onEnterTransitionDidFinish();
 }
 
+void NailMainScene::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) {
+    if (_singleLayer) zq_cover::coverSiblingsBelow(*_singleLayer);
+    PBase::visit(renderer, parentTransform, parentFlags);
+}
+
 void NailMainScene::onExit() {
+    if (_singleLayer) zq_cover::uncoverSiblings(*_singleLayer);
     PBase::onExit();
     releaseAllListeners();
     if (_allHandTopMenu) _allHandTopMenu->onExit();

@@ -99,6 +99,9 @@ public:
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
+    // While the single-finger view fills the window with its opaque background, the hand
+    // scene under it is not drawn (zq_cover: the same pixels, the nodes otherwise untouched).
+    void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) override;
     void onSnapshotBefore() override;
     void onSnapshotAfter() override;
     GameNumber getGameNumber() const override { return GameNumber::NailPlay; }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -230,3 +231,90 @@ TEST_F(TextureTest, TheNameIsFreedWithTheLastReference) {
     }
     EXPECT_EQ(glIsTexture(name), GL_FALSE);
 }
+
+namespace {
+
+// An opaque 4 x 4 picture with one pixel of the given alpha at (1, 2).
+RefPtr<Image> withAlphaAt(unsigned char alpha) {
+    RefPtr<Image> image = solid(4, 4, {10, 20, 30, 255});
+    image->getData()[(2 * 4 + 1) * 4 + 3] = alpha;
+    return image;
+}
+
+struct OpacityCase {
+    const char* name;
+    std::function<RefPtr<Texture2D>()> make;
+    bool opaque;
+};
+
+class TextureOpacityTest : public GLTargetTest, public ::testing::WithParamInterface<OpacityCase> {};
+
+const OpacityCase kOpacityCases[] = {
+    {"AnOpaquePicture", [] { return textureOf(withAlphaAt(255).get()); }, true},
+    {"OnePixelJustShortOfOpaque", [] { return textureOf(withAlphaAt(254).get()); }, false},
+    {"UninitialisedStorage",
+     [] {
+         RefPtr<Texture2D> texture = RefPtr<Texture2D>::adopt(new Texture2D());
+         texture->initWithData(nullptr, 0, Texture2D::PixelFormat::RGBA8888, 4, 4, Size(4, 4));
+         return texture;
+     },
+     false},
+    {"AnOpaqueSubImage",
+     [] {
+         RefPtr<Texture2D> texture = textureOf(withAlphaAt(255).get());
+         texture->updateSubImage(0, 0, 2, 2, solid(2, 2, {1, 2, 3, 255}).get());
+         return texture;
+     },
+     true},
+    {"ASubImageWithTransparency",
+     [] {
+         RefPtr<Texture2D> texture = textureOf(withAlphaAt(255).get());
+         texture->updateSubImage(2, 2, 2, 2, solid(2, 2, {1, 2, 3, 0}).get());
+         return texture;
+     },
+     false},
+    {"AnOpaqueSubImageOverTransparency",  // the rest of the storage is still transparent
+     [] {
+         RefPtr<Texture2D> texture = textureOf(withAlphaAt(0).get());
+         texture->updateSubImage(2, 2, 2, 2, solid(2, 2, {1, 2, 3, 255}).get());
+         return texture;
+     },
+     false},
+    {"ReplacedByAnOpaquePictureOfTheSameSize",
+     [] {
+         RefPtr<Texture2D> texture = textureOf(withAlphaAt(0).get());
+         texture->zq_replaceTextureFromImage(withAlphaAt(255).get());
+         return texture;
+     },
+     true},
+    {"ReplacedByALargerTransparentPicture",
+     [] {
+         RefPtr<Texture2D> texture = textureOf(withAlphaAt(255).get());
+         texture->zq_replaceTextureFromImage(solid(8, 8, {1, 2, 3, 200}).get());
+         return texture;
+     },
+     false},
+    {"DrawnIntoThroughAFramebuffer",
+     [] {
+         RefPtr<Texture2D> texture = textureOf(withAlphaAt(255).get());
+         RefPtr<FrameBuffer> frame = FrameBuffer::createWithTexture(texture.get(), FrameBuffer::DepthStencil::NONE);
+         return texture;
+     },
+     false},
+};
+
+}  // namespace
+
+// What is drawn under a texture counted as opaque is left undrawn: a texture may count so
+// only while every pixel it holds is known to be opaque.
+TEST_P(TextureOpacityTest, OpaqueOnlyWhileEveryPixelIsKnownOpaque) {
+    RefPtr<Texture2D> texture = GetParam().make();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->isOpaque(), GetParam().opaque);
+    if (!GetParam().opaque) return;
+    RefPtr<Image> pixels = storage(texture.get());
+    for (size_t i = 3; i < pixels->getDataLen(); i += 4) ASSERT_EQ(pixels->getData()[i], 255) << "byte " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextureOpacityTest, ::testing::ValuesIn(kOpacityCases),
+                         [](const ::testing::TestParamInfo<OpacityCase>& info) { return std::string(info.param.name); });

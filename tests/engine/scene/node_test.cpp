@@ -1,5 +1,6 @@
 #include "support/EngineFixture.h"
 
+#include "engine/actions/ActionInterval.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
@@ -56,6 +57,40 @@ TEST_F(NodeTest, VisitDrawsNegativeZFirstThenSelfThenTheRestInArrivalOrder) {
     root->reorderChild(root->getChildByName("z0a"), 0);  // re-ordering moves it behind its equals
     root->visit(nullptr, Mat4::IDENTITY, 0);
     EXPECT_EQ(order, (std::vector<std::string>{"z-1", "root", "z0b", "z-5", "z0a", "z1"}));
+}
+
+// A covered node is passed over by its parent's visit (with its children), and by nothing
+// else: it stays visible, its schedules and actions run, and visited by itself it draws.
+TEST_F(NodeTest, ACoveredChildIsNotDrawnButKeepsRunning) {
+    std::vector<std::string> order;
+    Scene* scene = runScene();
+    Node* root = recorder(order, "root");
+    scene->addChild(root);
+    Node* covered = recorder(order, "covered");
+    covered->addChild(recorder(order, "under-covered"));
+    root->addChild(covered, -1);
+    root->addChild(recorder(order, "shown"));
+    covered->setCovered(true);
+    int updates = 0;
+    covered->schedule([&updates](float) { ++updates; }, "count");
+    covered->runAction(MoveBy::create(1.0f, Vec2(60, 0)));
+
+    runFor(0.5);
+    order.clear();
+    root->visit(nullptr, Mat4::IDENTITY, 0);
+    EXPECT_EQ(order, (std::vector<std::string>{"root", "shown"}));
+    EXPECT_TRUE(covered->isVisible());
+    EXPECT_GE(updates, 29);
+    EXPECT_NEAR(covered->getPosition().x, 30, 1);
+
+    order.clear();
+    covered->visit(nullptr, Mat4::IDENTITY, 0);  // by itself, as into a render texture
+    EXPECT_EQ(order, (std::vector<std::string>{"covered", "under-covered"}));
+
+    covered->setCovered(false);
+    order.clear();
+    root->visit(nullptr, Mat4::IDENTITY, 0);
+    EXPECT_EQ(order, (std::vector<std::string>{"covered", "under-covered", "root", "shown"}));
 }
 
 TEST_F(NodeTest, ChildrenByTagAndNameAndRemoval) {

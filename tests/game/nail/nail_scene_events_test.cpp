@@ -224,12 +224,22 @@ TEST_F(NailEventsTest, NailTapOpensTheSingleFingerPageAndRotateBackCloses) {
     EXPECT_FALSE(undo.empty());
     EXPECT_FALSE(undo.back());
     director()->getEventDispatcher()->removeEventListener(listener);
+    // Drawn, the single-finger view's opaque background leaves the hand scene under it
+    // undrawn, and only undrawn: still visible to the game (touches, updates).
+    engine::Node* hand = scene->getSingleLayer()->getParent()->getChildByName("bg");
+    ASSERT_NE(hand, nullptr);
+    director()->step(1.0 / 60, true);
+    EXPECT_TRUE(hand->isCovered());
+    EXPECT_TRUE(hand->isVisible());
 
     int finger = 2;
     dispatch("RotateHandBack", &finger);
     runFor(AllHandHand::kTurnSeconds + 0.05);
     EXPECT_EQ(model().getCurPage(), kPageAllHand);
     EXPECT_FALSE(scene->getShieldLayer()->isVisible());
+    scene->getSingleLayer()->setVisible(false);  // as the view's back button closes it
+    director()->step(1.0 / 60, true);
+    EXPECT_FALSE(hand->isCovered());
 }
 
 TEST_F(NailEventsTest, CopyDataStartCopiesTheDesignToTheMarkedFingersOnly) {
