@@ -31,11 +31,25 @@ std::vector<std::string> groupsOf(const std::string& collection) {
     return groups;
 }
 
-// Entry `finger` of a ";" group, empty when missing.
-std::string entryOf(const std::string& group, int finger) {
-    const std::vector<std::string> entries = StringUtils4Me::split(group, ';');
-    return finger < static_cast<int>(entries.size()) ? entries[static_cast<size_t>(finger)] : std::string();
-}
+constexpr int kFirstFingerGroup = 2;  // groups 2 to 7 hold one ";" entry per finger
+
+// A design text read once: its groups, and the finger groups' entries.
+struct DesignText {
+    std::vector<std::string> groups;
+    std::vector<std::vector<std::string>> entries;  // of groups 2 to 7
+
+    explicit DesignText(const std::string& collection) : groups(groupsOf(collection)) {
+        for (int group = kFirstFingerGroup; group < kGroupCount; ++group)
+            entries.push_back(StringUtils4Me::split(groups[static_cast<size_t>(group)], ';'));
+    }
+
+    // Entry `finger` of a finger group, empty when missing.
+    const std::string& entry(int group, int finger) const {
+        static const std::string kNone;
+        const std::vector<std::string>& list = entries[static_cast<size_t>(group - kFirstFingerGroup)];
+        return finger >= 0 && finger < static_cast<int>(list.size()) ? list[static_cast<size_t>(finger)] : kNone;
+    }
+};
 
 int shapeNumber(const std::string& text) {
     const int shape = morvaxen_Nail::readDesignInt(text);
@@ -91,25 +105,34 @@ std::string CompetitionModel::handFile(int skin) {
     return name;
 }
 
-PictureSingle CompetitionModel::fingerPicture(const std::string& collection, int finger) {
+namespace {
+
+PictureSingle pictureOf(const DesignText& text, int finger) {
     PictureSingle picture;
     if (finger < 0 || finger >= kFingerCount) return picture;
-    const std::vector<std::string> groups = groupsOf(collection);
-    picture.nailColorId = entryOf(groups[2], finger);
-    picture.textureId = entryOf(groups[3], finger);
-    picture.textureColor = entryOf(groups[4], finger);
-    picture.textureSize = morvaxen_Nail::readDesignFloat(entryOf(groups[5], finger));
-    appendDecorations(entryOf(groups[6], finger), picture.stickers, picture.stiSizes, picture.stiRots,
-                      picture.stiPosXs, picture.stiPosYs);
-    appendDecorations(entryOf(groups[7], finger), picture.jewelrys, picture.jewSizes, picture.jewRots,
-                      picture.jewPosXs, picture.jewPosYs);
+    picture.nailColorId = text.entry(2, finger);
+    picture.textureId = text.entry(3, finger);
+    picture.textureColor = text.entry(4, finger);
+    picture.textureSize = morvaxen_Nail::readDesignFloat(text.entry(5, finger));
+    appendDecorations(text.entry(6, finger), picture.stickers, picture.stiSizes, picture.stiRots, picture.stiPosXs,
+                      picture.stiPosYs);
+    appendDecorations(text.entry(7, finger), picture.jewelrys, picture.jewSizes, picture.jewRots, picture.jewPosXs,
+                      picture.jewPosYs);
     return picture;
+}
+
+}  // namespace
+
+PictureSingle CompetitionModel::fingerPicture(const std::string& collection, int finger) {
+    if (finger < 0 || finger >= kFingerCount) return PictureSingle();
+    return pictureOf(DesignText(collection), finger);
 }
 
 void CompetitionModel::createNailByCollection(const std::vector<ZQSprite*>& nails, const std::string& collection,
                                               ZQSprite* hand) {
     if (collection.empty()) return;
-    const std::vector<std::string> groups = groupsOf(collection);
+    const DesignText text(collection);  // read once for the five fingers
+    const std::vector<std::string>& groups = text.groups;
     const int skin = morvaxen_Nail::readDesignInt(groups[0]);
     const int shape = shapeNumber(groups[1]);
     const std::string form = nailFormFile(shape);
@@ -130,6 +153,6 @@ void CompetitionModel::createNailByCollection(const std::vector<ZQSprite*>& nail
             shine->setPosition(engine::Vec2(size.width / 2, size.height / 2));
             nail->addChild(shine, kHighlightZOrder);
         }
-        BlueprintData(nail, fingerPicture(collection, static_cast<int>(i)));
+        BlueprintData(nail, pictureOf(text, static_cast<int>(i)));
     }
 }
