@@ -247,20 +247,35 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
 // The stencil draws with the discard program while the threshold is below 1; its own
 // programs come back at once (queued commands keep the ones they were given).
 void ClippingNode::visitStencil(Renderer* renderer, const Mat4& transform, uint32_t flags) {
-    std::vector<std::pair<Node*, RefPtr<GLProgramState>>> own;
-    if (_alphaThreshold < 1.0f) {
-        if (!_alphaTestState) {
-            _alphaTestState = GLProgramState::create(
-                GLProgramCache::getInstance()->getGLProgram(GLProgramCache::SHADER_ALPHA_TEST_NO_MVP));
-        }
-        _alphaTestState->setUniformFloat("u_alphaValue", _alphaThreshold);
-        forEachInTree(_stencil.get(), [&](Node* node) {
-            if (!node->getGLProgramState()) return;
-            own.emplace_back(node, node->getGLProgramState());
-            node->setGLProgramState(_alphaTestState.get());
-        });
+    Node* stencil = _stencil.get();
+    if (_alphaThreshold >= 1.0f) {
+        stencil->visit(renderer, transform, flags);
+        return;
     }
-    _stencil->visit(renderer, transform, flags);
+    if (!_alphaTestState) {
+        _alphaTestState = GLProgramState::create(
+            GLProgramCache::getInstance()->getGLProgram(GLProgramCache::SHADER_ALPHA_TEST_NO_MVP));
+        _alphaTestValue = -1.0f;
+    }
+    if (_alphaTestValue != _alphaThreshold) {
+        _alphaTestState->setUniformFloat("u_alphaValue", _alphaThreshold);
+        _alphaTestValue = _alphaThreshold;
+    }
+    if (stencil->getChildrenCount() == 0) {
+        // A single node (a sprite): no list of programs to keep.
+        const RefPtr<GLProgramState> own = stencil->getGLProgramState();
+        if (own) stencil->setGLProgramState(_alphaTestState.get());
+        stencil->visit(renderer, transform, flags);
+        if (own) stencil->setGLProgramState(own.get());
+        return;
+    }
+    std::vector<std::pair<Node*, RefPtr<GLProgramState>>> own;
+    forEachInTree(stencil, [&](Node* node) {
+        if (!node->getGLProgramState()) return;
+        own.emplace_back(node, node->getGLProgramState());
+        node->setGLProgramState(_alphaTestState.get());
+    });
+    stencil->visit(renderer, transform, flags);
     for (auto& [node, state] : own) node->setGLProgramState(state.get());
 }
 
@@ -280,10 +295,11 @@ void ClippingNode::onBeforeVisit(bool outermost, const StencilShape& shape) {
     const int level = s_layer + 1;
     _outermost = outermost;
     _clipping = bits >= kStencilBitsNeeded && (outermost ? level == 0 : level >= 1 && kFirstNestedBit + level - 1 < bits);
-    // The stencil never shows, clipping or not.
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDepthMask(GL_FALSE);
+    _reused = false;
     if (!_clipping) {
+        // The stencil never shows, clipping or not.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthMask(GL_FALSE);
         if (!_warnedUnclipped) {
             log::warn("ClippingNode: the target has no stencil bit left (%d bits); children draw unclipped", bits);
             _warnedUnclipped = true;
@@ -300,7 +316,6 @@ void ClippingNode::onBeforeVisit(bool outermost, const StencilShape& shape) {
     glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &_saved.depthFail);
     glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &_saved.depthPass);
     _scissored = false;
-    _reused = false;
     _hasBox = shape.known && windowBox(shape.corners, _box);
     // The stencil pass writes ids or a level's bit: the frame's next clear must clear them.
     gl::noteDepthStencilUse();
@@ -311,17 +326,19 @@ void ClippingNode::onBeforeVisit(bool outermost, const StencilShape& shape) {
         TargetIds& target = targetIds();
         const unsigned generation = gl::directGLGeneration();
         _reused = target.lastValid && target.lastGeneration == generation && shape == target.last;
-        if (_reused) {
-            _id = target.lastId;
-        } else {
-            _id = takeId(target, _hasBox ? _box : nullptr);
-            target.lastValid = shape.known;
-            target.last = shape;
-            target.lastId = _id;
-            target.lastGeneration = generation;
-        }
         _layerBit = 0;
         _layerMask = kIdMask;
+        if (_reused) {
+            // No stencil pass: nothing to set up for one (the test its children make is set
+            // after it, colour writes never went off).
+            _id = target.lastId;
+            return;
+        }
+        _id = takeId(target, _hasBox ? _box : nullptr);
+        target.lastValid = shape.known;
+        target.last = shape;
+        target.lastId = _id;
+        target.lastGeneration = generation;
         glStencilMask(static_cast<GLuint>(kIdMask));
         glStencilFunc(GL_NEVER, _id, static_cast<GLuint>(kIdMask));
     } else {
@@ -334,6 +351,9 @@ void ClippingNode::onBeforeVisit(bool outermost, const StencilShape& shape) {
         glStencilMask(static_cast<GLuint>(bit));
         glStencilFunc(GL_NEVER, bit, static_cast<GLuint>(bit));
     }
+    // The stencil never shows.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
     glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
 }
 

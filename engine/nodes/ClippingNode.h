@@ -97,6 +97,7 @@ private:
     float _alphaThreshold = 1.0f;
     bool _inverted = false;
     RefPtr<GLProgramState> _alphaTestState;
+    float _alphaTestValue = -1.0f;  // the threshold _alphaTestState holds
 
     // Set while the node's commands run.
     bool _clipping = false;
