@@ -7,6 +7,7 @@
 #include "framework/utils/GameLog.h"
 #include "framework/layout/ZQLayerJsonEx.h"
 #include "framework/skeleton/ZQSkeletonDataCache.h"
+#include "framework/sprite/ZQOpaqueCover.h"
 #include "framework/utils/ZQUtils.h"
 #include "game/common/OnlyOkBtnDialog.h"
 #include "game/common/SmallLoading.h"
@@ -19,7 +20,10 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/scene/Director.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -280,7 +284,40 @@ void PBase::onEnterTransitionDidFinish() {
     });
 }
 
+void PBase::addWindowCover(engine::Sprite* cover) {
+    if (!cover) return;
+    for (const auto& known : _windowCovers)
+        if (known.get() == cover) return;
+    _windowCovers.emplace_back(cover);
+}
+
+void PBase::removeWindowCover(engine::Sprite* cover) {
+    _windowCovers.erase(std::remove_if(_windowCovers.begin(), _windowCovers.end(),
+                                       [cover](const engine::RefPtr<engine::Sprite>& known) { return known.get() == cover; }),
+                        _windowCovers.end());
+}
+
+// Decided afresh each frame before anything is drawn: a cover that moved, faded or went
+// gives back what it hid in the same frame.
+void PBase::coverWhatViewsHide() {
+    for (const auto& node : _coveredByViews) node->setCovered(false);
+    _coveredByViews.clear();
+    std::vector<engine::Node*> hidden;
+    for (const auto& cover : _windowCovers) zq_cover::collectHidden(*cover, this, hidden);
+    for (engine::Node* node : hidden) {
+        node->setCovered(true);
+        _coveredByViews.emplace_back(node);
+    }
+}
+
+void PBase::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) {
+    if (!_windowCovers.empty() || !_coveredByViews.empty()) coverWhatViewsHide();
+    ZQLayer::visit(renderer, parentTransform, parentFlags);
+}
+
 void PBase::onExit() {
+    for (const auto& node : _coveredByViews) node->setCovered(false);
+    _coveredByViews.clear();
     releaseAllListeners();
     removeListener(_storeListener);
     removeListener(_getFreeListener);

@@ -43,6 +43,7 @@ namespace engine {
 class EventCustom;
 class EventListenerCustom;
 class LayerColor;
+class Sprite;
 }  // namespace engine
 
 class KXModalDialog;
@@ -126,6 +127,13 @@ public:
     virtual void back();
 
     void addView(engine::Node* view, LOCAL_ZORDER depth);
+    // A view whose sprite may fill the window opaque (a full-screen dialogue's background):
+    // each frame, before the scene is drawn, what the sprite then hides of the scene is left
+    // undrawn (zq_cover::collectHidden; the same pictures, the nodes otherwise untouched). The
+    // view removes its cover when it goes; the scene's exit uncovers everything.
+    void addWindowCover(engine::Sprite* cover);
+    void removeWindowCover(engine::Sprite* cover);
+    void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) override;
     // Told of every view shown over a scene: each addView (the pop-ups, boards and dialogs) and
     // the bar's settings panel, which announces itself with noteViewShown. The host's replay
     // log records them. An empty observer removes it. Main thread.
@@ -238,6 +246,9 @@ private:
     engine::EventListenerCustom* _storeListener = nullptr;
     engine::EventListenerCustom* _getFreeListener = nullptr;
     ZQLayer* _clickLayer = nullptr;
+    std::vector<engine::RefPtr<engine::Sprite>> _windowCovers;
+    std::vector<engine::RefPtr<engine::Node>> _coveredByViews;  // covered for the frame drawn last
+    void coverWhatViewsHide();
     SmallLoading* _smallLoading = nullptr;
     OnlyOkBtnDialog* _onlyOkDialog = nullptr;
     engine::EventListenerCustom* _loadingListener = nullptr;

@@ -82,23 +82,30 @@ bool hidesWindow(const engine::Sprite& sprite) {
     return shownUnclipped(sprite) && quadFillsWindow(sprite);
 }
 
+void collectHidden(engine::Sprite& cover, const engine::Node* top, std::vector<engine::Node*>& hidden) {
+    bool below = false;  // top is an ancestor
+    for (const engine::Node* node = cover.getParent(); node && !below; node = node->getParent()) below = node == top;
+    if (!below || !hidesWindow(cover)) return;
+    const float coverZ = cover.getGlobalZOrder();
+    for (engine::Node* node = &cover; node != top; node = node->getParent()) {
+        engine::Node* parent = node->getParent();
+        parent->sortAllChildren();
+        for (engine::Node* sibling : parent->getChildren()) {
+            if (sibling == node) break;  // the rest is drawn after it
+            if (highestGlobalZ(*sibling) <= coverZ) hidden.push_back(sibling);
+        }
+    }
+}
+
 int coverSiblingsBelow(engine::Sprite& cover) {
     engine::Node* parent = cover.getParent();
     if (!parent) return 0;
-    const bool hides = hidesWindow(cover);
-    parent->sortAllChildren();
-    int covered = 0;
-    bool below = true;  // before the cover in drawing order
-    for (engine::Node* sibling : parent->getChildren()) {
-        if (sibling == &cover) {
-            below = false;
-            continue;
-        }
-        const bool hidden = hides && below && highestGlobalZ(*sibling) <= cover.getGlobalZOrder();
-        sibling->setCovered(hidden);
-        covered += hidden ? 1 : 0;
-    }
-    return covered;
+    std::vector<engine::Node*> hidden;
+    collectHidden(cover, parent, hidden);
+    for (engine::Node* sibling : parent->getChildren())
+        if (sibling != &cover) sibling->setCovered(false);
+    for (engine::Node* sibling : hidden) sibling->setCovered(true);
+    return static_cast<int>(hidden.size());
 }
 
 void uncoverSiblings(engine::Sprite& cover) {

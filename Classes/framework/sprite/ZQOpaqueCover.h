@@ -10,10 +10,15 @@
 //
 // Call it once per frame before the view's parent is visited (the state it reads, such as
 // visibility, position and opacity, may change between frames), and uncoverSiblings when the
-// view goes away for good.
+// view goes away for good. A view over a whole scene (a full-screen dialogue) hides more than
+// its own siblings: collectHidden finds everything drawn before it up to a given ancestor
+// (PBase::addWindowCover covers those each frame).
+#include <vector>
+
 namespace engine {
+class Node;
 class Sprite;
-}
+}  // namespace engine
 
 namespace zq_cover {
 
@@ -25,6 +30,12 @@ namespace zq_cover {
 // (none, or either alpha blend), it draws with the sprites' default program, and its quad,
 // not turned or skewed, reaches every edge of the window.
 bool hidesWindow(const engine::Sprite& sprite);
+
+// The nodes the cover hides, walking up from it to top (an ancestor, not included): at each
+// level the siblings drawn before the node on the way (before it among their parent's sorted
+// children, none of their nodes of a higher global z than the cover's). Appended to hidden;
+// nothing when hidesWindow is false or top is not an ancestor of the cover.
+void collectHidden(engine::Sprite& cover, const engine::Node* top, std::vector<engine::Node*>& hidden);
 
 // Covers the cover's siblings that are drawn before it (before it among its parent's sorted
 // children, no node of theirs of a higher global z than the cover's) while hidesWindow

@@ -295,9 +295,12 @@ void ChapterDialogueView::onEnter() {
         dispatcher()->addEventListenerWithFixedPriority(_closeListener, -1);
     }
     guide().insertView(kGuideName, this);
+    // The background fills the window: the scene under the dialogue need not be drawn.
+    if (auto* base = dynamic_cast<PBase*>(getParent())) base->addWindowCover(_background);
 }
 
 void ChapterDialogueView::onExit() {
+    if (auto* base = dynamic_cast<PBase*>(getParent())) base->removeWindowCover(_background);
     ZQLayer::onExit();
     if (_closeListener) {
         dispatcher()->removeEventListener(_closeListener);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 using engine::Color4B;
 using engine::RefPtr;
@@ -162,4 +163,31 @@ TEST_F(ZQOpaqueCoverStateTest, SiblingsDrawnAboveOrAfterTheCoverStayAndCoverLeav
     EXPECT_EQ(zq_cover::coverSiblingsBelow(*stage.cover), 2);
     zq_cover::uncoverSiblings(*stage.cover);
     EXPECT_FALSE(stage.under->isCovered());
+}
+
+// A cover inside a view hides, up to the given ancestor, what is drawn before it at every
+// level: the view's own earlier children and the ancestor's children drawn before the view;
+// never what is drawn after it, nor anything when the ancestor is not one.
+TEST_F(ZQOpaqueCoverStateTest, ACoverInAViewHidesWhatIsDrawnBeforeTheViewUpToTheGivenAncestor) {
+    engine::Scene* scene = director()->getRunningScene();
+    engine::Sprite* backdrop = picture({255, 128, 0, 255}, kWidth, kHeight, Vec2(kWidth / 2, kHeight / 2));
+    scene->addChild(backdrop, -1);
+    engine::Sprite* badge = picture({255, 0, 255, 255}, 4, 4, Vec2(2, 2));
+    scene->addChild(badge, 1);
+    const RefPtr<engine::Image> drawnWhole = frame();
+
+    std::vector<engine::Node*> hidden;
+    zq_cover::collectHidden(*stage.cover, scene, hidden);
+    EXPECT_EQ(hidden, (std::vector<engine::Node*>{stage.under, stage.corner, backdrop}));
+    for (engine::Node* node : hidden) node->setCovered(true);
+    const RefPtr<engine::Image> drawnCovered = frame();
+    ASSERT_TRUE(drawnWhole && drawnCovered);
+    EXPECT_EQ(std::memcmp(drawnWhole->getData(), drawnCovered->getData(), drawnWhole->getDataLen()), 0);
+    EXPECT_TRUE(salon_test::pixelNear(*drawnCovered, 1, static_cast<int>(kHeight) - 2, {255, 0, 255, 255}));
+
+    std::vector<engine::Node*> none;
+    zq_cover::collectHidden(*stage.cover, badge, none);  // not an ancestor
+    stage.cover->setOpacity(128);
+    zq_cover::collectHidden(*stage.cover, scene, none);  // no longer hides
+    EXPECT_TRUE(none.empty());
 }

@@ -183,6 +183,32 @@ TEST_F(ChapterDialogueViewTest, ACallbackAnsweringFalseKeepsTheViewUntilTheResul
     EXPECT_EQ(morvaxen::Singleton<GuideModel>::getInstance()->getView("ChapterDialogueView"), nullptr);
 }
 
+// The dialogue's background fills the window: while it shows, what the scene draws under it
+// is left undrawn (still visible to the game), and the frame after it goes draws it again.
+TEST_F(ChapterDialogueViewTest, TheSceneUnderTheDialogueIsNotDrawnWhileItShows) {
+    useLines(line("1", 1, "one", "0"));
+    engine::Node* under = ZQSprite::create("game/ui/story/bg_cafe.png");
+    ASSERT_NE(under, nullptr);
+    gameData().getPBase()->addChild(under, 0);
+    engine::RefPtr<ChapterDialogueView> view(ChapterDialogueView::showView("1", nullptr, false));
+    ASSERT_NE(view.get(), nullptr);
+    runFor(0.5f);
+    director()->step(1.0 / 60, true);
+    EXPECT_TRUE(under->isCovered());
+    EXPECT_TRUE(under->isVisible());
+
+    view->getBackground()->setOpacity(200);  // a fading background hides nothing
+    director()->step(1.0 / 60, true);
+    EXPECT_FALSE(under->isCovered());
+    view->getBackground()->setOpacity(255);
+    director()->step(1.0 / 60, true);
+    EXPECT_TRUE(under->isCovered());
+
+    view->removeFromParent();
+    director()->step(1.0 / 60, true);
+    EXPECT_FALSE(under->isCovered());
+}
+
 TEST_F(ChapterDialogueViewTest, AnUnknownFirstLineClosesAtOnceWithFalse) {
     std::vector<bool> answers;
     engine::RefPtr<ChapterDialogueView> view(ChapterDialogueView::showView(
