@@ -10,6 +10,8 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 
+#include <atomic>
+
 using engine::Rect;
 
 namespace {
@@ -28,6 +30,16 @@ ZQSprite::PremultipliedScope::~PremultipliedScope() { engine::Image::setPNGPremu
 // ---------------------------------------------------------------- creation
 
 ZQSprite* ZQSprite::create() { return engine::createWith<ZQSprite>(); }
+
+uint64_t ZQSprite::newFileNameRevision() {
+    static uint64_t revisions = 0;
+    return ++revisions;
+}
+
+void ZQSprite::setSpriteFileName(const char* file) {
+    _spriteFileName = file ? file : "";
+    _spriteFileNameRevision = newFileNameRevision();
+}
 
 ZQSprite* ZQSprite::create(const char* file, bool premultiplied) {
     return engine::createWithInit<ZQSprite>([&](ZQSprite* s) { return s->initWithFile(file, premultiplied); });
@@ -229,7 +241,7 @@ ZQBase* ZQSprite::clone(bool withCallbacks, bool withPlainChildren) {
     if (getTexture() && getTextureRect().size.width > 0 && getTextureRect().size.height > 0) {
         copy->initWithTexture(getTexture());
     }
-    copy->_spriteFileName = _spriteFileName;
+    copy->setSpriteFileName(_spriteFileName.c_str());
     copy->_frameName = _frameName;
     copy->_loaded = _loaded;
     copyProperties(this, copy, withCallbacks);

@@ -18,6 +18,7 @@
 #include "engine/math/Geometry.h"
 #include "engine/nodes/Sprite.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -74,7 +75,10 @@ public:
     bool initWithSpriteFrame(engine::SpriteFrame* frame) override;
 
     const std::string& getSpriteFileName() const { return _spriteFileName; }
-    void setSpriteFileName(const char* file) { _spriteFileName = file ? file : ""; }
+    void setSpriteFileName(const char* file);
+    // Changes whenever the file name is set, to a number no setting in the process had
+    // before: a caller that remembers it can tell the name is still the one it gave.
+    uint64_t getSpriteFileNameRevision() const { return _spriteFileNameRevision; }
     bool isSpriteLoaded() const { return _loaded; }
     bool isSpriteFrameName() const { return _frameName; }
 
@@ -103,9 +107,15 @@ protected:
     Look currentLook() const;
     void restoreLook(const Look& look);
 
-    std::string _spriteFileName;
     bool _loaded = true;
     bool _frameName = false;
     // Counts the texture loads started; a background load answers only while it is the last.
     unsigned _loadCount = 0;
+
+private:
+    static uint64_t newFileNameRevision();
+
+    // Set only with its revision.
+    std::string _spriteFileName;
+    uint64_t _spriteFileNameRevision = newFileNameRevision();
 };

@@ -11,6 +11,8 @@
 //
 // A clone carries no labels (the framework's clone copies plain children only): the hook set
 // with setOnClone makes them again. Main thread only.
+#include "game/shop/ShopViewKit.h"
+
 #include "engine/base/RefPtr.h"
 
 #include <array>
@@ -41,6 +43,9 @@ public:
         ZQSprite* moneyIcon = nullptr;       // "money_bg"/"icon_money"
         engine::Label* price = nullptr;      // "money_bg"/"num_money"
         engine::Node* marks[kMarkCount] = {};
+        // What the owner's last fill gave the icon and the currency icon.
+        mutable shop_view::PictureMemo iconMemo;
+        mutable shop_view::PictureMemo moneyMemo;
         void show(Mark mark, bool shown) const;
     };
     using CloneHook = std::function<void(engine::Node* templateContent, engine::Node* copy)>;

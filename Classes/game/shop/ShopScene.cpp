@@ -246,9 +246,10 @@ void ShopScene::fillCell(const ShopRowPool::Cell& cell, const ShopListEntry& ent
     cell.show(ShopRowPool::kNew, entry.isNew);
     cell.show(ShopRowPool::kOwned, entry.owned >= 1);
     base->setUserString(id);
-    shop_view::loadPicture(cell.icon, list.icon(entry), true);
+    // A list of the same stamp holds the same entries, with the same texts, in the same places.
+    shop_view::loadPicture(cell.icon, cell.iconMemo, &entry, list.stamp, list.icon(entry), true);
     if (entry.currency) {
-        shop_view::loadPicture(cell.moneyIcon, entry.currency->icon, false);
+        shop_view::loadPicture(cell.moneyIcon, cell.moneyMemo, entry.currency, list.stamp, entry.currency->icon, false);
     } else {
         game_log::warn("ShopScene::fillCell", "the goods " + id + " has no currency row");
     }

@@ -102,6 +102,20 @@ bool loadPicture(ZQSprite* sprite, std::string_view file, bool async) {
     return true;
 }
 
+bool loadPicture(ZQSprite* sprite, PictureMemo& memo, const void* from, uint64_t version, std::string_view file,
+                 bool async) {
+    if (!sprite) return false;
+    // Right after the last call the sprite held the text's name, was loaded, or the text was
+    // empty: what the plain call would find again now.
+    if (memo.from == from && memo.version == version && sprite->isSpriteLoaded() &&
+        memo.nameRevision == sprite->getSpriteFileNameRevision()) {
+        return true;
+    }
+    loadPicture(sprite, file, async);
+    memo = PictureMemo{from, version, sprite->getSpriteFileNameRevision()};
+    return true;
+}
+
 void fillProperty(engine::Node* root, const std::string& goodsId, bool raiseThemeWithoutTag) {
     const Property* row = morvaxen::Singleton<ItemModel>::getInstance()->getItemProp(goodsId);
     if (!root || !row) return;

@@ -10,6 +10,7 @@
 // Main thread only.
 #include "engine/base/Types.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,18 @@ void setText(engine::Node* root, const char* name, const std::string& text);
 bool loadPicture(engine::Node* node, std::string_view file, bool async);
 // The same for a sprite already known (null: false).
 bool loadPicture(ZQSprite* sprite, std::string_view file, bool async);
+// What loadPicture last gave a sprite through this memo: where the text came from (a place
+// and a version that its caller guarantees hold the same text while both are unchanged) and
+// the sprite's file-name revision after.
+struct PictureMemo {
+    const void* from = nullptr;
+    uint64_t version = 0;
+    uint64_t nameRevision = 0;
+};
+// loadPicture for a text given again from the same place and version: a sprite still
+// loaded whose name nobody set since holds it, found without comparing the names.
+bool loadPicture(ZQSprite* sprite, PictureMemo& memo, const void* from, uint64_t version, std::string_view file,
+                 bool async);
 
 // The goods property panel under the root: "star01".."star05" each with "yes" lit up to the
 // row's "starLevel"; "theme_style_1".."theme_style_4" with the i-th "style" entry's picture

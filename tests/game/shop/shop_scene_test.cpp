@@ -240,6 +240,49 @@ TEST_F(ShopSceneTest, TheNextFillShowsEveryChangeThePagesListWasMadeOf) {
     }
 }
 
+// A refill finds that a cell still shows its pictures without comparing their names only
+// while nothing else touched them: each change below is undone by the next fill.
+TEST_F(ShopSceneTest, ARefillGivesBackTheCellsPicturesSomethingElseChanged) {
+    engine::TextureCache& textures = *engine::TextureCache::getInstance();
+    ShopScene* shop = enterShop();
+    ASSERT_NE(shop, nullptr);
+    const std::string id = shop->getShownIds().at(0);
+    engine::Node* cell = shop->getGoodsItem(id)->nodeInstance();
+    auto* icon = dynamic_cast<ZQSprite*>(cell->getChildByName("icon"));
+    auto* money = dynamic_cast<ZQSprite*>(cell->getChildByName("money_bg")->getChildByName("icon_money"));
+    ASSERT_TRUE(icon && money);
+    const std::string goodsIcon = items().getItemConfById(id)->icon;
+    const std::string coinIcon = items().getItemConfById(ConfigDataTemplateXml<ItemBuy>::find(id)->moneyType)->icon;
+    const std::string other = items().getItemConfById(shop->getShownIds().at(1))->icon;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"another picture loaded into the icon", [&] { icon->loadSpriteTexture(other.c_str(), false, true); }},
+        {"the icon unloaded", [&] { icon->unloadSpriteTexture(); }},
+        {"another name given to the icon alone", [&] { icon->setSpriteFileName(other.c_str()); }},
+        {"another picture loaded into the currency icon", [&] { money->loadSpriteTexture(other.c_str(), false, true); }},
+        {"the currency icon unloaded", [&] { money->unloadSpriteTexture(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shop->showPage(ShopScene::kNail);
+        shop->showPage(ShopScene::kNail);
+        c.change();
+        ASSERT_FALSE(pictureOf(icon) == goodsIcon && icon->isSpriteLoaded() && pictureOf(money) == coinIcon &&
+                     money->isSpriteLoaded());
+        shop->showPage(ShopScene::kNail);
+        ASSERT_TRUE(salon_test::pumpMainThreadUntil([&] { return textures.getPendingAsyncCount() == 0; }));
+        EXPECT_EQ(pictureOf(icon), goodsIcon);
+        EXPECT_TRUE(icon->isSpriteLoaded());
+        EXPECT_EQ(icon->getTexture(), textures.addImage(goodsIcon));
+        EXPECT_EQ(pictureOf(money), coinIcon);
+        EXPECT_TRUE(money->isSpriteLoaded());
+        EXPECT_EQ(money->getTexture(), textures.addImage(coinIcon));
+    }
+}
+
 TEST_F(ShopSceneTest, TheFilterNarrowsThePageAndItsButtonClearsIt) {
     ShopScene* shop = enterShop();
     ASSERT_NE(shop, nullptr);
