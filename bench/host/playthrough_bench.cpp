@@ -3,7 +3,10 @@
 // up to the home scene's block), run headless by the host in a
 // process of its own at 720 x 1280 against the in-process game server, as wall time over the
 // game time it played (frames / 60, read from its replay log). At most 0.5 is the target: the
-// playthrough runs twice as fast as real time on the software driver.
+// playthrough runs twice as fast as real time on the software driver. Nearly all of the time is
+// the driver's fragment shading (frames are drawn one after the other), so what counts is how
+// many screens of drawing each frame asks for: views that fill the window with an opaque
+// picture leave what lies under them undrawn (zq_cover).
 #include "engine/platform/FileUtils.h"
 #include "support/Ratio.h"
 
