@@ -9,6 +9,7 @@
 namespace config_lists {
 
 std::vector<std::string> entries(const std::string& cell, const char* separator) {
+    if (separator[0] != '\0' && separator[1] == '\0') return StringUtils4Me::split(cell, separator[0]);
     return StringUtils4Me::split(cell, separator);
 }
 

@@ -3,8 +3,10 @@
 #include "framework/utils/ZQUtils.h"
 
 #include <climits>
+#include <cstring>
 
 std::vector<std::string> StringUtils4Me::split(const std::string& text, const std::string& separator) {
+    if (separator.size() == 1) return split(text, separator[0]);
     std::vector<std::string> pieces;
     if (text.empty()) return pieces;
     if (separator.empty()) {
@@ -24,8 +26,25 @@ std::vector<std::string> StringUtils4Me::split(const std::string& text, const st
     return pieces;
 }
 
+// The same rule as above, for the common one-character separator: counted first, so the
+// list is allocated once, and no separator string is made.
 std::vector<std::string> StringUtils4Me::split(const std::string& text, char separator) {
-    return split(text, std::string(1, separator));
+    std::vector<std::string> pieces;
+    if (text.empty()) return pieces;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    size_t count = 1;
+    for (const char* at = begin; (at = static_cast<const char*>(std::memchr(at, separator, end - at))); ++at) ++count;
+    if (end[-1] == separator) --count;  // no empty last piece
+    pieces.reserve(count);
+    const char* start = begin;
+    while (start < end) {
+        const char* at = static_cast<const char*>(std::memchr(start, separator, end - start));
+        if (!at) at = end;
+        pieces.emplace_back(start, at);
+        start = at + 1;
+    }
+    return pieces;
 }
 
 std::map<std::string, std::string> StringUtils4Me::splitParameterString(const std::string& text) {
