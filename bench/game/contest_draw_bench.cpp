@@ -1,10 +1,10 @@
 // Contest designs drawn from their design texts, beside the draw limit: 100 designs of five
 // nails each drawn with CompetitionModel::createNailByCollection onto nail sprites (nail form,
-// highlight and one BlueprintData per finger: polish, pattern, stickers and jewels in their
-// masked layers) and one frame rendered, against the same nail forms, highlights and goods
-// pictures as plain sprites made from a list computed once beforehand and one frame rendered.
-// Both sides make their nodes per iteration over the same scene; ours checks that every nail
-// carries its layers, the reference that it made every sprite of the list.
+// highlight and one BlueprintData per finger: polish, pattern in its colour, stickers and
+// jewels in their masked layers) and one frame rendered, against the same nail forms,
+// highlights and goods pictures as plain sprites made from a list computed once beforehand and
+// one frame rendered. Both sides make their nodes per iteration over the same scene; ours
+// checks that every nail carries its layers, the reference that it made every sprite of the list.
 #include "PBase.h"
 #include "SceneManager.h"
 #include "config/GoodsTables.h"
@@ -36,14 +36,18 @@ public:
     GameNumber getGameNumber() const override { return GameNumber::Competition; }
 };
 
-// Designs of the pack's nail goods: polish on every finger, patterns, stickers and jewels.
+// Designs of the pack's nail goods: polish on every finger, a pattern in a polish colour on
+// three of them, stickers and jewels. A pattern without its colour is not drawn, so both are
+// given (the reference draws each of their pictures too).
 std::string design(int i) {
     const char* polish[] = {"20101001", "20101002", "20101003", "20101004", "20101005"};
     std::string text = std::to_string(1 + i % 2) + "|" + std::to_string(20501001 + i % 3) + "|";
     for (int f = 0; f < kFingers; ++f) text += std::string(polish[(i + f) % 5]) + ";";
     text += "|";
     for (int f = 0; f < kFingers; ++f) text += (f % 2 ? "" : "20401002") + std::string(";");
-    text += "|;;;;;|0.5;0.5;0.5;0.5;0.5;|";
+    text += "|";
+    for (int f = 0; f < kFingers; ++f) text += (f % 2 ? "" : polish[(i + f + 2) % 5]) + std::string(";");
+    text += "|0.5;0.5;0.5;0.5;0.5;|";
     for (int f = 0; f < kFingers; ++f) text += "2030100" + std::to_string(1 + (i + f) % 3) + "_0.5_15_4_6@;";
     text += "|";
     for (int f = 0; f < kFingers; ++f) text += (f == 2 ? "20701001_0.5_0_0_0@" : "") + std::string(";");
@@ -70,7 +74,8 @@ void BM_ContestDraw(benchmark::State& state) {
     engine::Director* director = engine::Director::getInstance();
     std::vector<std::string> designs;
     for (int i = 0; i < kDesigns; ++i) designs.push_back(design(i));
-    bool layered = true;
+    const PictureSingle first = CompetitionModel::fingerPicture(designs[0], 0);
+    bool layered = !first.textureId.empty() && !first.textureColor.empty();
     for (auto _ : state) {
         engine::Node* hands = engine::Node::create();
         scene->addChild(hands, 1);
@@ -91,13 +96,13 @@ void BM_ContestDraw(benchmark::State& state) {
         hands->removeFromParent();
         state.ResumeTiming();
     }
-    salon_bench::check(state, layered, "a nail lacks its design layers");
+    salon_bench::check(state, layered, "a nail lacks its design layers, or the designs draw no pattern");
     director->reset();
 }
 BENCHMARK(BM_ContestDraw)->Unit(benchmark::kMillisecond);
 
 // The pictures one design shows, finger by finger: nail form and highlight, then the Item
-// pictures of its polish, pattern, stickers and jewels.
+// pictures of its polish, pattern, pattern colour, stickers and jewels.
 struct Picture {
     std::string file;
     engine::Vec2 at;
@@ -114,7 +119,7 @@ std::vector<Picture> pictures(int i, const std::string& text) {
         out.push_back({CompetitionModel::nailFormFile(shape), at});
         out.push_back({CompetitionModel::highlightFile(shape), at});
         const PictureSingle finger = CompetitionModel::fingerPicture(text, f);
-        std::vector<std::string> goods{finger.nailColorId, finger.textureId};
+        std::vector<std::string> goods{finger.nailColorId, finger.textureId, finger.textureColor};
         for (const std::string* list : {&finger.stickers, &finger.jewelrys}) {
             for (const std::string& id : StringUtils4Me::split(*list, ';')) goods.push_back(id);
         }
