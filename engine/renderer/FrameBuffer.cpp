@@ -9,6 +9,7 @@
 #include <EGL/egl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -47,9 +48,18 @@ FrameBuffer* FrameBuffer::create(int width, int height, DepthStencil depthStenci
     auto* texture = new Texture2D();
     RefPtr<Texture2D> owned = RefPtr<Texture2D>::adopt(texture);
     const Size size(static_cast<float>(width), static_cast<float>(height));
-    if (!texture->initWithData(nullptr, 0, Texture2D::PixelFormat::RGBA8888, width, height, size, true)) return nullptr;
+    // Colour alone starts as zero bytes given with the storage (transparent, as a clear
+    // leaves it, scissor or not): a clear of a framebuffer of its own costs the driver a pass of
+    // its own (a render texture's first group clears it again), where an upload is a copy.
+    // Depth and stencil, and top-down storage, are cleared.
+    const bool byUpload = depthStencil == DepthStencil::NONE && !topDown && width > 0 && height > 0;
+    std::unique_ptr<void, void (*)(void*)> zeros(
+        byUpload ? std::calloc(static_cast<size_t>(width) * height, 4) : nullptr, std::free);
+    const size_t bytes = zeros ? static_cast<size_t>(width) * height * 4 : 0;
+    if (!texture->initWithData(zeros.get(), bytes, Texture2D::PixelFormat::RGBA8888, width, height, size, true))
+        return nullptr;
     FrameBuffer* frameBuffer = createWithTexture(texture, depthStencil);
-    if (frameBuffer) {
+    if (frameBuffer && !zeros) {
         BindingGuard guard;
         if (topDown) frameBuffer->makeTopDown();
         frameBuffer->clear(Color4F(0, 0, 0, 0));

@@ -61,6 +61,33 @@ TEST_F(RenderTextureTest, Creation) {
     EXPECT_FALSE(RenderTexture::create(8, 8, Texture2D::PixelFormat::RGBA8888, GL_STENCIL_INDEX8));
 }
 
+// New storage reads clear everywhere, also when made while a scissor is on (which a clear
+// obeys) and just after a target of its size drawn red was released.
+TEST_F(RenderTextureTest, NewStorageIsClearEverywhereWhileAScissorIsOn) {
+    for (bool deferred : {false, true}) {
+        SCOPED_TRACE(deferred ? "deferred" : "made at once");
+        {
+            // Released at the end of the scope, not autoreleased: the driver may give its
+            // storage to the next target.
+            auto old = RefPtr<RenderTexture>::adopt(new RenderTexture());
+            ASSERT_TRUE(old->initWithWidthAndHeight(16, 8, Texture2D::PixelFormat::RGBA8888, 0));
+            old->beginWithClear(1, 0, 0, 1);
+            old->end();
+            ASSERT_TRUE(pixelNear(*contentOf(old.get()), 12, 6, kRed));
+        }
+        gl::setScissorEnabled(true);
+        gl::setScissorBox(0, 0, 2, 2);
+        RenderTexture* made = deferred ? RenderTexture::createDeferred(16, 8, false) : RenderTexture::create(16, 8);
+        RefPtr<RenderTexture> fresh = made;
+        ASSERT_TRUE(fresh);
+        RefPtr<Image> content = storedNow(fresh.get());
+        gl::setScissorEnabled(false);
+        ASSERT_TRUE(content);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 16; ++x) ASSERT_TRUE(pixelNear(*content, x, y, kClear)) << x << "," << y;
+    }
+}
+
 TEST_F(RenderTextureTest, DeferredStorageIsMadeOnFirstUseAndUntilThenDrawsNothing) {
     RenderTexture* idle = RenderTexture::createDeferred(8, 4, true);
     ASSERT_NE(idle, nullptr);
