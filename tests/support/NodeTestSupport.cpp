@@ -1,11 +1,39 @@
 #include "support/NodeTestSupport.h"
 
+#include "engine/renderer/RenderCommand.h"
 #include "engine/renderer/RenderTexture.h"
+#include "engine/renderer/Renderer.h"
 #include "support/GLTest.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace salon_test {
+
+namespace {
+
+class CustomCallNode : public engine::Node {
+public:
+    explicit CustomCallNode(std::function<void()> call) : _call(std::move(call)) {}
+    void draw(engine::Renderer* renderer, const engine::Mat4&, uint32_t) override {
+        engine::CustomCommand command;
+        command.init(_globalZOrder);
+        command.setOwner(this);
+        command.func = _call;
+        renderer->addCommand(command);
+    }
+
+private:
+    std::function<void()> _call;
+};
+
+}  // namespace
+
+engine::Node* customCallNode(std::function<void()> call) {
+    auto* node = new CustomCallNode(std::move(call));
+    node->autorelease();
+    return node;
+}
 
 engine::RefPtr<engine::Texture2D> textureFromPixels(const std::vector<engine::Color4B>& pixels, int width, int height,
                                                     bool premultiplied) {

@@ -7,6 +7,7 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/scene/Node.h"
 
+#include <functional>
 #include <vector>
 
 namespace salon_test {
@@ -19,6 +20,10 @@ engine::RefPtr<engine::Texture2D> textureFromPixels(const std::vector<engine::Co
 // renderToImage into a render texture with a depth-stencil buffer.
 engine::RefPtr<engine::Image> renderToStencilImage(engine::Node* node, int width, int height,
                                                    const engine::Color4F& clear = engine::Color4F(0, 0, 0, 0));
+
+// A node whose drawing queues one custom command that runs `call` at its turn in the frame
+// (direct GL between the other nodes' commands: a probe or a state change).
+engine::Node* customCallNode(std::function<void()> call);
 
 // Pixels whose alpha is above zero, inside the rectangle (x, y from the top-left).
 int inkInside(const engine::Image& image, int x, int y, int width, int height);

@@ -150,25 +150,13 @@ TEST_F(ClippingTest, ManySiblingsEachClipByTheirOwnStencilAcrossTheReuseOfIds) {
 }
 
 // A node whose drawing clears the target's stencil directly (as any direct GL code may).
-class StencilClearNode : public Node {
-public:
-    static StencilClearNode* create() {
-        auto* node = new StencilClearNode();
-        node->autorelease();
-        return node;
-    }
-    void draw(Renderer* renderer, const Mat4&, uint32_t) override {
-        CustomCommand command;
-        command.init(_globalZOrder);
-        command.setOwner(this);
-        command.func = [] {
-            glStencilMask(0xFF);
-            glClearStencil(0);
-            glClear(GL_STENCIL_BUFFER_BIT);
-        };
-        renderer->addCommand(command);
-    }
-};
+Node* stencilClearNode() {
+    return salon_test::customCallNode([] {
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+    });
+}
 
 TEST_F(ClippingTest, AnEqualStencilRightAfterAnotherIsDrawnOnceUnlessGLWasTouchedBetween) {
     // The layers of one nail: clipping nodes with copies of one stencil (the left quarter),
@@ -194,7 +182,7 @@ TEST_F(ClippingTest, AnEqualStencilRightAfterAnotherIsDrawnOnceUnlessGLWasTouche
         first->setInverted(true);
         root->addChild(first, 0);
         root->addChild(LayerColor::create(Color4B(0, 255, 0, 255), 1, 1), 1);  // the pixel at (0, 3)
-        if (c.clearBetween) root->addChild(StencilClearNode::create(), 2);
+        if (c.clearBetween) root->addChild(stencilClearNode(), 2);
         root->addChild(clipped(copy, 0.5f, kBlue, Size(16, 4)), 3);
         Renderer* renderer = Renderer::current();
         renderer->clearDrawStats();

@@ -8,6 +8,7 @@
 #include "engine/scene/View.h"
 
 #include "support/GLTest.h"
+#include "support/NodeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -34,32 +35,13 @@ Sprite* block(const Color4B& color, float x, float y, float size) {
 }
 
 // A node whose draw queues a custom command that reads the pixel at (x, y) of the frame.
-class ProbeNode : public Node {
-public:
-    static ProbeNode* create(int x, int y, std::vector<Color4B>* seen) {
-        auto* node = new ProbeNode();
-        node->_x = x;
-        node->_y = y;
-        node->_seen = seen;
-        node->autorelease();
-        return node;
-    }
-    void draw(Renderer* renderer, const Mat4&, uint32_t) override {
-        CustomCommand command;
-        command.init(_globalZOrder);
-        command.setOwner(this);
-        command.func = [this] {
-            unsigned char p[4];
-            glReadPixels(_x, _y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-            _seen->push_back(Color4B(p[0], p[1], p[2], p[3]));
-        };
-        renderer->addCommand(command);
-    }
-
-private:
-    int _x = 0, _y = 0;
-    std::vector<Color4B>* _seen = nullptr;
-};
+Node* probeNode(int x, int y, std::vector<Color4B>* seen) {
+    return salon_test::customCallNode([x, y, seen] {
+        unsigned char p[4];
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        seen->push_back(Color4B(p[0], p[1], p[2], p[3]));
+    });
+}
 
 struct FrameCase {
     const char* name;
@@ -173,14 +155,14 @@ TEST_F(FrameTest, StatisticsAreCountedPerFrame) {
 TEST_F(FrameTest, CustomCommandsInterleaveWithSpritesByGlobalZThenOrder) {
     Scene* scene = runScene();
     std::vector<Color4B> seen;
-    scene->addChild(ProbeNode::create(5, 5, &seen));  // before anything is drawn
+    scene->addChild(probeNode(5, 5, &seen));  // before anything is drawn
     scene->addChild(block(kRed, 0, 0, 10));
-    scene->addChild(ProbeNode::create(5, 5, &seen));  // after the red block
+    scene->addChild(probeNode(5, 5, &seen));  // after the red block
     Sprite* late = block(kBlue, 0, 0, 10);
     late->setGlobalZOrder(1);  // drawn after everything at z 0
     scene->addChild(late);
     scene->addChild(block(kGreen, 0, 0, 10));
-    ProbeNode* early = ProbeNode::create(5, 5, &seen);
+    Node* early = probeNode(5, 5, &seen);
     early->setGlobalZOrder(-1);
     scene->addChild(early);
     director()->step(1.0 / 60, true);
