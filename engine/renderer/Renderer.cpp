@@ -19,6 +19,13 @@ constexpr size_t kMaxBatchVertices = 65535;  // 16-bit indices
 // Batches of up to this many vertices draw from client memory (see flushBatch).
 constexpr size_t kClientArrayVertices = 256;
 
+// An array argument of a draw: an address in client memory (base set), or an offset into the
+// bound buffer object (base null; GL takes the offset as a pointer value).
+const void* arrayAt(const char* base, size_t offset) {
+    if (base) return base + offset;
+    return reinterpret_cast<const void*>(offset);
+}
+
 struct QueuedTriangles {
     RefPtr<Texture2D> texture;
     RefPtr<GLProgramState> programState;
@@ -483,18 +490,18 @@ void Renderer::flushBatch() {
     gl::enableVertexAttribs(gl::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
     const auto stride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
     glVertexAttribPointer(gl::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
-                          vertexBase + offsetof(V3F_C4B_T2F, vertices));
+                          arrayAt(vertexBase, offsetof(V3F_C4B_T2F, vertices)));
     glVertexAttribPointer(gl::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          vertexBase + offsetof(V3F_C4B_T2F, colors));
+                          arrayAt(vertexBase, offsetof(V3F_C4B_T2F, colors)));
     glVertexAttribPointer(gl::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
-                          vertexBase + offsetof(V3F_C4B_T2F, texCoords));
+                          arrayAt(vertexBase, offsetof(V3F_C4B_T2F, texCoords)));
     for (const Batch::Segment& segment : batch.segments) {
         const QueuedTriangles& m = *segment.material;
         m.programState->apply(Mat4::IDENTITY);
         gl::bindTexture2D(m.texture ? m.texture->getName() : 0);
         gl::blendFunc(m.blend);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(segment.indexCount), GL_UNSIGNED_SHORT,
-                       indexBase + sizeof(uint16_t) * segment.firstIndex);
+                       arrayAt(indexBase, sizeof(uint16_t) * segment.firstIndex));
         addDrawnBatches(1);
     }
     addDrawnVertices(vertexCount);
