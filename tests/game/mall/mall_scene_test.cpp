@@ -60,16 +60,6 @@ protected:
         step();
         return scene;
     }
-    template <class T>
-    static std::vector<T*> viewsOf() {
-        std::vector<T*> found;
-        if (PBase* scene = gameData().getPBase()) {
-            for (engine::Node* child : scene->getChildren()) {
-                if (T* view = dynamic_cast<T*>(child)) found.push_back(view);
-            }
-        }
-        return found;
-    }
     static engine::Label* labelOf(engine::Node* layout, const char* name) {
         return static_cast<ZQLayerJsonEx*>(layout)->getSubLabel(name);
     }
@@ -307,17 +297,17 @@ TEST_F(MallSceneTest, PromotionDotsCentreOnTheTemplateAndTheNewPackageComesFirst
         iap.setNewOpenPackage(c.opened);
         PackagePopView::showNewPackage();
         EXPECT_TRUE(iap.getNewOpenPackage().empty()) << "the mark is consumed";
-        std::vector<PackagePopView*> shown = viewsOf<PackagePopView>();
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0]->getPackageIds(), c.pages);
-        EXPECT_FALSE(shown[0]->movesSequence());
-        shown[0]->removeFromParent();
+        std::vector<PackagePopView*> views = shown<PackagePopView>();
+        ASSERT_EQ(views.size(), 1u);
+        EXPECT_EQ(views[0]->getPackageIds(), c.pages);
+        EXPECT_FALSE(views[0]->movesSequence());
+        views[0]->removeFromParent();
     }
     // With nothing buyable the new package opens nothing.
     writePackages(package("300001", 2030010100, 0));
     iap.setNewOpenPackage("300001");
     PackagePopView::showNewPackage();
-    EXPECT_TRUE(viewsOf<PackagePopView>().empty());
+    EXPECT_TRUE(shown<PackagePopView>().empty());
 }
 
 TEST_F(MallSceneTest, APromotionClosedOnAResultScreenLeavesTheFirstEntrySequenceAtItsStart) {
@@ -328,12 +318,12 @@ TEST_F(MallSceneTest, APromotionClosedOnAResultScreenLeavesTheFirstEntrySequence
     pops.init(0, false);
     IapManager::getInstance()->setNewOpenPackage("300001");
     PackagePopView::showNewPackage();
-    std::vector<PackagePopView*> shown = viewsOf<PackagePopView>();
-    ASSERT_EQ(shown.size(), 1u);
+    std::vector<PackagePopView*> views = shown<PackagePopView>();
+    ASSERT_EQ(views.size(), 1u);
     runFor(1.0f);  // shown: a tap outside the pages closes it
-    shown[0]->onCloseClicked();
+    views[0]->onCloseClicked();
     runFor(1.0f);
-    EXPECT_TRUE(viewsOf<PackagePopView>().empty() || !viewsOf<PackagePopView>()[0]->isVisible());
+    EXPECT_TRUE(shown<PackagePopView>().empty() || !shown<PackagePopView>()[0]->isVisible());
     EXPECT_EQ(pops.getIndex(), 0);
     EXPECT_TRUE(pops.needShowPop()) << "the home scene still runs the whole sequence";
 }

@@ -34,17 +34,6 @@ protected:
     }
 
     static ItemModel& items() { return *morvaxen::Singleton<ItemModel>::getInstance(); }
-    // The views of the type among the running scene's children.
-    template <class T>
-    static std::vector<T*> viewsOf() {
-        std::vector<T*> found;
-        PBase* scene = gameData().getPBase();
-        if (!scene) return found;
-        for (engine::Node* child : scene->getChildren()) {
-            if (T* view = dynamic_cast<T*>(child)) found.push_back(view);
-        }
-        return found;
-    }
     // The node's click as the framework gives it, with a touch at the world point.
     static void clickWithTouchAt(engine::Node* node, const engine::Vec2& world) {
         ZQBase* base = ZQBase::convertToZQBase(node);

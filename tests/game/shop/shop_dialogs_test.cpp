@@ -103,10 +103,10 @@ TEST_F(ShopDialogsTest, TheCountStaysBetweenOneAndWhatTheCurrencyPaysForAndTheTo
     view->refreshView(1);
     EXPECT_EQ(text(layout, "num2"), "200");
     EXPECT_TRUE(drawnIn(layout->getSubLabel("num2"), shop_view::kShort));
-    const size_t tips = viewsOf<DoubleBtnsTipPop>().size();
+    const size_t tips = shown<DoubleBtnsTipPop>().size();
     view->onPay();  // (the busy layer of the request still out covers the screen)
     EXPECT_EQ(buysSent(), 1u) << "no request";
-    EXPECT_EQ(viewsOf<DoubleBtnsTipPop>().size(), tips + 1);
+    EXPECT_EQ(shown<DoubleBtnsTipPop>().size(), tips + 1);
 }
 
 TEST_F(ShopDialogsTest, ABoughtGoodsShowsTheAwardAndClosesTheDialogAndADrawingComesOneAtATime) {
@@ -123,14 +123,14 @@ TEST_F(ShopDialogsTest, ABoughtGoodsShowsTheAwardAndClosesTheDialogAndADrawingCo
     auto empty = engine::JsonTree::parse("{}");
     items().onBuyItem(3, empty->root(), "20801005", 1);
     runFor(0.6f);
-    EXPECT_EQ(viewsOf<ShopBuyView>().size(), 1u);
+    EXPECT_EQ(shown<ShopBuyView>().size(), 1u);
     auto reply = engine::JsonTree::parse(R"({"items_map": {"20801005": 1}, "costs": {"1001": 150}})");
     items().onBuyItem(0, reply->root(), "20801005", 1);
-    EXPECT_EQ(viewsOf<AwardLayer>().size(), 1u);
+    EXPECT_EQ(shown<AwardLayer>().size(), 1u);
     EXPECT_EQ(gameData().getGoodsNumById("20801005"), 1);
     EXPECT_EQ(gameData().getGold(), 850);
     runFor(1.0f);
-    EXPECT_TRUE(viewsOf<ShopBuyView>().empty()) << "closed after the award";
+    EXPECT_TRUE(shown<ShopBuyView>().empty()) << "closed after the award";
 }
 
 TEST_F(ShopDialogsTest, ThePropertyPanelShowsStarsStylesAndTheFirstTag) {
@@ -204,10 +204,10 @@ TEST_F(ShopDialogsTest, TheLockedNoteTellsTheLevelBeforeTheStageAndPrintsHostile
     runFor(0.6f);
     tapNode(view->getLayout()->getSubNode("bg"));
     runFor(0.6f);
-    EXPECT_EQ(viewsOf<ShopUnlockView>().size(), 1u);
+    EXPECT_EQ(shown<ShopUnlockView>().size(), 1u);
     engine::input::tap(0, engine::Vec2(20, 1200));
     runFor(0.8f);
-    EXPECT_TRUE(viewsOf<ShopUnlockView>().empty());
+    EXPECT_TRUE(shown<ShopUnlockView>().empty());
     // An id without a row: the laid-out note, still closed by a tap outside.
     ShopUnlockView* bare = ShopUnlockView::showView("77777777");
     ASSERT_NE(bare, nullptr);
@@ -215,7 +215,7 @@ TEST_F(ShopDialogsTest, TheLockedNoteTellsTheLevelBeforeTheStageAndPrintsHostile
     runFor(0.6f);
     engine::input::tap(0, engine::Vec2(20, 1200));
     runFor(0.8f);
-    EXPECT_TRUE(viewsOf<ShopUnlockView>().empty());
+    EXPECT_TRUE(shown<ShopUnlockView>().empty());
 }
 
 TEST(ShopSettings, MaxCountIsAWholeNumberOfOneTo999ElseTheDefault) {

@@ -46,6 +46,7 @@ protected:
         return shop;
     }
     static engine::Node* node(ShopScene* shop, const char* name) { return shop->getSceneLayout()->getSubNode(name); }
+    using BarTest::shown;  // the views over the scene, beside a cell's mark below
     static bool shown(engine::Node* cell, const char* mark) {
         engine::Node* child = cell ? cell->getChildByName(mark) : nullptr;
         return child && child->isVisible();
@@ -161,12 +162,12 @@ TEST_F(ShopSceneTest, CellsShowPriceAndMarksAndTapsActOnlyInsideTheList) {
 
     // A touch outside the list's area does nothing.
     clickWithTouchAt(fresh->nodeInstance(), engine::Vec2(360, 1250));
-    EXPECT_TRUE(viewsOf<ShopBuyView>().empty());
+    EXPECT_TRUE(shown<ShopBuyView>().empty());
     EXPECT_TRUE(items().isNew("20101003"));
     // Inside: the buy dialog, the new mark cleared.
     tapNode(fresh->nodeInstance());
-    ASSERT_EQ(viewsOf<ShopBuyView>().size(), 1u);
-    EXPECT_EQ(viewsOf<ShopBuyView>()[0]->getKey(), "20101003");
+    ASSERT_EQ(shown<ShopBuyView>().size(), 1u);
+    EXPECT_EQ(shown<ShopBuyView>()[0]->getKey(), "20101003");
     EXPECT_FALSE(items().isNew("20101003"));
     EXPECT_FALSE(shown(fresh->nodeInstance(), "new"));
     EXPECT_EQ(shop->getRememberedCell(), fresh);
@@ -178,8 +179,8 @@ TEST_F(ShopSceneTest, CellsShowPriceAndMarksAndTapsActOnlyInsideTheList) {
     runFor(1.0f);
     // The locked cell: its note.
     clickWithTouchAt(locked->nodeInstance(), locked->nodeInstance()->convertToWorldSpace(engine::Vec2(70, 85)));
-    ASSERT_EQ(viewsOf<ShopUnlockView>().size(), 1u);
-    EXPECT_EQ(viewsOf<ShopUnlockView>()[0]->getKey(), "20101005");
+    ASSERT_EQ(shown<ShopUnlockView>().size(), 1u);
+    EXPECT_EQ(shown<ShopUnlockView>()[0]->getKey(), "20101005");
 }
 
 // A page's ordered list is kept between fills while nothing it was made of changes: each
@@ -288,18 +289,18 @@ TEST_F(ShopSceneTest, TheFilterNarrowsThePageAndItsButtonClearsIt) {
     ASSERT_NE(shop, nullptr);
     const size_t all = shop->getShownIds().size();
     tapNode(node(shop, "filter"));
-    ASSERT_EQ(viewsOf<FilterLayer>().size(), 1u) << "no filter set: the pop-up";
+    ASSERT_EQ(shown<FilterLayer>().size(), 1u) << "no filter set: the pop-up";
     FilterChoice choice({"Cool"}, {});
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("EVENT_FILTERSUBMIT", &choice);
     const size_t narrowed = shop->getShownIds().size();
     EXPECT_LT(narrowed, all);
     for (const std::string& id : shop->getShownIds()) EXPECT_TRUE(items().filterProp(id, choice)) << id;
     EXPECT_TRUE(shown(node(shop, "filter"), "yes"));
-    viewsOf<FilterLayer>()[0]->removeFromParent();
+    shown<FilterLayer>()[0]->removeFromParent();
     runFor(0.5f);
-    const size_t filters = viewsOf<FilterLayer>().size();
+    const size_t filters = shown<FilterLayer>().size();
     tapNode(node(shop, "filter"));
-    EXPECT_EQ(viewsOf<FilterLayer>().size(), filters) << "a set filter is cleared, no pop-up";
+    EXPECT_EQ(shown<FilterLayer>().size(), filters) << "a set filter is cleared, no pop-up";
     EXPECT_EQ(shop->getShownIds().size(), all);
     EXPECT_FALSE(shown(node(shop, "filter"), "yes"));
 }
@@ -325,11 +326,11 @@ TEST_F(ShopSceneTest, TheFocusEntryOpensItsPageAndDialogOnceAndTheSceneFreesTheR
         ASSERT_NE(shop, nullptr);
         EXPECT_EQ(shop->getCurrentPage(), c.page);
         EXPECT_EQ(shop->getNailSubType(), c.nailKind);
-        EXPECT_EQ(static_cast<int>(viewsOf<ShopBuyView>().size()), c.buyDialogs);
-        EXPECT_EQ(static_cast<int>(viewsOf<ShopUnlockView>().size()), c.notes);
+        EXPECT_EQ(static_cast<int>(shown<ShopBuyView>().size()), c.buyDialogs);
+        EXPECT_EQ(static_cast<int>(shown<ShopUnlockView>().size()), c.notes);
         EXPECT_EQ(shop->getEnterData(), nullptr) << "freed on entering";
         if (c.buyDialogs) {
-            EXPECT_EQ(viewsOf<ShopBuyView>()[0]->getKey(), c.id);
+            EXPECT_EQ(shown<ShopBuyView>()[0]->getKey(), c.id);
             EXPECT_FALSE(items().isNew(c.id));
             EXPECT_EQ(shop->getRememberedCell(), shop->getGoodsItem(c.id));
         }
@@ -337,7 +338,7 @@ TEST_F(ShopSceneTest, TheFocusEntryOpensItsPageAndDialogOnceAndTheSceneFreesTheR
     // Back from a pushed scene: onEnter runs again and opens nothing.
     ShopScene* shop = enterShop(new ShopEnterData{"20301002", 1});
     ASSERT_NE(shop, nullptr);
-    ASSERT_EQ(viewsOf<ShopBuyView>().size(), 1u);
+    ASSERT_EQ(shown<ShopBuyView>().size(), 1u);
     engine::Scene* other = scene_entry::make(GameNumber::Home, nullptr);
     ASSERT_NE(other, nullptr);
     sceneManager().pushScene(other);
@@ -345,7 +346,7 @@ TEST_F(ShopSceneTest, TheFocusEntryOpensItsPageAndDialogOnceAndTheSceneFreesTheR
     ASSERT_TRUE(sceneManager().backScene());
     runFor(0.2f);
     ASSERT_EQ(gameData().getPBase(), shop);
-    EXPECT_EQ(viewsOf<ShopBuyView>().size(), 1u) << "no second dialog";
+    EXPECT_EQ(shown<ShopBuyView>().size(), 1u) << "no second dialog";
     // A shop that never enters frees its record with itself (checked under AddressSanitizer).
     engine::RefPtr<engine::Node> never(ShopScene::createSceneNode(new ShopEnterData{"20301002", 1}));
     EXPECT_NE(never.get(), nullptr);

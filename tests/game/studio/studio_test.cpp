@@ -49,11 +49,12 @@ protected:
         runFor(0.5f);
         return scene;
     }
+    using BarTest::shown;  // the views over the scene, beside the named child's state below
     static bool shown(engine::Node* parent, const char* name) {
         engine::Node* child = parent ? parent->getChildByName(name) : nullptr;
         return child && child->isVisible();
     }
-    static size_t tipCount() { return viewsOf<DoubleBtnsTipPop>().size() + viewsOf<OnlyOneBtnTipPop>().size(); }
+    static size_t tipCount() { return shown<DoubleBtnsTipPop>().size() + shown<OnlyOneBtnTipPop>().size(); }
 };
 
 TEST_F(StudioTest, TheHubGatesItsEntriesAndOnlyTheOpenDesignEntryLeadsOn) {
@@ -65,14 +66,14 @@ TEST_F(StudioTest, TheHubGatesItsEntriesAndOnlyTheOpenDesignEntryLeadsOn) {
         EXPECT_EQ(shown(hub->getEntry(feature), "bg_unlock"), !FunctionOpen::checkOpen(feature)) << feature;
     }
     tapNode(hub->getEntry(FunctionOpen::kStudio));
-    ASSERT_EQ(viewsOf<StudioDesignView>().size(), 1u);
-    EXPECT_EQ(viewsOf<StudioDesignView>()[0]->getKey(), "");
+    ASSERT_EQ(shown<StudioDesignView>().size(), 1u);
+    EXPECT_EQ(shown<StudioDesignView>()[0]->getKey(), "");
     EXPECT_EQ(hub->getDesignBtn(), hub->getEntry(FunctionOpen::kStudio));
     // Evolution stays closed in the sample pack: its message, nothing more.
-    viewsOf<StudioDesignView>()[0]->removeFromParent();
+    shown<StudioDesignView>()[0]->removeFromParent();
     hub->onEntryTapped(FunctionOpen::kEvolution);
-    EXPECT_EQ(viewsOf<MsgBox>().size(), FunctionOpen::checkOpen(FunctionOpen::kEvolution) ? 0u : 1u);
-    EXPECT_TRUE(viewsOf<StudioDesignView>().empty());
+    EXPECT_EQ(shown<MsgBox>().size(), FunctionOpen::checkOpen(FunctionOpen::kEvolution) ? 0u : 1u);
+    EXPECT_TRUE(shown<StudioDesignView>().empty());
 
     // With the gate closed: the cover, and a tap shows the gate's message, no list.
     chapter_save::stars({});
@@ -81,8 +82,8 @@ TEST_F(StudioTest, TheHubGatesItsEntriesAndOnlyTheOpenDesignEntryLeadsOn) {
     runFor(0.5f);
     EXPECT_TRUE(shown(closed->getEntry(FunctionOpen::kStudio), "bg_unlock"));
     tapNode(closed->getEntry(FunctionOpen::kStudio));
-    EXPECT_EQ(viewsOf<MsgBox>().size(), 1u);
-    EXPECT_TRUE(viewsOf<StudioDesignView>().empty());
+    EXPECT_EQ(shown<MsgBox>().size(), 1u);
+    EXPECT_TRUE(shown<StudioDesignView>().empty());
 }
 
 TEST_F(StudioTest, TheHubsEntryRecordOpensOnceAndIsFreedEvenWhenTheHubNeverEnters) {
@@ -102,11 +103,11 @@ TEST_F(StudioTest, TheHubsEntryRecordOpensOnceAndIsFreedEvenWhenTheHubNeverEnter
         auto* hub = dynamic_cast<StudioScene*>(enterRegistered(GameNumber::Studio, new StudioEnterData{c.kind, c.item}));
         ASSERT_NE(hub, nullptr);
         EXPECT_EQ(hub->getEnterData(), nullptr);
-        ASSERT_EQ(viewsOf<StudioDesignView>().size(), c.lists);
+        ASSERT_EQ(shown<StudioDesignView>().size(), c.lists);
         if (c.lists) {
-            EXPECT_EQ(viewsOf<StudioDesignView>()[0]->getKey(), c.listKey);
+            EXPECT_EQ(shown<StudioDesignView>()[0]->getKey(), c.listKey);
         }
-        const std::vector<StudioDesignReadyView*> recipes = viewsOf<StudioDesignReadyView>();
+        const std::vector<StudioDesignReadyView*> recipes = shown<StudioDesignReadyView>();
         ASSERT_EQ(recipes.size(), *c.recipe ? 1u : 0u);
         if (*c.recipe) {
             EXPECT_EQ(recipes[0]->getKey(), c.recipe);
@@ -145,7 +146,7 @@ TEST_F(StudioTest, TheListShowsOwnedBuyableAndLockedDrawingsAndRebuildsOnlyForAN
     EXPECT_EQ(list->getItemBtn("20801001"), nullptr) << "a hidden cell is never found";
     EXPECT_EQ(list->getRowPool().poolSize(), 1u);
     tapNode(locked->nodeInstance());
-    EXPECT_EQ(viewsOf<ShopUnlockView>().size(), 1u);
+    EXPECT_EQ(shown<ShopUnlockView>().size(), 1u);
     EXPECT_TRUE(items().isNew("20801003")) << "a locked tap keeps the mark";
     runFor(0.6f);
     engine::input::tap(0, engine::Vec2(20, 1200));
@@ -155,8 +156,8 @@ TEST_F(StudioTest, TheListShowsOwnedBuyableAndLockedDrawingsAndRebuildsOnlyForAN
     buyable = list->getItemBtn("20801001");
     ASSERT_NE(buyable, nullptr);
     tapNode(buyable->nodeInstance());
-    ASSERT_EQ(viewsOf<ShopBuyView>().size(), 1u);
-    EXPECT_EQ(viewsOf<ShopBuyView>()[0]->getKey(), "20801001");
+    ASSERT_EQ(shown<ShopBuyView>().size(), 1u);
+    EXPECT_EQ(shown<ShopBuyView>()[0]->getKey(), "20801001");
     EXPECT_FALSE(items().isNew("20801001"));
     EXPECT_FALSE(shown(buyable->nodeInstance(), "new"));
 
@@ -169,11 +170,11 @@ TEST_F(StudioTest, TheListShowsOwnedBuyableAndLockedDrawingsAndRebuildsOnlyForAN
     EXPECT_EQ(list->getBuildCount(), builds + 1);
     EXPECT_EQ(list->getShownIds(), (std::vector<std::string>{"20801001", "20801002", "20801005"}));
     // An owned cell opens its recipe (the buy dialog gone first).
-    viewsOf<ShopBuyView>()[0]->removeFromParent();
+    shown<ShopBuyView>()[0]->removeFromParent();
     runFor(0.1f);
     tapNode(list->getItemBtn("20801001")->nodeInstance());
-    ASSERT_EQ(viewsOf<StudioDesignReadyView>().size(), 1u);
-    EXPECT_EQ(viewsOf<StudioDesignReadyView>()[0]->getKey(), "20801001");
+    ASSERT_EQ(shown<StudioDesignReadyView>().size(), 1u);
+    EXPECT_EQ(shown<StudioDesignReadyView>()[0]->getKey(), "20801001");
 }
 
 TEST_F(StudioTest, TheListsKeyChoosesItsPageItsDialogAndItsBack) {
@@ -198,15 +199,15 @@ TEST_F(StudioTest, TheListsKeyChoosesItsPageItsDialogAndItsBack) {
         StudioDesignView* list = StudioDesignView::showView(c.key);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->getPage(), c.page);
-        EXPECT_EQ(viewsOf<ShopBuyView>().size(), c.buys);
-        EXPECT_EQ(viewsOf<ShopUnlockView>().size(), c.notes);
+        EXPECT_EQ(shown<ShopBuyView>().size(), c.buys);
+        EXPECT_EQ(shown<ShopUnlockView>().size(), c.notes);
         EXPECT_EQ(list->getKey(), c.keyAfter);
         // Back closes the list.
         list->onBack();
         runFor(0.1f);
-        for (ShopBuyView* view : viewsOf<ShopBuyView>()) view->removeFromParent();
-        for (ShopUnlockView* view : viewsOf<ShopUnlockView>()) view->removeFromParent();
-        EXPECT_TRUE(viewsOf<StudioDesignView>().empty());
+        for (ShopBuyView* view : shown<ShopBuyView>()) view->removeFromParent();
+        for (ShopUnlockView* view : shown<ShopUnlockView>()) view->removeFromParent();
+        EXPECT_TRUE(shown<StudioDesignView>().empty());
     }
     // "-1" over a hub pushed on home: back leaves the hub too.
     engine::Scene* hub = scene_entry::make(GameNumber::Studio, std::make_unique<StudioEnterData>(StudioEnterData{1, ""}));
@@ -214,8 +215,8 @@ TEST_F(StudioTest, TheListsKeyChoosesItsPageItsDialogAndItsBack) {
     sceneManager().pushScene(hub);
     runFor(0.3f);
     ASSERT_EQ(gameData().getPBase()->getGameNumber(), GameNumber::Studio);
-    ASSERT_EQ(viewsOf<StudioDesignView>().size(), 1u);
-    viewsOf<StudioDesignView>()[0]->onBack();
+    ASSERT_EQ(shown<StudioDesignView>().size(), 1u);
+    shown<StudioDesignView>()[0]->onBack();
     runFor(0.3f);
     EXPECT_EQ(gameData().getPBase()->getGameNumber(), GameNumber::Home);
 }
@@ -315,11 +316,11 @@ TEST_F(RecipeTest, AMadeDecorationOpensTheResultOnlyForItsOwnDrawing) {
     ASSERT_NE(view, nullptr);
     auto reply = engine::JsonTree::parse(R"({"rewards": {"20301002": 1}, "costs": {"1001": 100, "20101001": 2, "20901001": 1}})");
     items().onMakeItem(0, reply->root(), 31, 1);
-    EXPECT_TRUE(viewsOf<StudioDesignSuccess>().empty()) << "another drawing's success";
+    EXPECT_TRUE(shown<StudioDesignSuccess>().empty()) << "another drawing's success";
     items().onMakeItem(0, reply->root(), 30, 1);
-    ASSERT_EQ(viewsOf<StudioDesignSuccess>().size(), 1u);
+    ASSERT_EQ(shown<StudioDesignSuccess>().size(), 1u);
     EXPECT_EQ(view->getLayout()->getSubLabel("owned_num")->getString(), "2");
-    EXPECT_EQ(viewsOf<StudioDesignReadyView>().size(), 1u) << "the recipe stays under the result";
+    EXPECT_EQ(shown<StudioDesignReadyView>().size(), 1u) << "the recipe stays under the result";
 }
 
 TEST_F(StudioTest, TheResultClosesOnceShownAndCompletesTheTutorialStepOnlyAtItsStep) {
@@ -336,12 +337,12 @@ TEST_F(StudioTest, TheResultClosesOnceShownAndCompletesTheTutorialStepOnlyAtItsS
         EXPECT_NE(result->getCloseBtn(), nullptr);
         engine::input::tap(0, engine::Vec2(20, 1200));  // during the show animation: nothing
         runFor(0.1f);
-        EXPECT_EQ(viewsOf<StudioDesignSuccess>().size(), 1u);
+        EXPECT_EQ(shown<StudioDesignSuccess>().size(), 1u);
         runFor(0.6f);
         engine::input::tap(0, engine::Vec2(20, 1200));
         result->onCloseTapped();  // a second close does nothing more
         runFor(0.8f);
-        EXPECT_TRUE(viewsOf<StudioDesignSuccess>().empty());
+        EXPECT_TRUE(shown<StudioDesignSuccess>().empty());
         size_t completed = 0;
         for (const std::string& call : guide().getCalls()) completed += call.rfind("completeStep", 0) == 0;
         EXPECT_EQ(completed, std::string(step) == "10003" ? 1u : 0u);
