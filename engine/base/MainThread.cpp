@@ -18,14 +18,18 @@ std::thread::id& mainThreadId() {
 }
 [[maybe_unused]] const std::thread::id g_bindAtStartup = mainThreadId();
 
-std::mutex& queueMutex() {
-    static std::mutex m;
-    return m;
+// Never destroyed: worker threads (HTTP transfers, downloads) may still post while the
+// process exits, after static destructors would have freed a queue of static storage.
+struct Queue {
+    std::mutex mutex;
+    std::deque<std::function<void()>> items;
+};
+Queue& theQueue() {
+    static Queue* const q = new Queue;
+    return *q;
 }
-std::deque<std::function<void()>>& queue() {
-    static std::deque<std::function<void()>> q;
-    return q;
-}
+std::mutex& queueMutex() { return theQueue().mutex; }
+std::deque<std::function<void()>>& queue() { return theQueue().items; }
 }  // namespace
 
 bool isMainThread() { return std::this_thread::get_id() == mainThreadId(); }

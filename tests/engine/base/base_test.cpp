@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 using namespace engine;
@@ -147,6 +150,25 @@ TEST(MainThreadTest, QueueRunsPostsFromOtherThreadsInOrder) {
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(main_thread_queue::drain(), 1u);
     EXPECT_EQ(seen.back(), 99);
+}
+
+// Worker threads (HTTP transfers, downloads) may still post while the process exits; the
+// queue must outlive every static destructor rather than be freed under them.
+TEST(MainThreadDeathTest, PostsDuringProcessExitAreSafe) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atomic<bool> posted{false};
+            std::thread([&posted] {
+                for (;;) {
+                    runOnMainThread([text = std::string(64, 'x')] { (void)text; });
+                    posted = true;
+                }
+            }).detach();
+            while (!posted) std::this_thread::yield();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(RandomTest, SameSeedSameSequence) {
