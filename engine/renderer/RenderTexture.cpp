@@ -75,13 +75,25 @@ bool RenderTexture::ensureStorage() const {
     Texture2D* texture = _frameBuffer->getTexture();
     if (_deferredAntiAlias) texture->setAntiAliasTexParameters();
     else texture->setAliasTexParameters();
-    if (_sprite) {
-        // What was set on the sprite stays: the blend, which a new texture would reset.
-        const BlendFunc blend = _sprite->getBlendFunc();
-        _sprite->setTexture(texture);
-        _sprite->setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()));
-        _sprite->setBlendFunc(blend);
-    }
+    showTexture();
+    return true;
+}
+
+void RenderTexture::showTexture() const {
+    if (!_sprite) return;
+    Texture2D* texture = _frameBuffer->getTexture();
+    // What was set on the sprite stays: the blend, which a new texture would reset.
+    const BlendFunc blend = _sprite->getBlendFunc();
+    _sprite->setTexture(texture);
+    _sprite->setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()));
+    _sprite->setBlendFunc(blend);
+}
+
+bool RenderTexture::useStorage(FrameBuffer* frameBuffer) {
+    if (!frameBuffer || !frameBuffer->getTexture() || _groupOpen) return false;
+    _frameBuffer = frameBuffer;
+    _deferredWidth = _deferredHeight = 0;
+    showTexture();
     return true;
 }
 

@@ -69,6 +69,11 @@ public:
     FrameBuffer* getFrameBuffer() const;
     // The storage is made (always, but for a deferred render texture not yet used).
     bool hasStorage() const { return _frameBuffer.get() != nullptr; }
+    // Shows and draws into the given storage from now on, shared with whoever else holds it
+    // (what is drawn into one shows in all), instead of its own (made or deferred). What is set
+    // on the sprite stays. False (nothing changed) for a null framebuffer or one without a
+    // texture, or while begun.
+    bool useStorage(FrameBuffer* frameBuffer);
 
     // A new image of the content (the caller owns it): flipped gives top-down rows, otherwise
     // GL row order (bottom row first). Null on failure.
@@ -86,6 +91,8 @@ private:
     void onEnd();
     // Makes deferred storage; false when there is none and it cannot be made (logged).
     bool ensureStorage() const;
+    // The sprite shows the storage's texture, whole.
+    void showTexture() const;
 
     mutable RefPtr<FrameBuffer> _frameBuffer;
     // A deferred render texture's storage still to make: its size and filtering.

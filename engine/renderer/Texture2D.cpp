@@ -62,6 +62,7 @@ bool Texture2D::initWithData(const void* data, size_t dataLen, PixelFormat forma
 }
 
 bool Texture2D::upload(const void* data, int width, int height) {
+    ++_revision;
     const int limit = maxTextureSize();
     if (width <= 0 || height <= 0 || width > limit || height > limit) {
         log::error("Texture2D: size %dx%d outside 1..%d", width, height, limit);
@@ -114,6 +115,7 @@ bool Texture2D::updateSubImage(int x, int y, int width, int height, const void* 
                    length, _pixelsWide, _pixelsHigh);
         return false;
     }
+    ++_revision;
     std::vector<unsigned char> zeros;
     if (!data) {
         zeros.assign(expected, 0);
@@ -137,6 +139,7 @@ bool Texture2D::updateSubImage(int x, int y, int width, int height, const Image*
 }
 
 void Texture2D::setTexParameters(const TexParams& params) {
+    const TexParams before = _params;
     _params = params;
     const bool repeats = params.wrapS == GL_REPEAT || params.wrapT == GL_REPEAT;
     GLContext* context = GLContext::getInstance();
@@ -146,6 +149,9 @@ void Texture2D::setTexParameters(const TexParams& params) {
                    _pixelsHigh);
         _params.wrapS = _params.wrapT = GL_CLAMP_TO_EDGE;
     }
+    if (_params.minFilter != before.minFilter || _params.magFilter != before.magFilter ||
+        _params.wrapS != before.wrapS || _params.wrapT != before.wrapT)
+        ++_revision;
     if (!_name || !gl::checkThread("Texture2D::setTexParameters")) return;
     gl::bindTexture2D(_name);
     applyTexParameters();

@@ -70,7 +70,17 @@ public:
     // (noteDrawnInto) make it false. What is drawn with such a texture hides what lies below it
     // wherever the tint and blend keep the alpha at 255.
     bool isOpaque() const { return _opaque; }
-    void noteDrawnInto() { _opaque = false; }
+    void noteDrawnInto() {
+        _opaque = false;
+        _drawnInto = true;
+    }
+    // A framebuffer was made over the texture: what it holds changes with every draw into it,
+    // which no revision counts.
+    bool isDrawnInto() const { return _drawnInto; }
+    // Changes with every upload, sub-image and filter or wrap setting: two draws with the same
+    // texture at the same revision sample the same texels in the same way (for a texture never
+    // drawn into).
+    unsigned getRevision() const { return _revision; }
 
 private:
     bool upload(const void* data, int width, int height);
@@ -82,6 +92,8 @@ private:
     Size _contentSize;
     bool _premultiplied = false;
     bool _opaque = false;
+    bool _drawnInto = false;
+    unsigned _revision = 0;
     PixelFormat _format = PixelFormat::RGBA8888;
     TexParams _params;
 };

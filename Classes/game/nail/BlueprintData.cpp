@@ -6,6 +6,7 @@
 #include "framework/sprite/ZQSprite.h"
 #include "framework/utils/GameLog.h"
 #include "game/nail/NailDrawing.h"
+#include "game/nail/PatternLayerCache.h"
 
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/Sprite.h"
@@ -120,11 +121,21 @@ void BlueprintData::refreshPattern(const std::string& patternId, const std::stri
     colour->setPosition(centre);
     if (colourType == Item::kPlainPolish) colour->setScale(20);
     colour->setBlendFunc(engine::BlendFunc::DESTINATION_ALPHA);
+    // A layer still shown that had these same draws into a target of this size holds these
+    // pixels already: this one shows its storage (no render pass of its own).
+    const engine::Size size = _nail->getContentSize();
+    const int width = static_cast<int>(size.width), height = static_cast<int>(size.height);
+    const std::vector<engine::Sprite*> drawn{shape, pattern, colour};
+    const std::string key = pattern_layer_cache::keyOf(width, height, drawn);
+    if (engine::FrameBuffer* same = pattern_layer_cache::find(key)) {
+        if (_pattern->useStorage(same)) return;
+    }
     _pattern->beginWithClear(0, 0, 0, 0);
     shape->visit();
     pattern->visit();
     colour->visit();
     _pattern->end();
+    pattern_layer_cache::add(key, drawn, _pattern->getFrameBuffer());
 }
 
 void BlueprintData::fillDecorations(engine::ClippingNode* layer, const std::string& ids, const std::string& rots,

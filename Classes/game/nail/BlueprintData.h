@@ -4,7 +4,10 @@
 // with its colour into a render texture (z 2), stickers (clipping node, z 3) and jewels
 // (clipping node, z 5). Order 4 is the caller's highlight sprite and is never touched. The
 // pattern layer makes its texture only when a pattern is drawn into it (deferred storage), so
-// the many fingers without one cost no GL objects.
+// the many fingers without one cost no GL objects. A pattern layer drawn just as one still
+// shown (the same nail picture, pattern, colour and size) shows that one's storage instead of
+// drawing its own (pattern_layer_cache): the pixels are the same, and a layer is never drawn
+// into again.
 //
 //   BlueprintData(nail, "2060100201");   // a short-lived local: the drawing stays
 //   auto kept = std::make_shared<BlueprintData>(nail, row);   // kept to move it later

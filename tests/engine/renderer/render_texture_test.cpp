@@ -283,3 +283,38 @@ TEST_F(RenderTextureTest, ASceneChildShowsItsContentUpright) {
     EXPECT_TRUE(pixelNear(*frame, 99, 1279 - 101, kRed));
     EXPECT_TRUE(pixelNear(*frame, 99, 1279 - 98, {0, 0, 0, 255}));
 }
+
+TEST_F(RenderTextureTest, AnotherStorageUsedShowsItsContentAndTakesWhatIsDrawnInto) {
+    RefPtr<RenderTexture> source = RenderTexture::create(4, 4);
+    source->beginWithClear(0, 0, 0, 0);
+    block(kRed, 0, 2, 4, 2)->visit();
+    source->end();
+    // A deferred one and one with storage of its own both take the source's: no storage of
+    // their own is made, the sprite shows the source's texture, whole, with its blend kept.
+    RefPtr<RenderTexture> deferred = RenderTexture::createDeferred(8, 8, true);
+    deferred->getSprite()->setBlendFunc(BlendFunc::ADDITIVE);
+    RefPtr<RenderTexture> own = RenderTexture::create(2, 2);
+    for (RenderTexture* user : {deferred.get(), own.get()}) {
+        ASSERT_TRUE(user->useStorage(source->getFrameBuffer()));
+        EXPECT_EQ(user->getFrameBuffer(), source->getFrameBuffer());
+        EXPECT_EQ(user->getSprite()->getTexture(), source->getTexture());
+        EXPECT_EQ(user->getSprite()->getContentSize(), Size(4, 4));
+        RefPtr<Image> content = contentOf(user);
+        ASSERT_TRUE(content);
+        EXPECT_TRUE(pixelNear(*content, 1, 0, kRed));
+        EXPECT_TRUE(pixelNear(*content, 1, 3, kClear));
+    }
+    EXPECT_EQ(deferred->getSprite()->getBlendFunc(), BlendFunc::ADDITIVE);
+    // Drawing into one shows in the other.
+    own->begin();
+    block(kBlue, 0, 0, 4, 2)->visit();
+    own->end();
+    EXPECT_TRUE(pixelNear(*contentOf(source.get()), 1, 3, kBlue));
+    // Refused: no framebuffer, and while begun (nothing changes).
+    EXPECT_FALSE(own->useStorage(nullptr));
+    RefPtr<RenderTexture> other = RenderTexture::create(2, 2);
+    other->begin();
+    EXPECT_FALSE(other->useStorage(source->getFrameBuffer()));
+    other->end();
+    EXPECT_NE(other->getFrameBuffer(), source->getFrameBuffer());
+}
