@@ -6,6 +6,8 @@
 #include "engine/renderer/Image.h"
 #include "engine/renderer/MatrixStack.h"
 
+#include <vector>
+
 namespace engine {
 
 RenderTexture* RenderTexture::create(int width, int height) {
@@ -75,13 +77,25 @@ bool RenderTexture::ensureStorage() const {
     Texture2D* texture = _frameBuffer->getTexture();
     if (_deferredAntiAlias) texture->setAntiAliasTexParameters();
     else texture->setAliasTexParameters();
-    showTexture();
+    if (_showsCopy && !_frameBuffer->isTopDown()) {
+        auto copy = RefPtr<Texture2D>::adopt(new Texture2D());
+        const int width = texture->getPixelsWide(), height = texture->getPixelsHigh();
+        // Zero bytes: clear until the first end(), as the framebuffer starts.
+        const std::vector<unsigned char> zeros(static_cast<size_t>(width) * height * 4, 0);
+        if (copy->initWithData(zeros.data(), zeros.size(), Texture2D::PixelFormat::RGBA8888, width, height,
+                               texture->getContentSize(), texture->hasPremultipliedAlpha())) {
+            copy->setTexParameters(texture->getTexParameters());
+            _copy = copy;
+        } else {
+            log::error("RenderTexture: no copy of %dx%d to show; the target's texture shows", width, height);
+        }
+    }
+    showTexture(_copy ? _copy.get() : texture);
     return true;
 }
 
-void RenderTexture::showTexture() const {
+void RenderTexture::showTexture(Texture2D* texture) const {
     if (!_sprite) return;
-    Texture2D* texture = _frameBuffer->getTexture();
     // What was set on the sprite stays: the blend, which a new texture would reset.
     const BlendFunc blend = _sprite->getBlendFunc();
     _sprite->setTexture(texture);
@@ -89,12 +103,23 @@ void RenderTexture::showTexture() const {
     _sprite->setBlendFunc(blend);
 }
 
-bool RenderTexture::useStorage(FrameBuffer* frameBuffer) {
+bool RenderTexture::useStorage(FrameBuffer* frameBuffer, Texture2D* shown) {
     if (!frameBuffer || !frameBuffer->getTexture() || _groupOpen) return false;
     _frameBuffer = frameBuffer;
     _deferredWidth = _deferredHeight = 0;
-    showTexture();
+    _copy = shown;
+    showTexture(shown ? shown : frameBuffer->getTexture());
     return true;
+}
+
+void RenderTexture::fillCopy() {
+    const int width = _frameBuffer->getWidth(), height = _frameBuffer->getHeight();
+    if (!_copy || _copy->getPixelsWide() != width || _copy->getPixelsHigh() != height) return;
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL row order on both sides: the copy's rows are the target's.
+    _copy->updateSubImage(0, 0, width, height, pixels.data(), pixels.size());
 }
 
 Texture2D* RenderTexture::getTexture() const { return ensureStorage() ? _frameBuffer->getTexture() : nullptr; }
@@ -146,6 +171,7 @@ void RenderTexture::onBegin(bool clear, const Color4F& color) {
 }
 
 void RenderTexture::onEnd() {
+    if (_copy) fillCopy();
     matrix_stack::pop(MatrixStackType::MODELVIEW);
     matrix_stack::pop(MatrixStackType::PROJECTION);
     glBindFramebuffer(GL_FRAMEBUFFER, _previousFrameBuffer);

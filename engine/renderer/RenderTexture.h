@@ -70,10 +70,21 @@ public:
     // The storage is made (always, but for a deferred render texture not yet used).
     bool hasStorage() const { return _frameBuffer.get() != nullptr; }
     // Shows and draws into the given storage from now on, shared with whoever else holds it
-    // (what is drawn into one shows in all), instead of its own (made or deferred). What is set
-    // on the sprite stays. False (nothing changed) for a null framebuffer or one without a
-    // texture, or while begun.
-    bool useStorage(FrameBuffer* frameBuffer);
+    // (what is drawn into one shows in all), instead of its own (made or deferred); the sprite
+    // shows `shown` when given (the copy another render texture keeps of that storage, see
+    // setShowsCopy), else the framebuffer's texture. What is set on the sprite stays. False
+    // (nothing changed) for a null framebuffer or one without a texture, or while begun.
+    bool useStorage(FrameBuffer* frameBuffer, Texture2D* shown = nullptr);
+
+    // Copy shown (set before the storage is made, on a deferred render texture): the sprite
+    // shows a plain texture of the same size, filters and alpha mode that every end() fills
+    // with the content read back, instead of the framebuffer's own texture. A software driver
+    // ends the frame's pass wherever a draw samples a texture it still holds as a render
+    // target (once for every sprite showing it); reading a small target back waits for its
+    // own pass alone. getTexture() and the images stay the framebuffer's; the copy holds the
+    // same bytes after every end(), and stays clear until the first.
+    void setShowsCopy(bool copy) { _showsCopy = copy; }
+    bool showsCopy() const { return _showsCopy; }
 
     // A new image of the content (the caller owns it): flipped gives top-down rows, otherwise
     // GL row order (bottom row first). Null on failure.
@@ -91,13 +102,18 @@ private:
     void onEnd();
     // Makes deferred storage; false when there is none and it cannot be made (logged).
     bool ensureStorage() const;
-    // The sprite shows the storage's texture, whole.
-    void showTexture() const;
+    // The sprite shows the texture, whole.
+    void showTexture(Texture2D* texture) const;
+    // Fills the copy shown with the bound framebuffer's content.
+    void fillCopy();
 
     mutable RefPtr<FrameBuffer> _frameBuffer;
     // A deferred render texture's storage still to make: its size and filtering.
     mutable int _deferredWidth = 0, _deferredHeight = 0;
     bool _deferredAntiAlias = false;
+    bool _showsCopy = false;
+    // The plain texture the sprite shows (copy shown), else null.
+    mutable RefPtr<Texture2D> _copy;
     RefPtr<Sprite> _sprite;
     bool _queueRenderMode = true;
     bool _groupOpen = false;

@@ -127,15 +127,17 @@ void BlueprintData::refreshPattern(const std::string& patternId, const std::stri
     const int width = static_cast<int>(size.width), height = static_cast<int>(size.height);
     const std::vector<engine::Sprite*> drawn{shape, pattern, colour};
     const std::string key = pattern_layer_cache::keyOf(width, height, drawn);
-    if (engine::FrameBuffer* same = pattern_layer_cache::find(key)) {
-        if (_pattern->useStorage(same)) return;
-    }
+    const pattern_layer_cache::Layer same = pattern_layer_cache::find(key);
+    if (same.storage && _pattern->useStorage(same.storage, same.shown)) return;
+    // The nail shows a copy of the layer (never a render target): see RenderTexture::setShowsCopy.
+    _pattern->setShowsCopy(true);
     _pattern->beginWithClear(0, 0, 0, 0);
     shape->visit();
     pattern->visit();
     colour->visit();
     _pattern->end();
-    pattern_layer_cache::add(key, drawn, _pattern->getFrameBuffer());
+    engine::Sprite* shows = _pattern->getSprite();
+    pattern_layer_cache::add(key, drawn, {_pattern->getFrameBuffer(), shows ? shows->getTexture() : nullptr});
 }
 
 void BlueprintData::fillDecorations(engine::ClippingNode* layer, const std::string& ids, const std::string& rots,

@@ -7,7 +7,8 @@
 // the many fingers without one cost no GL objects. A pattern layer drawn just as one still
 // shown (the same nail picture, pattern, colour and size) shows that one's storage instead of
 // drawing its own (pattern_layer_cache): the pixels are the same, and a layer is never drawn
-// into again.
+// into again. The nail shows a copy of the layer that is never a render target
+// (RenderTexture::setShowsCopy).
 //
 //   BlueprintData(nail, "2060100201");   // a short-lived local: the drawing stays
 //   auto kept = std::make_shared<BlueprintData>(nail, row);   // kept to move it later

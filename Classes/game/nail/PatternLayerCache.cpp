@@ -17,6 +17,7 @@ namespace {
 
 struct Entry {
     engine::RefPtr<engine::FrameBuffer> layer;
+    engine::RefPtr<engine::Texture2D> shown;
     // What the key's pointers name, held so that none is freed and its address reused.
     std::vector<engine::RefPtr<engine::Texture2D>> textures;
     std::vector<engine::RefPtr<engine::GLProgramState>> programs;
@@ -81,23 +82,24 @@ std::string keyOf(int width, int height, const std::vector<engine::Sprite*>& dra
     return key;
 }
 
-engine::FrameBuffer* find(const std::string& key) {
-    if (key.empty()) return nullptr;
+Layer find(const std::string& key) {
+    if (key.empty()) return Layer();
     Cache& held = cache();
     const auto it = held.entries.find(key);
-    if (it == held.entries.end() || it->second.layer->getReferenceCount() <= 1) return nullptr;
-    return it->second.layer.get();
+    if (it == held.entries.end() || it->second.layer->getReferenceCount() <= 1) return Layer();
+    return Layer{it->second.layer.get(), it->second.shown.get()};
 }
 
-void add(const std::string& key, const std::vector<engine::Sprite*>& drawn, engine::FrameBuffer* layer) {
-    if (!layer || key.empty()) return;
+void add(const std::string& key, const std::vector<engine::Sprite*>& drawn, const Layer& layer) {
+    if (!layer.storage || key.empty()) return;
     Cache& held = cache();
     if (held.entries.size() >= std::max(held.sweepAt, kFirstSweep)) {
         held.dropUnused();
         held.sweepAt = 2 * held.entries.size();
     }
     Entry entry;
-    entry.layer = layer;
+    entry.layer = layer.storage;
+    entry.shown = layer.shown;
     for (engine::Sprite* sprite : drawn) {
         entry.textures.emplace_back(sprite->getTexture());
         entry.programs.emplace_back(sprite->getGLProgramState());

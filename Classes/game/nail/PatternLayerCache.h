@@ -18,6 +18,7 @@
 namespace engine {
 class FrameBuffer;
 class Sprite;
+class Texture2D;
 }  // namespace engine
 
 namespace pattern_layer_cache {
@@ -25,11 +26,16 @@ namespace pattern_layer_cache {
 // The key of these sprites drawn in this order into a width x height target (before they are
 // visited), or empty when they cannot be matched.
 std::string keyOf(int width, int height, const std::vector<engine::Sprite*>& drawn);
-// The framebuffer of a layer still held elsewhere that was drawn as the key says, or null.
-engine::FrameBuffer* find(const std::string& key);
-// Remembers the layer's framebuffer as holding the key's drawing (queued or done), with the
-// sprites the key was made of; ignored for an empty key.
-void add(const std::string& key, const std::vector<engine::Sprite*>& drawn, engine::FrameBuffer* layer);
+// A layer's storage and the texture its sprite shows (the framebuffer's or a copy of it).
+struct Layer {
+    engine::FrameBuffer* storage = nullptr;
+    engine::Texture2D* shown = nullptr;
+};
+// The layer still held elsewhere that was drawn as the key says, or nulls.
+Layer find(const std::string& key);
+// Remembers the layer as holding the key's drawing (queued or done), with the sprites the key
+// was made of; ignored for an empty key or a layer without storage.
+void add(const std::string& key, const std::vector<engine::Sprite*>& drawn, const Layer& layer);
 // The entries held (tests).
 size_t size();
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace engine;
 using salon_test::GLNodeTest;
 using salon_test::pixelNear;
@@ -317,4 +319,53 @@ TEST_F(RenderTextureTest, AnotherStorageUsedShowsItsContentAndTakesWhatIsDrawnIn
     EXPECT_FALSE(other->useStorage(source->getFrameBuffer()));
     other->end();
     EXPECT_NE(other->getFrameBuffer(), source->getFrameBuffer());
+}
+
+// A render texture showing a copy: the sprite's texture is a plain one (never a render
+// target), clear until the first end, then the content's bytes after every end; drawn, it
+// gives the same pixels as the framebuffer's own texture.
+TEST_F(RenderTextureTest, ACopyShownHoldsTheContentsBytesAfterEveryEnd) {
+    RefPtr<RenderTexture> copied = RenderTexture::createDeferred(6, 4, true);
+    copied->setShowsCopy(true);
+    copied->getSprite()->setAnchorPoint(Vec2::ZERO);
+    RefPtr<RenderTexture> plain = RenderTexture::createDeferred(6, 4, true);
+    plain->getSprite()->setAnchorPoint(Vec2::ZERO);
+    // What each one's sprite draws into a target of its own size.
+    auto drawnSprite = [](RenderTexture* texture) {
+        RefPtr<RenderTexture> target = RenderTexture::create(6, 4);
+        target->beginWithClear(0, 0, 0, 0);
+        texture->getSprite()->visit();
+        target->end();
+        return contentOf(target.get());
+    };
+    auto same = [](const RefPtr<Image>& a, const RefPtr<Image>& b) {
+        return a && b && a->getDataLen() == b->getDataLen() &&
+               std::memcmp(a->getData(), b->getData(), a->getDataLen()) == 0;
+    };
+    ASSERT_NE(copied->getTexture(), nullptr);
+    Texture2D* shown = copied->getSprite()->getTexture();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown, copied->getTexture());
+    EXPECT_FALSE(shown->isDrawnInto());
+    EXPECT_EQ(shown->getTexParameters().minFilter, copied->getTexture()->getTexParameters().minFilter);
+    EXPECT_TRUE(pixelNear(*drawnSprite(copied.get()), 2, 2, kClear)) << "clear before the first end";
+    const struct {
+        Color4B upper, lower;
+    } rounds[] = {{kRed, Color4B(0, 128, 0, 128)}, {kBlue, kClear}};
+    for (const auto& round : rounds) {
+        for (RenderTexture* texture : {copied.get(), plain.get()}) {
+            texture->beginWithClear(0, 0, 0, 0);
+            block(round.upper, 0, 2, 6, 2)->visit();
+            block(round.lower, 1, 0, 3, 2)->visit();
+            texture->end();
+        }
+        EXPECT_EQ(copied->getSprite()->getTexture(), shown);
+        EXPECT_TRUE(same(drawnSprite(copied.get()), drawnSprite(plain.get())));
+        EXPECT_TRUE(same(contentOf(copied.get()), contentOf(plain.get())));
+    }
+    // Another render texture taking the storage with the copy shows the copy.
+    RefPtr<RenderTexture> user = RenderTexture::createDeferred(6, 4, true);
+    ASSERT_TRUE(user->useStorage(copied->getFrameBuffer(), shown));
+    EXPECT_EQ(user->getSprite()->getTexture(), shown);
+    EXPECT_EQ(user->getFrameBuffer(), copied->getFrameBuffer());
 }

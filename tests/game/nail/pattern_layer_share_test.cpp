@@ -94,6 +94,11 @@ TEST_F(PatternLayerShareTest, EqualDesignsShowOneStorageWithThePixelsOfOneDrawnA
         b = std::make_unique<BlueprintData>(second.get(), design());
         ASSERT_NE(storage(a), nullptr);
         EXPECT_EQ(storage(*b), storage(a));
+        // Both show the one copy of it that is never a render target.
+        engine::Texture2D* shown = a.getPatternLayer()->getSprite()->getTexture();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_FALSE(shown->isDrawnInto());
+        EXPECT_EQ(b->getPatternLayer()->getSprite()->getTexture(), shown);
         EXPECT_TRUE(samePixels(imageOf(a), expected));
         EXPECT_TRUE(samePixels(imageOf(*b), expected));
         first->removeAllChildren();
