@@ -1,6 +1,7 @@
 #include "engine/nodes/Mesh.h"
 
 #include "engine/renderer/GLState.h"
+#include "engine/renderer/Renderer.h"
 
 #include <utility>
 
@@ -43,6 +44,7 @@ bool Mesh::upload() {
 
 void Mesh::draw(const Color4F& color) {
     if (!upload()) return;
+    Renderer::beforeDirectDraw();
     const GLsizei stride = MeshData::kFloatsPerVertex * sizeof(float);
     uint32_t attribs = _texture ? gl::VERTEX_ATTRIB_FLAG_POSITION | gl::VERTEX_ATTRIB_FLAG_TEX_COORD
                                 : gl::VERTEX_ATTRIB_FLAG_POSITION;
@@ -65,6 +67,7 @@ void Mesh::draw(const Color4F& color) {
     }
     glVertexAttrib4f(gl::VERTEX_ATTRIB_COLOR, color.r, color.g, color.b, color.a);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_data.indices.size()), GL_UNSIGNED_SHORT, nullptr);
+    gl::noteContentChange();
     gl::bindElementArrayBuffer(0);
     gl::bindArrayBuffer(0);
 }

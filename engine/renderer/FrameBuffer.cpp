@@ -105,6 +105,7 @@ bool FrameBuffer::attachTexture(Texture2D* texture) {
     if (!gl::checkThread("FrameBuffer::attachTexture") || !texture || !_fbo) return false;
     _texture = texture;
     texture->noteDrawnInto();
+    gl::noteContentChange();
     const int width = texture->getPixelsWide(), height = texture->getPixelsHigh();
     BindingGuard guard;
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
@@ -196,6 +197,7 @@ void FrameBuffer::clear(const Color4F& color) const {
         _depthStencilClearedAt = whole ? gl::depthStencilUses() : 0;
     }
     glClear(mask);
+    gl::noteContentChange();
 }
 
 bool FrameBuffer::readPixels(unsigned char* out, bool flipped) const {

@@ -111,6 +111,7 @@ void GLProgram::bindAttribLocation(const std::string& name, GLuint index) {
 bool GLProgram::link() {
     if (!gl::checkThread("GLProgram::link") || !_program) return false;
     glLinkProgram(_program);
+    gl::noteContentChange();
     GLint status = GL_FALSE;
     glGetProgramiv(_program, GL_LINK_STATUS, &status);
     _linked = status == GL_TRUE;
@@ -159,12 +160,16 @@ bool GLProgram::uniformChanged(GLint location, const void* data, size_t bytes) {
         std::memcmp(cached.bytes.data(), data, bytes) == 0)
         return false;
     cached.generation = g_uniformGeneration;
+    gl::noteContentChange();
     const auto* begin = static_cast<const unsigned char*>(data);
     cached.bytes.assign(begin, begin + bytes);
     return true;
 }
 
-void GLProgram::invalidateUniformCaches() { ++g_uniformGeneration; }
+void GLProgram::invalidateUniformCaches() {
+    ++g_uniformGeneration;
+    gl::noteContentChange();
+}
 
 void GLProgram::setUniformLocationWith1i(GLint location, GLint value) {
     if (uniformChanged(location, &value, sizeof value)) glUniform1i(location, value);
@@ -190,7 +195,9 @@ void GLProgram::setUniformLocationWith4f(GLint location, GLfloat x, GLfloat y, G
 }
 
 void GLProgram::setUniformLocationWith4fv(GLint location, const GLfloat* values, GLsizei count) {
-    if (location >= 0 && count > 0) glUniform4fv(location, count, values);
+    if (location < 0 || count <= 0) return;
+    glUniform4fv(location, count, values);
+    gl::noteContentChange();
 }
 
 void GLProgram::setUniformLocationWithMatrix4fv(GLint location, const GLfloat* matrix) {

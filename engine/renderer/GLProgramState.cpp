@@ -29,6 +29,7 @@ GLProgramState* GLProgramState::create(GLProgram* program) { return createWith<G
 bool GLProgramState::init(GLProgram* program) {
     if (!program) return false;
     _program = program;
+    gl::noteContentChange();
     return true;
 }
 
@@ -54,12 +55,16 @@ void GLProgramState::removeUnusedSharedStates() {
     }
 }
 
+// A value that changes (or a uniform that is new) is a change of what draws with the state
+// look like (gl::noteContentChange); setting the value a uniform holds is not.
 GLProgramState::Uniform& GLProgramState::uniform(const std::string& name, Kind kind) {
     for (Uniform& u : _uniforms)
         if (u.name == name) {
+            if (u.kind != kind) gl::noteContentChange();
             u.kind = kind;
             return u;
         }
+    gl::noteContentChange();
     Uniform u;
     u.name = name;
     u.kind = kind;
@@ -70,10 +75,18 @@ GLProgramState::Uniform& GLProgramState::uniform(const std::string& name, Kind k
 
 void GLProgramState::setFloats(const std::string& name, Kind kind, const float* values, int count) {
     Uniform& u = uniform(name, kind);
-    std::memcpy(u.values, values, sizeof(float) * static_cast<size_t>(count));
+    const size_t bytes = sizeof(float) * static_cast<size_t>(count);
+    if (std::memcmp(u.values, values, bytes) == 0) return;
+    std::memcpy(u.values, values, bytes);
+    gl::noteContentChange();
 }
 
-void GLProgramState::setUniformInt(const std::string& name, int value) { uniform(name, Kind::INT).intValue = value; }
+void GLProgramState::setUniformInt(const std::string& name, int value) {
+    Uniform& u = uniform(name, Kind::INT);
+    if (u.intValue == value) return;
+    u.intValue = value;
+    gl::noteContentChange();
+}
 
 void GLProgramState::setUniformFloat(const std::string& name, float value) { setFloats(name, Kind::FLOAT, &value, 1); }
 
@@ -106,14 +119,18 @@ GLProgramState::Uniform& GLProgramState::textureUniform(const std::string& name)
 
 void GLProgramState::setUniformTexture(const std::string& name, Texture2D* texture) {
     Uniform& u = textureUniform(name);
+    if (u.texture == texture && u.textureName == (texture ? texture->getName() : 0)) return;
     u.texture = texture;
     u.textureName = texture ? texture->getName() : 0;
+    gl::noteContentChange();
 }
 
 void GLProgramState::setUniformTexture(const std::string& name, GLuint textureName) {
     Uniform& u = textureUniform(name);
+    if (!u.texture && u.textureName == textureName) return;
     u.texture = nullptr;
     u.textureName = textureName;
+    gl::noteContentChange();
 }
 
 int GLProgramState::getTextureUnit(const std::string& name) const {

@@ -4,6 +4,7 @@
 #include "engine/platform/Log.h"
 
 #include <atomic>
+#include <cstring>
 
 namespace engine {
 namespace gl {
@@ -152,11 +153,49 @@ void deleteBuffer(GLuint buffer) {
 
 namespace {
 unsigned g_directGLGeneration = 0;
+uint64_t g_contentVersion = 1;
 }  // namespace
+
+void noteContentChange() { ++g_contentVersion; }
+
+uint64_t contentVersion() { return g_contentVersion; }
+
+bool UncachedState::operator==(const UncachedState& other) const {
+    return std::memcmp(values, other.values, sizeof values) == 0;
+}
+
+bool UncachedState::depthOrStencilTest() const { return values[0] != 0 || values[1] != 0; }
+
+UncachedState readUncachedState() {
+    UncachedState state;
+    GLint* v = state.values;
+    int n = 0;
+    for (const GLenum capability : {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_CULL_FACE,
+                                    GL_POLYGON_OFFSET_FILL, GL_DITHER, GL_SAMPLE_ALPHA_TO_COVERAGE,
+                                    GL_SAMPLE_COVERAGE})
+        v[n++] = glIsEnabled(capability);
+    glGetIntegerv(GL_SCISSOR_BOX, v + n);
+    n += 4;
+    GLboolean mask[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    v[n++] = mask[0] | mask[1] << 1 | mask[2] << 2 | mask[3] << 3;
+    glGetIntegerv(GL_BLEND_EQUATION_RGB, v + n++);
+    glGetIntegerv(GL_BLEND_EQUATION_ALPHA, v + n++);
+    glGetIntegerv(GL_CULL_FACE_MODE, v + n++);
+    glGetIntegerv(GL_FRONT_FACE, v + n++);
+    // Floats by their bits: equal state, equal bits.
+    GLfloat floats[6] = {};
+    glGetFloatv(GL_BLEND_COLOR, floats);
+    glGetFloatv(GL_DEPTH_RANGE, floats + 4);
+    static_assert(sizeof(GLfloat) == sizeof(GLint), "floats kept as their bits");
+    std::memcpy(v + n, floats, sizeof floats);
+    return state;
+}
 
 void invalidateStateCache() {
     cache() = Cache();
     ++g_directGLGeneration;
+    noteContentChange();
 }
 
 unsigned directGLGeneration() { return g_directGLGeneration; }

@@ -61,6 +61,26 @@ void deleteBuffer(GLuint buffer);
 void noteDepthStencilUse();
 uint64_t depthStencilUses();
 
+// Counts everything after which the same queued triangles could give other pixels, or that
+// drew: texture uploads, sub-images, parameter changes and deletions, framebuffers attached,
+// every draw and clear into any framebuffer (the renderer's, drawImmediately, meshes),
+// every custom command and group set-up run, uniform values changed (program states,
+// programs, links), invalidateStateCache() (direct GL) and a frame read back. The renderer
+// reuses an unchanged frame only while it stays what it was after that frame was drawn.
+void noteContentChange();
+uint64_t contentVersion();
+
+// The GL state that reaches a draw or a clear and that neither the state cache nor the
+// renderer sets per draw (scissor, masks, depth and stencil tests, blend equation and colour,
+// culling, dithering, coverage, depth range), read from GL.
+struct UncachedState {
+    static constexpr int kValues = 23;
+    GLint values[kValues] = {};
+    bool operator==(const UncachedState& other) const;
+    bool depthOrStencilTest() const;
+};
+UncachedState readUncachedState();
+
 // Forgets the cached state, so the next calls reach GL.
 void invalidateStateCache();
 // Counts invalidateStateCache() calls and stencil clears (noteStencilCleared(), called by

@@ -127,6 +127,7 @@ void VertexBuffer::unbindAfterDraw() const {
 void drawImmediately(const ImmediateDraw& draw, Renderer* stats) {
     if (draw.count == 0 || !gl::checkThread("drawImmediately")) return;
     if (draw.buffer ? !draw.buffer->isCreated() : !draw.vertices) return;
+    Renderer::beforeDirectDraw();
     if (draw.programState) draw.programState->apply(draw.modelView);
     if (draw.depthTest) gl::setDepthTestEnabled(true);
     if (draw.texture) gl::bindTexture2D(draw.texture->getName());
@@ -138,6 +139,7 @@ void drawImmediately(const ImmediateDraw& draw, Renderer* stats) {
         setUpAttributes(draw.format, static_cast<const char*>(draw.vertices));
     }
     glDrawArrays(glPrimitive(draw.primitive), 0, static_cast<GLsizei>(draw.count));
+    gl::noteContentChange();
     if (draw.buffer) draw.buffer->unbindAfterDraw();
     if (draw.depthTest) gl::setDepthTestEnabled(false);
     if (stats) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace engine {
 
@@ -147,6 +148,44 @@ void Renderer::Batch::gather(const RenderQueue& queue, const QueuedTriangles& tr
     for (uint32_t i = 0; i < triangles.indexCount; ++i) to[i] = static_cast<uint16_t>(base + given[i]);
 }
 
+// What endFrame needs of the last frame it drew to tell whether the next one is the same.
+// Materials by address: the next queue holds its own, so an equal address there is the same
+// object, alive (a new object at a freed address was made with an upload or a program state's
+// set-up, which moved gl::contentVersion() on).
+struct Renderer::FrameRecord {
+    struct Triangles {
+        const Texture2D* texture;
+        const GLProgramState* programState;
+        BlendFunc blend;
+        uint32_t firstVertex, vertexCount, firstIndex, indexCount;
+        bool skipBatching;
+    };
+    bool valid = false;
+    uint64_t version = 0;  // gl::contentVersion() once drawn
+    const FrameBuffer* frameBuffer = nullptr;
+    GLuint fbo = 0;
+    int width = 0, height = 0;
+    Rect viewport;
+    Mat4 projection;
+    Color4F clearColor;
+    gl::UncachedState state;
+    std::vector<QueuedCommand> commands;
+    std::vector<Triangles> triangles;
+    std::vector<V3F_C4B_T2F> vertices;
+    std::vector<uint16_t> indices;
+    size_t drawnBatches = 0, drawnVertices = 0;
+};
+
+namespace {
+// The renderer whose frame is open (between beginFrame and endFrame).
+Renderer* s_frameRenderer = nullptr;
+
+bool sameCommand(const QueuedCommand& a, const QueuedCommand& b) {
+    return a.type == b.type && std::memcmp(&a.globalZOrder, &b.globalZOrder, sizeof a.globalZOrder) == 0 &&
+           a.index == b.index;
+}
+}  // namespace
+
 Renderer* Renderer::current() {
     Director* director = Director::getInstance();
     if (!director->getRenderer()) {
@@ -156,13 +195,14 @@ Renderer* Renderer::current() {
     return director->getRenderer();
 }
 
-Renderer::Renderer() : _root(new RenderQueue()), _batch(new Batch()) {
+Renderer::Renderer() : _root(new RenderQueue()), _batch(new Batch()), _lastFrame(new FrameRecord()) {
     Scope root;
     root.queue = _root.get();
     _scopes.push_back(std::move(root));
 }
 
 Renderer::~Renderer() {
+    if (s_frameRenderer == this) s_frameRenderer = nullptr;
     if (_batch->vbo) gl::deleteBuffer(_batch->vbo);
     if (_batch->ibo) gl::deleteBuffer(_batch->ibo);
 }
@@ -302,6 +342,7 @@ Renderer::GroupId Renderer::beginGroup(float globalZOrder, std::function<void()>
     scope.keepsStateCache = keepsStateCache;
     if (immediate && scope.onBegin) {
         scope.onBegin();
+        gl::noteContentChange();
         if (!keepsStateCache) afterDirectGL();
     }
     _scopes.push_back(std::move(scope));
@@ -331,9 +372,11 @@ void Renderer::closeTopScope() {
     Scope scope = std::move(_scopes.back());
     _scopes.pop_back();
     if (scope.immediate) {
+        beforeDirectDraw();
         ++_executionDepth;
         execute(*scope.queue);
         if (scope.onEnd) scope.onEnd();
+        gl::noteContentChange();
         if (!scope.keepsStateCache) afterDirectGL();
         --_executionDepth;
         recycleQueue(std::move(scope.owned));
@@ -387,6 +430,11 @@ void Renderer::executeInBaseTarget(RenderQueue& queue) {
     const GLuint previousFrameBuffer = gl::getFramebufferBinding();
     const Rect previousViewport = gl::getViewport();
     _baseFrameBuffer->bind();
+    if (_clearPending) {
+        // A render() inside the frame's visit: what it draws is part of the frame.
+        if (_frameOpen) _frameSplit = true;
+        clearPendingBase();
+    }
     gl::setViewport(_baseViewport);
     matrix_stack::push(MatrixStackType::PROJECTION);
     matrix_stack::load(MatrixStackType::PROJECTION, _baseProjection);
@@ -407,6 +455,7 @@ void Renderer::execute(RenderQueue& queue) {
                 flushBatch();
                 const QueuedCustom& custom = queue.customs[command.index];
                 custom.func();
+                gl::noteContentChange();
                 if (!custom.keepsStateCache) afterDirectGL();
                 break;
             }
@@ -418,6 +467,7 @@ void Renderer::execute(RenderQueue& queue) {
                 if (!group.keepsStateCache) afterDirectGL();
                 execute(*group.queue);
                 if (group.onEnd) group.onEnd();
+                gl::noteContentChange();
                 if (!group.keepsStateCache) afterDirectGL();
                 break;
             }
@@ -505,6 +555,7 @@ void Renderer::flushBatch() {
         addDrawnBatches(1);
     }
     addDrawnVertices(vertexCount);
+    gl::noteContentChange();
     // Direct GL code may draw from client memory next: leave no buffer bound.
     gl::bindArrayBuffer(0);
     gl::bindElementArrayBuffer(0);
@@ -517,6 +568,141 @@ void Renderer::flushBatch() {
 void Renderer::afterDirectGL() {
     gl::invalidateStateCache();
     GLProgram::invalidateUniformCaches();
+}
+
+// --- the frame
+
+void Renderer::beginFrame(const Color4F& clearColor) {
+    ENGINE_ASSERT_MAIN_THREAD();
+    if (!_baseFrameBuffer) return;
+    _frameOpen = true;
+    _clearPending = true;
+    _frameSplit = false;
+    _clearColor = clearColor;
+    s_frameRenderer = this;
+}
+
+void Renderer::clearPendingBase() {
+    if (!_clearPending) return;
+    _clearPending = false;
+    if (_baseFrameBuffer) _baseFrameBuffer->clear(_clearColor);
+}
+
+void Renderer::beforeDirectDraw() {
+    Renderer* renderer = s_frameRenderer;
+    if (!renderer || !renderer->_clearPending || !renderer->_baseFrameBuffer) return;
+    if (gl::getFramebufferBinding() != renderer->_baseFrameBuffer->getFBO()) return;
+    renderer->_frameSplit = true;
+    renderer->clearPendingBase();
+}
+
+void Renderer::setReusesFrames(bool reuses) {
+    _reusesFrames = reuses;
+    if (!reuses) _lastFrame->valid = false;
+}
+
+bool Renderer::endFrame() {
+    ENGINE_ASSERT_MAIN_THREAD();
+    if (!_frameOpen) {
+        render();
+        return true;
+    }
+    _frameOpen = false;
+    if (s_frameRenderer == this) s_frameRenderer = nullptr;
+    if (_executionDepth > 0 || !gl::checkThread("Renderer::endFrame") || !_baseFrameBuffer) {
+        _lastFrame->valid = false;
+        _clearPending = false;
+        render();  // refused inside a running command, logged
+        return true;
+    }
+    if (isLastFrameAgain()) {
+        _clearPending = false;
+        addDrawnBatches(_lastFrame->drawnBatches);
+        addDrawnVertices(_lastFrame->drawnVertices);
+        discardQueue();
+        ++_reusedFrames;
+        return false;
+    }
+    recordFrame();
+    clearPendingBase();
+    const size_t batches = _drawnBatches, vertices = _drawnVertices;
+    render();
+    FrameRecord& record = *_lastFrame;
+    record.drawnBatches = _drawnBatches - batches;
+    record.drawnVertices = _drawnVertices - vertices;
+    record.version = gl::contentVersion();
+    return true;
+}
+
+// The queue's commands dropped unrun, as render() would leave it.
+void Renderer::discardQueue() {
+    std::unique_ptr<RenderQueue> dropped = std::move(_root);
+    _root = takeQueue();
+    _scopes[0].queue = _root.get();
+    recycleQueue(std::move(dropped));
+}
+
+bool Renderer::isLastFrameAgain() const {
+    const FrameRecord& last = *_lastFrame;
+    if (!_reusesFrames || !last.valid || _frameSplit || getOpenGroupCount() != 0) return false;
+    if (gl::contentVersion() != last.version) return false;
+    const RenderQueue& queue = *_root;
+    if (!queue.customs.empty() || !queue.groups.empty() || queue.commands.size() != last.commands.size() ||
+        queue.triangles.size() != last.triangles.size() || queue.vertices.size() != last.vertices.size() ||
+        queue.indices.size() != last.indices.size())
+        return false;
+    const FrameBuffer* target = _baseFrameBuffer.get();
+    if (target != last.frameBuffer || target->getFBO() != last.fbo || target->getWidth() != last.width ||
+        target->getHeight() != last.height)
+        return false;
+    if (!_baseViewport.equals(last.viewport) ||
+        std::memcmp(_baseProjection.m, last.projection.m, sizeof last.projection.m) != 0 ||
+        std::memcmp(&_clearColor, &last.clearColor, sizeof _clearColor) != 0)
+        return false;
+    for (size_t i = 0; i < queue.commands.size(); ++i)
+        if (!sameCommand(queue.commands[i], last.commands[i])) return false;
+    for (size_t i = 0; i < queue.triangles.size(); ++i) {
+        const QueuedTriangles& t = queue.triangles[i];
+        const FrameRecord::Triangles& r = last.triangles[i];
+        if (t.texture.get() != r.texture || t.programState.get() != r.programState || !(t.blend == r.blend) ||
+            t.firstVertex != r.firstVertex || t.vertexCount != r.vertexCount || t.firstIndex != r.firstIndex ||
+            t.indexCount != r.indexCount || t.skipBatching != r.skipBatching)
+            return false;
+    }
+    if (std::memcmp(queue.vertices.data(), last.vertices.data(), sizeof(V3F_C4B_T2F) * last.vertices.size()) != 0 ||
+        std::memcmp(queue.indices.data(), last.indices.data(), sizeof(uint16_t) * last.indices.size()) != 0)
+        return false;
+    // Read last: the comparisons above are cheaper than asking GL.
+    const gl::UncachedState state = gl::readUncachedState();
+    return !state.depthOrStencilTest() && state == last.state;
+}
+
+// The frame about to be drawn, when a later one can be compared with it: triangles only,
+// nothing drawn into the target yet, no depth or stencil test (which would make the pixels
+// depend on what the depth-stencil buffer held).
+void Renderer::recordFrame() {
+    FrameRecord& record = *_lastFrame;
+    record.valid = false;
+    const RenderQueue& queue = *_root;
+    if (!_reusesFrames || _frameSplit || getOpenGroupCount() != 0 || !queue.customs.empty() || !queue.groups.empty())
+        return;
+    record.state = gl::readUncachedState();
+    if (record.state.depthOrStencilTest()) return;
+    record.frameBuffer = _baseFrameBuffer.get();
+    record.fbo = _baseFrameBuffer->getFBO();
+    record.width = _baseFrameBuffer->getWidth();
+    record.height = _baseFrameBuffer->getHeight();
+    record.viewport = _baseViewport;
+    record.projection = _baseProjection;
+    record.clearColor = _clearColor;
+    record.commands.assign(queue.commands.begin(), queue.commands.end());
+    record.triangles.clear();
+    for (const QueuedTriangles& t : queue.triangles)
+        record.triangles.push_back({t.texture.get(), t.programState.get(), t.blend, t.firstVertex, t.vertexCount,
+                                    t.firstIndex, t.indexCount, t.skipBatching});
+    record.vertices.assign(queue.vertices.data(), queue.vertices.data() + queue.vertices.size());
+    record.indices.assign(queue.indices.data(), queue.indices.data() + queue.indices.size());
+    record.valid = true;
 }
 
 }  // namespace engine

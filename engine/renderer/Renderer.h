@@ -23,6 +23,22 @@
 //
 // render() from inside a running command is refused (logged): the queue is being run.
 // Commands added while the queue runs wait for the next render().
+//
+// The frame: the director draws the screen as beginFrame (before the visit), the visit, then
+// endFrame. The base target is cleared to the frame's colour before anything is drawn into
+// it: by the first render() into it, by a direct draw made while it is bound
+// (drawImmediately, a mesh, an immediate group), or else by endFrame, which then runs the
+// queue. endFrame draws nothing when the frame is provably the one it drew last: no clear, no
+// draw, the base target keeps that frame's pixels (the screen is a framebuffer object over a
+// texture in a surfaceless context, nothing swaps it) and the statistics count what the frame
+// would have drawn. Provably: both queues hold triangles only (no custom command, no group,
+// none left open), with equal depths, materials, vertices and indices; the same base target
+// (framebuffer, size), viewport, projection and clear colour; the same uncached GL state
+// (gl::readUncachedState) with the depth and stencil tests off; nothing drawn into the base
+// target before endFrame; and gl::contentVersion() unchanged since that frame was drawn (no
+// texture content or parameter, uniform value, draw into any framebuffer, direct GL or frame
+// read back since). A queue holds its textures and program states, so a material of the
+// last frame still named by this one's is the same object.
 #include "engine/base/RefPtr.h"
 #include "engine/math/Geometry.h"
 #include "engine/math/Mat4.h"
@@ -74,6 +90,19 @@ public:
     // Commands added to the outermost queue and waiting (groups count as one).
     size_t getQueuedCommandCount() const;
 
+    void beginFrame(const Color4F& clearColor);
+    // True when the frame was drawn, false when the last one was kept. Without beginFrame
+    // (or without a base target) it is render().
+    bool endFrame();
+    // On by default.
+    void setReusesFrames(bool reuses);
+    bool reusesFrames() const { return _reusesFrames; }
+    // Frames endFrame kept since this renderer was made.
+    size_t getReusedFrameCount() const { return _reusedFrames; }
+    // Called by code that draws with GL itself, now: a frame's base target still waiting for
+    // its clear while it is bound is cleared first.
+    static void beforeDirectDraw();
+
     void setBaseTarget(FrameBuffer* frameBuffer, const Rect& viewport, const Mat4& projection);
     void clearBaseTarget();
     FrameBuffer* getBaseFrameBuffer() const { return _baseFrameBuffer.get(); }
@@ -90,6 +119,7 @@ public:
 private:
     struct Scope;
     struct Batch;
+    struct FrameRecord;
 
     RenderQueue& currentQueue();
     void queueTriangles(float globalZOrder, Texture2D* texture, GLProgramState* programState, const BlendFunc& blend,
@@ -103,6 +133,10 @@ private:
     void flushBatch();
     void afterDirectGL();
     void closeTopScope();
+    void clearPendingBase();
+    bool isLastFrameAgain() const;
+    void recordFrame();
+    void discardQueue();
 
     std::unique_ptr<RenderQueue> _root;
     std::vector<Scope> _scopes;  // [0] is the root
@@ -117,6 +151,14 @@ private:
 
     size_t _drawnBatches = 0;
     size_t _drawnVertices = 0;
+
+    bool _frameOpen = false;
+    bool _clearPending = false;
+    bool _frameSplit = false;  // drawn into before endFrame
+    Color4F _clearColor;
+    bool _reusesFrames = true;
+    size_t _reusedFrames = 0;
+    std::unique_ptr<FrameRecord> _lastFrame;
 };
 
 }  // namespace engine

@@ -31,6 +31,7 @@ int maxTextureSize() {
 Texture2D::~Texture2D() {
     if (!_name) return;
     const GLuint name = _name;
+    if (isMainThread()) gl::noteContentChange();
     if (isMainThread()) gl::deleteTexture(name);
     else runOnMainThread([name] { gl::deleteTexture(name); });  // the last reference went on a worker
 }
@@ -78,6 +79,7 @@ bool Texture2D::upload(const void* data, int width, int height) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl::discardErrors("Texture2D upload");
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    gl::noteContentChange();
     if (!gl::checkError("Texture2D upload")) return false;
     _pixelsWide = width;
     _pixelsHigh = height;
@@ -127,6 +129,7 @@ bool Texture2D::updateSubImage(int x, int y, int width, int height, const void* 
     // Opaque pixels keep an opaque texture so; the rest of the storage is as it was.
     if (_opaque) _opaque = allOpaque(data, static_cast<size_t>(width) * height);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    gl::noteContentChange();
     return gl::checkError("Texture2D sub-image");
 }
 
@@ -158,6 +161,7 @@ void Texture2D::setTexParameters(const TexParams& params) {
 }
 
 void Texture2D::applyTexParameters() {
+    gl::noteContentChange();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(_params.minFilter));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(_params.magFilter));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(_params.wrapS));

@@ -1,6 +1,9 @@
 // The director's drawing of a frame: the default framebuffer (the view's frame, with the
-// context's depth and stencil bits, stored top-down so captures need no flip), the view's viewport and the 2D projection over the
-// design size (origin bottom-left), a clear to opaque black, the visit, the renderer, then a flush.
+// context's depth and stencil bits, stored top-down so captures need no flip), the view's
+// viewport and the 2D projection over the design size (origin bottom-left), the visit, then
+// the renderer's frame: a clear to opaque black before the first drawing, the queue, then a
+// flush; or, for a frame that is provably the last one again, nothing at all (see
+// Renderer::endFrame).
 #include "engine/base/RefPtr.h"
 #include "engine/math/Mat4.h"
 #include "engine/renderer/FrameBuffer.h"
@@ -44,17 +47,21 @@ void Director::drawScene() {
         const Mat4 projection =
             Mat4::createOrthographicOffCenter(0, win.width, 0, win.height, Scene::kDepthNear, Scene::kDepthFar);
         renderer->setBaseTarget(frameBuffer, _view->getViewPortRect(), projection);
-        frameBuffer->clear(Color4F(0, 0, 0, 1));
+        renderer->beginFrame(Color4F(0, 0, 0, 1));
+        frameBuffer->bind();
         setViewport();
         matrix_stack::load(MatrixStackType::PROJECTION, projection);
         matrix_stack::loadIdentity(MatrixStackType::MODELVIEW);
     }
     if (_runningScene) _runningScene->visit(renderer, Mat4::IDENTITY, 0);
     if (_notificationNode) _notificationNode->visit(renderer, Mat4::IDENTITY, 0);
-    renderer->render();
+    if (!frameBuffer) {
+        renderer->render();
+        return;
+    }
     // The frame goes to the driver as a swap would send it: its drawing runs beside the next
     // frame's work instead of piling up until something waits for it.
-    if (frameBuffer) gl::flush();
+    if (renderer->endFrame()) gl::flush();
 }
 
 }  // namespace engine
