@@ -180,6 +180,9 @@ namespace {
 // The renderer whose frame is open (between beginFrame and endFrame).
 Renderer* s_frameRenderer = nullptr;
 
+// Empty arrays may have no storage: memcmp is never given a null pointer.
+bool sameBytes(const void* a, const void* b, size_t bytes) { return bytes == 0 || std::memcmp(a, b, bytes) == 0; }
+
 bool sameCommand(const QueuedCommand& a, const QueuedCommand& b) {
     return a.type == b.type && std::memcmp(&a.globalZOrder, &b.globalZOrder, sizeof a.globalZOrder) == 0 &&
            a.index == b.index;
@@ -669,8 +672,8 @@ bool Renderer::isLastFrameAgain() const {
             t.indexCount != r.indexCount || t.skipBatching != r.skipBatching)
             return false;
     }
-    if (std::memcmp(queue.vertices.data(), last.vertices.data(), sizeof(V3F_C4B_T2F) * last.vertices.size()) != 0 ||
-        std::memcmp(queue.indices.data(), last.indices.data(), sizeof(uint16_t) * last.indices.size()) != 0)
+    if (!sameBytes(queue.vertices.data(), last.vertices.data(), sizeof(V3F_C4B_T2F) * last.vertices.size()) ||
+        !sameBytes(queue.indices.data(), last.indices.data(), sizeof(uint16_t) * last.indices.size()))
         return false;
     // Read last: the comparisons above are cheaper than asking GL.
     const gl::UncachedState state = gl::readUncachedState();
