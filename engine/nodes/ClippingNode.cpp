@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -100,6 +101,11 @@ GLint takeId(TargetIds& target, const GLint* box) {
     }
     target.dirty = true;
     return target.next++;
+}
+
+template <typename T>
+void appendBytes(std::string& to, const T& value) {
+    to.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
 // Visits the node and its descendants, in order.
@@ -217,8 +223,25 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     const Renderer::GroupId group = renderer->beginGroup(
         _globalZOrder, [this, outermost, shape] { onBeforeVisit(outermost, shape); }, [this] { onAfterVisit(); },
         false, this, true);
+    // What the callbacks draw depends on this key, the commands queued with them and the GL
+    // state they find: a frame of equal keys and commands draws the same pixels (the ids the
+    // stencil gets, and whether an id still in place spares a stencil pass, change no pixel).
+    std::string key;
+    appendBytes(key, outermost);
+    appendBytes(key, _inverted);
+    appendBytes(key, _alphaThreshold);
+    appendBytes(key, shape.known);
+    if (shape.known) {
+        appendBytes(key, shape.quad);
+        for (const Vec3& corner : shape.corners) appendBytes(key, corner);
+        appendBytes(key, shape.texture);
+        appendBytes(key, shape.program);
+        appendBytes(key, shape.threshold);
+    }
+    renderer->setGroupKey(group, key);
     const Renderer::GroupId stencilPass =
         renderer->beginConditionalGroup(_globalZOrder, [this] { return !_reused; }, this);
+    renderer->setGroupKey(stencilPass, "stencil pass");
     visitStencil(renderer, stencilTransform, parentFlags | FLAGS_TRANSFORM_DIRTY);
     renderer->endGroup(stencilPass);
     CustomCommand afterStencil;
@@ -226,6 +249,7 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     afterStencil.setOwner(this);
     afterStencil.keepsStateCache = true;
     afterStencil.func = [this] { onAfterDrawStencil(); };
+    afterStencil.key = "after stencil";
     renderer->addCommand(afterStencil);
     ++s_visitDepth;
     Node::visit(renderer, parentTransform, parentFlags);
@@ -238,6 +262,7 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
         beforeCleanup.setOwner(this);
         beforeCleanup.keepsStateCache = true;
         beforeCleanup.func = [this] { onBeforeStencilCleanup(); };
+        beforeCleanup.key = "before cleanup";
         renderer->addCommand(beforeCleanup);
         visitStencil(renderer, stencilTransform, parentFlags | FLAGS_TRANSFORM_DIRTY);
     }

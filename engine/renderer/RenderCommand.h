@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace engine {
 
@@ -74,6 +75,11 @@ public:
     // renderer then keeps its caches, so the next draw sends no program or uniform again
     // (each re-sent program costs the driver a state validation).
     bool keepsStateCache = false;
+    // Set when what func draws, and the GL state it leaves for what follows, depend only on the
+    // key, on the commands around it and on the GL state it finds (bookkeeping that changes no
+    // pixel aside): a frame whose commands all have keys can be found equal to the last one
+    // and kept (Renderer::endFrame). Empty: never equal.
+    std::string key;
 
 private:
     float _globalZOrder = 0;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 namespace engine {
 
@@ -40,6 +41,7 @@ struct QueuedCustom {
     std::function<void()> func;
     RefPtr<Ref> owner;
     bool keepsStateCache = false;
+    std::string key;
 };
 
 enum class CommandType : uint8_t { TRIANGLES, CUSTOM, GROUP };
@@ -92,6 +94,7 @@ struct QueuedGroup {
     std::function<void()> onBegin, onEnd;
     std::unique_ptr<RenderQueue> queue;
     RefPtr<Ref> owner;
+    std::string key;
     bool keepsStateCache = false;
     std::function<bool()> runs;  // empty: always
 };
@@ -107,6 +110,7 @@ void RenderQueue::clear() {
 }
 
 struct Renderer::Scope {
+    std::string key;
     RenderQueue* queue = nullptr;
     std::unique_ptr<RenderQueue> owned;  // a group's queue
     GroupId id = 0;
@@ -160,6 +164,25 @@ struct Renderer::FrameRecord {
         uint32_t firstVertex, vertexCount, firstIndex, indexCount;
         bool skipBatching;
     };
+    struct Custom {
+        const Ref* owner;
+        bool keepsStateCache;
+        std::string key;
+    };
+    struct Group {
+        const Ref* owner;
+        bool keepsStateCache, begins, ends, conditional;
+        std::string key;
+        size_t queue;  // into queues
+    };
+    struct Queue {
+        std::vector<QueuedCommand> commands;
+        std::vector<Triangles> triangles;
+        std::vector<V3F_C4B_T2F> vertices;
+        std::vector<uint16_t> indices;
+        std::vector<Custom> customs;
+        std::vector<Group> groups;
+    };
     bool valid = false;
     uint64_t version = 0;  // gl::contentVersion() once drawn
     const FrameBuffer* frameBuffer = nullptr;
@@ -169,11 +192,15 @@ struct Renderer::FrameRecord {
     Mat4 projection;
     Color4F clearColor;
     gl::UncachedState state;
-    std::vector<QueuedCommand> commands;
-    std::vector<Triangles> triangles;
-    std::vector<V3F_C4B_T2F> vertices;
-    std::vector<uint16_t> indices;
+    std::vector<Queue> queues;  // [0] the root, then the groups' queues; storage kept
+    size_t queueCount = 0;
     size_t drawnBatches = 0, drawnVertices = 0;
+
+    // Whether every command and group (nested ones too) can be compared: custom commands and
+    // groups with a key.
+    static bool comparable(const RenderQueue& queue);
+    size_t add(const RenderQueue& queue);
+    bool matches(const RenderQueue& queue, size_t index) const;
 };
 
 namespace {
@@ -327,7 +354,7 @@ void Renderer::addCommand(const CustomCommand& command) {
     RenderQueue& queue = currentQueue();
     ++queue.added;
     queue.commands.push_back({CommandType::CUSTOM, command.getGlobalZOrder(), static_cast<uint32_t>(queue.customs.size())});
-    queue.customs.push_back({command.func, command.getOwner(), command.keepsStateCache});
+    queue.customs.push_back({command.func, command.getOwner(), command.keepsStateCache, command.key});
 }
 
 Renderer::GroupId Renderer::beginGroup(float globalZOrder, std::function<void()> onBegin, std::function<void()> onEnd,
@@ -356,6 +383,14 @@ Renderer::GroupId Renderer::beginConditionalGroup(float globalZOrder, std::funct
     const GroupId id = beginGroup(globalZOrder, nullptr, nullptr, false, owner, true);
     _scopes.back().runs = std::move(runs);
     return id;
+}
+
+void Renderer::setGroupKey(GroupId id, std::string key) {
+    for (size_t i = 1; i < _scopes.size(); ++i)
+        if (_scopes[i].id == id && !_scopes[i].immediate) {
+            _scopes[i].key = std::move(key);
+            return;
+        }
 }
 
 void Renderer::endGroup(GroupId id) {
@@ -394,6 +429,7 @@ void Renderer::closeTopScope() {
     group.queue = std::move(scope.owned);
     group.owner = std::move(scope.owner);
     group.keepsStateCache = scope.keepsStateCache;
+    group.key = std::move(scope.key);
     group.runs = std::move(scope.runs);
     parent.groups.push_back(std::move(group));
 }
@@ -645,28 +681,50 @@ void Renderer::discardQueue() {
     recycleQueue(std::move(dropped));
 }
 
-bool Renderer::isLastFrameAgain() const {
-    const FrameRecord& last = *_lastFrame;
-    if (!_reusesFrames || !last.valid || _frameSplit || getOpenGroupCount() != 0) return false;
-    if (gl::contentVersion() != last.version) return false;
-    const RenderQueue& queue = *_root;
-    if (!queue.customs.empty() || !queue.groups.empty() || queue.commands.size() != last.commands.size() ||
-        queue.triangles.size() != last.triangles.size() || queue.vertices.size() != last.vertices.size() ||
-        queue.indices.size() != last.indices.size())
-        return false;
-    const FrameBuffer* target = _baseFrameBuffer.get();
-    if (target != last.frameBuffer || target->getFBO() != last.fbo || target->getWidth() != last.width ||
-        target->getHeight() != last.height)
-        return false;
-    if (!_baseViewport.equals(last.viewport) ||
-        std::memcmp(_baseProjection.m, last.projection.m, sizeof last.projection.m) != 0 ||
-        std::memcmp(&_clearColor, &last.clearColor, sizeof _clearColor) != 0)
+bool Renderer::FrameRecord::comparable(const RenderQueue& queue) {
+    for (const QueuedCustom& custom : queue.customs)
+        if (custom.key.empty()) return false;
+    for (const QueuedGroup& group : queue.groups)
+        if (group.key.empty() || !comparable(*group.queue)) return false;
+    return true;
+}
+
+// The queue and the groups' queues in it, recorded; the index of its record.
+size_t Renderer::FrameRecord::add(const RenderQueue& queue) {
+    const size_t index = queueCount++;
+    if (queues.size() < queueCount) queues.resize(queueCount);
+    {
+        Queue& r = queues[index];
+        r.commands.assign(queue.commands.begin(), queue.commands.end());
+        r.triangles.clear();
+        for (const QueuedTriangles& t : queue.triangles)
+            r.triangles.push_back({t.texture.get(), t.programState.get(), t.blend, t.firstVertex, t.vertexCount,
+                                   t.firstIndex, t.indexCount, t.skipBatching});
+        r.vertices.assign(queue.vertices.data(), queue.vertices.data() + queue.vertices.size());
+        r.indices.assign(queue.indices.data(), queue.indices.data() + queue.indices.size());
+        r.customs.clear();
+        for (const QueuedCustom& c : queue.customs) r.customs.push_back({c.owner.get(), c.keepsStateCache, c.key});
+        r.groups.clear();
+    }
+    for (const QueuedGroup& g : queue.groups) {
+        const size_t nested = add(*g.queue);  // may move queues: index, not a reference
+        queues[index].groups.push_back({g.owner.get(), g.keepsStateCache, static_cast<bool>(g.onBegin),
+                                        static_cast<bool>(g.onEnd), static_cast<bool>(g.runs), g.key, nested});
+    }
+    return index;
+}
+
+bool Renderer::FrameRecord::matches(const RenderQueue& queue, size_t index) const {
+    const Queue& last = queues[index];
+    if (queue.commands.size() != last.commands.size() || queue.triangles.size() != last.triangles.size() ||
+        queue.vertices.size() != last.vertices.size() || queue.indices.size() != last.indices.size() ||
+        queue.customs.size() != last.customs.size() || queue.groups.size() != last.groups.size())
         return false;
     for (size_t i = 0; i < queue.commands.size(); ++i)
         if (!sameCommand(queue.commands[i], last.commands[i])) return false;
     for (size_t i = 0; i < queue.triangles.size(); ++i) {
         const QueuedTriangles& t = queue.triangles[i];
-        const FrameRecord::Triangles& r = last.triangles[i];
+        const Triangles& r = last.triangles[i];
         if (t.texture.get() != r.texture || t.programState.get() != r.programState || !(t.blend == r.blend) ||
             t.firstVertex != r.firstVertex || t.vertexCount != r.vertexCount || t.firstIndex != r.firstIndex ||
             t.indexCount != r.indexCount || t.skipBatching != r.skipBatching)
@@ -675,20 +733,48 @@ bool Renderer::isLastFrameAgain() const {
     if (!sameBytes(queue.vertices.data(), last.vertices.data(), sizeof(V3F_C4B_T2F) * last.vertices.size()) ||
         !sameBytes(queue.indices.data(), last.indices.data(), sizeof(uint16_t) * last.indices.size()))
         return false;
+    for (size_t i = 0; i < queue.customs.size(); ++i) {
+        const QueuedCustom& c = queue.customs[i];
+        const Custom& r = last.customs[i];
+        if (c.key.empty() || c.owner.get() != r.owner || c.keepsStateCache != r.keepsStateCache || c.key != r.key)
+            return false;
+    }
+    for (size_t i = 0; i < queue.groups.size(); ++i) {
+        const QueuedGroup& g = queue.groups[i];
+        const Group& r = last.groups[i];
+        if (g.key.empty() || g.owner.get() != r.owner || g.keepsStateCache != r.keepsStateCache ||
+            static_cast<bool>(g.onBegin) != r.begins || static_cast<bool>(g.onEnd) != r.ends ||
+            static_cast<bool>(g.runs) != r.conditional || g.key != r.key || !matches(*g.queue, r.queue))
+            return false;
+    }
+    return true;
+}
+
+bool Renderer::isLastFrameAgain() const {
+    const FrameRecord& last = *_lastFrame;
+    if (!_reusesFrames || !last.valid || _frameSplit || getOpenGroupCount() != 0) return false;
+    if (gl::contentVersion() != last.version) return false;
+    const FrameBuffer* target = _baseFrameBuffer.get();
+    if (target != last.frameBuffer || target->getFBO() != last.fbo || target->getWidth() != last.width ||
+        target->getHeight() != last.height)
+        return false;
+    if (!_baseViewport.equals(last.viewport) ||
+        std::memcmp(_baseProjection.m, last.projection.m, sizeof last.projection.m) != 0 ||
+        std::memcmp(&_clearColor, &last.clearColor, sizeof _clearColor) != 0)
+        return false;
+    if (!last.matches(*_root, 0)) return false;
     // Read last: the comparisons above are cheaper than asking GL.
     const gl::UncachedState state = gl::readUncachedState();
     return !state.depthOrStencilTest() && state == last.state;
 }
 
-// The frame about to be drawn, when a later one can be compared with it: triangles only,
-// nothing drawn into the target yet, no depth or stencil test (which would make the pixels
-// depend on what the depth-stencil buffer held).
+// The frame about to be drawn, when a later one can be compared with it: custom commands and
+// groups only with keys, nothing drawn into the target yet, no depth or stencil test at the
+// start (which would make the pixels depend on what the depth-stencil buffer held).
 void Renderer::recordFrame() {
     FrameRecord& record = *_lastFrame;
     record.valid = false;
-    const RenderQueue& queue = *_root;
-    if (!_reusesFrames || _frameSplit || getOpenGroupCount() != 0 || !queue.customs.empty() || !queue.groups.empty())
-        return;
+    if (!_reusesFrames || _frameSplit || getOpenGroupCount() != 0 || !FrameRecord::comparable(*_root)) return;
     record.state = gl::readUncachedState();
     if (record.state.depthOrStencilTest()) return;
     record.frameBuffer = _baseFrameBuffer.get();
@@ -698,13 +784,8 @@ void Renderer::recordFrame() {
     record.viewport = _baseViewport;
     record.projection = _baseProjection;
     record.clearColor = _clearColor;
-    record.commands.assign(queue.commands.begin(), queue.commands.end());
-    record.triangles.clear();
-    for (const QueuedTriangles& t : queue.triangles)
-        record.triangles.push_back({t.texture.get(), t.programState.get(), t.blend, t.firstVertex, t.vertexCount,
-                                    t.firstIndex, t.indexCount, t.skipBatching});
-    record.vertices.assign(queue.vertices.data(), queue.vertices.data() + queue.vertices.size());
-    record.indices.assign(queue.indices.data(), queue.indices.data() + queue.indices.size());
+    record.queueCount = 0;
+    record.add(*_root);
     record.valid = true;
 }
 

@@ -31,8 +31,9 @@
 // queue. endFrame draws nothing when the frame is provably the one it drew last: no clear, no
 // draw, the base target keeps that frame's pixels (the screen is a framebuffer object over a
 // texture in a surfaceless context, nothing swaps it) and the statistics count what the frame
-// would have drawn. Provably: both queues hold triangles only (no custom command, no group,
-// none left open), with equal depths, materials, vertices and indices; the same base target
+// would have drawn. Provably: both queues hold triangles, and custom commands and groups only
+// with keys (CustomCommand::key, setGroupKey), none left open, with equal depths, materials,
+// vertices, indices, owners, keys and groups' queues; the same base target
 // (framebuffer, size), viewport, projection and clear colour; the same uncached GL state
 // (gl::readUncachedState) with the depth and stencil tests off; nothing drawn into the base
 // target before endFrame; and gl::contentVersion() unchanged since that frame was drawn (no
@@ -48,6 +49,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -81,6 +83,9 @@ public:
     // A group whose commands run only when runs() returns true at the group's turn (asked
     // then, not now); it has no set-up of its own and changes no cached state around them.
     GroupId beginConditionalGroup(float globalZOrder, std::function<bool()> runs, Ref* owner = nullptr);
+    // A key for a group still open and not immediate, with the contract of
+    // CustomCommand::key for its onBegin, onEnd and runs.
+    void setGroupKey(GroupId id, std::string key);
     // Closes the group (and any group opened inside it and left open, logged).
     void endGroup(GroupId id);
     size_t getOpenGroupCount() const;

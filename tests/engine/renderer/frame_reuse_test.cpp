@@ -168,11 +168,23 @@ TEST_F(FrameReuseTest, EveryKindOfChangeDrawsTheFrameAgain) {
          },
          true},
         {"a custom command", [](Fixture& f) { f.scene->addChild(salon_test::customCallNode([] {})); }, false},
-        {"a clipping node (a group)",
+        {"a clipping node added (keyed groups)",
          [](Fixture& f) {
              ClippingNode* clip = ClippingNode::create(block(kGreen, 0, 0, 20));
              clip->addChild(block(kBlue, 0, 0, 40));
              f.scene->addChild(clip);
+         },
+         true},
+        {"a group without a key",
+         [](Fixture& f) {
+             RenderTexture* target = addTarget(f.scene);
+             target->setQueueRenderMode(true);
+             f.scene->schedule(
+                 [target](float) {
+                     target->begin();
+                     target->end();
+                 },
+                 "redraw");
          },
          false},
         {"a frame read back", [](Fixture&) { RefPtr<Image> read = salon_test::captureFrame(); }, true},
@@ -241,4 +253,45 @@ TEST_F(FrameReuseTest, AnEmptyFrameIsClearedOnceThenKept) {
     EXPECT_EQ(renderer()->getDrawnVertices(), 0u);
     RefPtr<Image> image = salon_test::captureFrame();
     EXPECT_TRUE(pixelNear(*image, 5, 1279 - 5, kBlack));
+}
+
+// Clipped frames (the nail layers) are kept too: the clipping node's groups and commands have
+// keys. The stencil ids change from frame to frame and the pixels do not; every change of the
+// clipping draws again.
+TEST_F(FrameReuseTest, AClippedFrameIsKeptAndEveryChangeOfItsClippingDrawsItAgain) {
+    Scene* scene = runScene();
+    Sprite* stencil = block(kGreen, 10, 10, 20);
+    ClippingNode* outer = ClippingNode::create(stencil);
+    outer->addChild(block(kBlue, 0, 0, 60));
+    ClippingNode* nested = ClippingNode::create(block(kGreen, 15, 15, 20));
+    nested->addChild(block(kRed, 0, 0, 60));
+    outer->addChild(nested);
+    scene->addChild(outer);
+    EXPECT_FALSE(frameKept());
+    EXPECT_TRUE(frameKept());
+    RefPtr<Image> kept = salon_test::captureFrame();
+    EXPECT_TRUE(pixelNear(*kept, 12, 1279 - 12, kBlue));
+    EXPECT_TRUE(pixelNear(*kept, 20, 1279 - 20, kRed));
+    EXPECT_TRUE(pixelNear(*kept, 40, 1279 - 40, kBlack));
+    EXPECT_TRUE(sameBytes(*kept, *drawnInFull()));
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"the stencil moved", [&] { stencil->setPosition(20, 10); }},
+        {"inverted", [&] { outer->setInverted(true); }},
+        {"an alpha threshold", [&] { nested->setAlphaThreshold(0.5f); }},
+        {"a clipped child moved", [&] { outer->getChildren().front()->setPosition(5, 5); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        frame();
+        ASSERT_TRUE(frameKept());
+        c.change();
+        EXPECT_FALSE(frameKept());
+        RefPtr<Image> shown = salon_test::captureFrame();
+        EXPECT_TRUE(sameBytes(*shown, *drawnInFull()));
+        frame();
+        EXPECT_TRUE(frameKept());
+    }
 }
