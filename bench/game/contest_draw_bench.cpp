@@ -5,6 +5,9 @@
 // highlights and goods pictures as plain sprites made from a list computed once beforehand and
 // one frame rendered. Both sides make their nodes per iteration over the same scene; ours
 // checks that every nail carries its layers, the reference that it made every sprite of the list.
+// Each side waits for the driver to finish its frame, so it pays for its own drawing and none of
+// the other's (without the wait, how much of a frame's drawing fell into the timed region
+// decided most of the figure).
 #include "PBase.h"
 #include "SceneManager.h"
 #include "config/GoodsTables.h"
@@ -16,6 +19,7 @@
 
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/GLState.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
@@ -76,6 +80,7 @@ void BM_ContestDraw(benchmark::State& state) {
     for (int i = 0; i < kDesigns; ++i) designs.push_back(design(i));
     const PictureSingle first = CompetitionModel::fingerPicture(designs[0], 0);
     bool layered = !first.textureId.empty() && !first.textureColor.empty();
+    engine::gl::finish();
     for (auto _ : state) {
         engine::Node* hands = engine::Node::create();
         scene->addChild(hands, 1);
@@ -92,6 +97,7 @@ void BM_ContestDraw(benchmark::State& state) {
             layered = layered && nails[0]->getChildrenCount() >= 4;
         }
         director->step(1.0 / 60, true);
+        engine::gl::finish();
         state.PauseTiming();
         hands->removeFromParent();
         state.ResumeTiming();
@@ -139,6 +145,7 @@ void BM_ContestDrawPlainSprites(benchmark::State& state) {
         for (Picture& picture : pictures(i, design(i))) list.push_back(std::move(picture));
     }
     size_t made = 0;
+    engine::gl::finish();
     for (auto _ : state) {
         engine::Node* hands = engine::Node::create();
         scene->addChild(hands, 1);
@@ -152,6 +159,7 @@ void BM_ContestDrawPlainSprites(benchmark::State& state) {
             ++made;
         }
         director->step(1.0 / 60, true);
+        engine::gl::finish();
         state.PauseTiming();
         hands->removeFromParent();
         state.ResumeTiming();
