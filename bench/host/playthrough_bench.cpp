@@ -7,10 +7,11 @@
 // the driver's fragment shading (frames are drawn one after the other), so what counts is how
 // many screens of drawing each frame asks for: views that fill the window with an opaque
 // picture leave what lies under them undrawn (zq_cover), and a frame whose drawing is provably
-// the last one's is not drawn again (Renderer::endFrame: about 230 of the part's 1959 frames,
-// the waits of the splash, the update, the sign-in and the dialogues). What is left is mostly
-// the nail scene's frames (clipped nail layers, about 7 ms each) and the result view's (about
-// 13 ms: the hand scene shows through the dimmer and the panel animates every frame).
+// the last one's is not drawn again (Renderer::endFrame: 410 of the part's 1959 frames, the
+// waits of the splash, the update, the sign-in and the dialogues, and 176 clipped frames of
+// the nail scene). What is left is mostly the nail scene's other frames (about 7 ms each) and
+// the result view's (about 13 ms: the hand scene shows through the dimmer and the panel
+// animates every frame, so no two are the same).
 #include "engine/platform/FileUtils.h"
 #include "support/Ratio.h"
 
