@@ -20,6 +20,7 @@
 #include "engine/platform/FileUtils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -48,7 +49,12 @@ bool readRanged(const engine::JsonNode& mail, const char* member, int64_t low, i
 
 std::string textOf(const engine::JsonNode& node) {
     if (node.isString()) return node.asString();
-    if (node.isNumber()) return std::to_string(static_cast<int64_t>(node.asDouble()));
+    if (node.isNumber()) {
+        // A number outside the 64-bit range names nothing (and has no integer value).
+        const double value = node.asDouble();
+        if (!(value > -9.2e18 && value < 9.2e18)) return std::string();
+        return std::to_string(static_cast<int64_t>(value));
+    }
     return std::string();
 }
 
@@ -119,10 +125,10 @@ std::vector<MailData> MailManager::readMails(const engine::JsonNode& array) {
         const engine::JsonNode rewards = node.item("rewards");
         if (rewards.isObject()) {
             for (const engine::JsonNode& goods : rewards) {
-                double count = goods.isNumber() ? goods.asDouble() : -1;
-                if (count != static_cast<double>(static_cast<int64_t>(count))) count = -1;
+                // In range before it is taken as an integer: a larger number has no integer value.
+                const double count = goods.isNumber() ? goods.asDouble() : -1;
                 const std::string goodsId = goods.name() ? goods.name() : "";
-                if (goodsId.empty() || !(count >= 0 && count <= kMaxCount)) {
+                if (goodsId.empty() || !(count >= 0 && count <= kMaxCount) || count != std::floor(count)) {
                     game_log::warn("MailManager::readMails", "an attachment out of range was dropped");
                     continue;
                 }

@@ -128,24 +128,26 @@ TEST_F(MailCacheTest, AWriteThatFailsMidwayLeavesThePreviousFile) {
 
 TEST_F(MailCacheTest, MailsOutOfRangeAreDroppedOneByOne) {
     const char* text = R"([
-        {"id": 1, "type": 2, "rewards": {"1001": 5, "1002": -1, "": 3, "1004": "x"}},
+        {"id": 1, "type": 2, "rewards": {"1001": 5, "1002": -1, "": 3, "1004": "x", "1005": 5e49, "1006": 2.5}},
         {"id": 0, "type": 2},
         {"id": 2, "type": 5},
         {"id": 3, "type": 1, "time": -4},
         {"id": 4.5, "type": 1},
         {"id": 5, "type": 4, "comid": 101, "vote": 1e12},
         "not a mail",
-        {"id": 6, "type": 4, "comid": 101, "read": 1}
+        {"id": 6, "type": 4, "comid": 101, "read": 1},
+        {"id": 7, "type": 4, "comid": 1e300}
     ])";
     auto tree = engine::JsonTree::parse(text);
     ASSERT_TRUE(tree);
     const std::vector<MailData> mails = MailManager::readMails(tree->root());
-    ASSERT_EQ(mails.size(), 2u);
+    ASSERT_EQ(mails.size(), 3u);
     EXPECT_EQ(mails[0].id, 1);
     EXPECT_EQ(mails[0].rewards, (std::vector<std::pair<std::string, int>>{{"1001", 5}})) << "bad attachments dropped";
     EXPECT_EQ(mails[1].id, 6);
     EXPECT_EQ(mails[1].comid, "101") << "a number id read as its text";
     EXPECT_TRUE(mails[1].read);
+    EXPECT_EQ(mails[2].comid, "") << "a number id beyond 64 bits names no contest";
 }
 
 }  // namespace
