@@ -103,6 +103,7 @@ TEST_F(HomeCommandTest, RefusedRenamesSkinsAndBindsChangeNothing) {
         {"modifyskin", {{"skin", Value(0)}}, 3},
         {"modifyskin", {{"skin", Value(7)}}, 3},
         {"bindfb", {{"fb", Value(-5)}, {"fbname", Value("x")}}, 3},
+        {"bindfb", {{"fb", Value(1e300)}, {"fbname", Value("x")}}, 3},
         {"updateguideid", {{"guid_id", Value(-1)}}, 3},
     };
     for (const Case& c : cases) {

@@ -68,7 +68,10 @@ void registerHomeCommands(CommandTable& table) {
     table["bindfb"] = {true, [](CommandContext& c) {
         engine::JsonNode fb = c.data.item("fb");
         engine::JsonNode fbName = c.data.item("fbname");
-        if (!fb.isNumber() || fb.asDouble() <= 0 || std::floor(fb.asDouble()) != fb.asDouble()) return refused(3, 1);
+        // A social id is a whole number of at most 18 digits (larger ones have no integer value).
+        if (!fb.isNumber() || !(fb.asDouble() > 0 && fb.asDouble() < 1e18) ||
+            std::floor(fb.asDouble()) != fb.asDouble())
+            return refused(3, 1);
         const std::string id = std::to_string(static_cast<long long>(fb.asDouble()));
         // An account of the social network binds to one game account only.
         if (Account* other = c.state.findBySocialId(id); other && other != c.account) return refused(1, 1);
