@@ -5,9 +5,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
+
+// Appends a value's bytes to a key or record (trivially copyable values only).
+template <typename T>
+void appendBytes(std::string& to, const T& value) {
+    static_assert(std::is_trivially_copyable<T>::value, "only a trivially copyable value has bytes to append");
+    to.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
 
 class Data {
 public:

@@ -1,5 +1,6 @@
 #include "engine/nodes/ClippingNode.h"
 
+#include "engine/base/Data.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/GLProgramCache.h"
@@ -101,11 +102,6 @@ GLint takeId(TargetIds& target, const GLint* box) {
     }
     target.dirty = true;
     return target.next++;
-}
-
-template <typename T>
-void appendBytes(std::string& to, const T& value) {
-    to.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
 // Visits the node and its descendants, in order.

@@ -31,9 +31,12 @@ int maxTextureSize() {
 Texture2D::~Texture2D() {
     if (!_name) return;
     const GLuint name = _name;
-    if (isMainThread()) gl::noteContentChange();
-    if (isMainThread()) gl::deleteTexture(name);
-    else runOnMainThread([name] { gl::deleteTexture(name); });  // the last reference went on a worker
+    if (isMainThread()) {
+        gl::noteContentChange();
+        gl::deleteTexture(name);
+    } else {
+        runOnMainThread([name] { gl::deleteTexture(name); });  // the last reference went on a worker
+    }
 }
 
 bool Texture2D::initWithImage(Image* image) {

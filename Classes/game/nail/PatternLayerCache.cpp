@@ -1,5 +1,6 @@
 #include "game/nail/PatternLayerCache.h"
 
+#include "engine/base/Data.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/renderer/FrameBuffer.h"
@@ -50,34 +51,29 @@ Cache& cache() {
     return *instance;
 }
 
-template <typename T>
-void append(std::string& key, const T& value) {
-    key.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
 }  // namespace
 
 std::string keyOf(int width, int height, const std::vector<engine::Sprite*>& drawn) {
     // The bytes of everything that decides the sprites' pixels in the target.
     std::string key;
-    append(key, width);
-    append(key, height);
+    engine::appendBytes(key, width);
+    engine::appendBytes(key, height);
     for (engine::Sprite* sprite : drawn) {
         if (!sprite) return std::string();
         const engine::Texture2D* texture = sprite->getTexture();
         const engine::GLProgramState* program = sprite->getGLProgramState();
         if (!texture || !program || texture->isDrawnInto() || sprite->getChildrenCount() != 0) return std::string();
-        append(key, texture);
-        append(key, texture->getRevision());
-        append(key, program);
-        append(key, sprite->isVisible());
-        append(key, sprite->getGlobalZOrder());
-        append(key, sprite->getQuad());
-        append(key, sprite->getNodeToParentTransform());
-        append(key, sprite->getDisplayedColor());
-        append(key, sprite->getDisplayedOpacity());
-        append(key, sprite->isOpacityModifyRGB());
-        append(key, sprite->getBlendFunc());
+        engine::appendBytes(key, texture);
+        engine::appendBytes(key, texture->getRevision());
+        engine::appendBytes(key, program);
+        engine::appendBytes(key, sprite->isVisible());
+        engine::appendBytes(key, sprite->getGlobalZOrder());
+        engine::appendBytes(key, sprite->getQuad());
+        engine::appendBytes(key, sprite->getNodeToParentTransform());
+        engine::appendBytes(key, sprite->getDisplayedColor());
+        engine::appendBytes(key, sprite->getDisplayedOpacity());
+        engine::appendBytes(key, sprite->isOpacityModifyRGB());
+        engine::appendBytes(key, sprite->getBlendFunc());
     }
     return key;
 }
